@@ -1,0 +1,55 @@
+# Thin wrapper over CMake. `make play` and `make test` are the two commands of the README.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+BUILD ?= build
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+RELEASE_BUILD ?= build-release
+FUZZ_SECONDS ?= 10
+
+.PHONY: deps build release play test test-main test-asan fuzz-smoke bench assets clean
+
+deps:
+	@tools/install_deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Debug
+	cmake --build $(BUILD) -j $(JOBS)
+
+release: deps
+	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DSILLVANE_BUILD_TESTS=OFF -DSILLVANE_BUILD_BENCH=OFF
+	cmake --build $(RELEASE_BUILD) -j $(JOBS) --target sillvane
+
+play: release
+	$(RELEASE_BUILD)/sillvane
+
+test: deps test-main test-asan fuzz-smoke
+
+test-main: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+test-asan: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSILLVANE_SANITIZE=ON -DSILLVANE_BUILD_BENCH=OFF -DSILLVANE_BUILD_TOOLS=OFF
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) -L 'unit|integration'
+
+fuzz-smoke: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSILLVANE_BUILD_FUZZ=ON -DSILLVANE_SANITIZE=ON -DSILLVANE_BUILD_TESTS=OFF -DSILLVANE_BUILD_BENCH=OFF -DSILLVANE_BUILD_TOOLS=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@set -e; for f in fuzz/*.cpp; do \
+	  [ -e "$$f" ] || continue; \
+	  name=$$(basename $$f .cpp); \
+	  echo "fuzz smoke: $$name ($(FUZZ_SECONDS) s)"; \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
+	  $(FUZZ_BUILD)/$$name -max_total_time=$(FUZZ_SECONDS) -print_final_stats=0 $(FUZZ_BUILD)/corpus/$$name $$( [ -d fuzz/corpus/$$name ] && echo fuzz/corpus/$$name ) 2>&1 | tail -n 2; \
+	done
+
+bench: deps
+	cmake -S . -B $(RELEASE_BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DSILLVANE_BUILD_TESTS=OFF
+	cmake --build $(RELEASE_BUILD)-bench -j $(JOBS) --target sillvane_bench
+	$(RELEASE_BUILD)-bench/sillvane_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+assets: build
+	cmake --build $(BUILD) -j $(JOBS) --target assets
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(RELEASE_BUILD) $(RELEASE_BUILD)-bench

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/core/clock.h"
+#include "engine/core/json.h"
+#include "engine/core/rng.h"
+#include "engine/core/text_hash.h"
+#include "engine/core/variant.h"
+
+using namespace sv;
+
+TEST(Json, IntegersAndNumbersKeepTheirTypeOnARoundTrip) {
+  VariantDict d{{"i", 3}, {"f", 3.0}, {"s", "x"}, {"b", true}, {"a", VariantArray{1, 2.5, nullptr}}};
+  std::string text = to_json(Variant(d));
+  auto back = parse_json(text);
+  ASSERT_TRUE(back.has_value());
+  EXPECT_TRUE(back->get("i").is_int());
+  EXPECT_TRUE(back->get("f").is_float());
+  EXPECT_EQ(*back, Variant(d));
+}
+
+TEST(Json, RejectsMalformedAndTooDeepTextWithoutThrowing) {
+  for (const char* bad : {"", "{", "[1,]", "{\"a\":}", "nul", "\"unterminated"}) {
+    EXPECT_FALSE(parse_json(bad).has_value()) << bad;
+  }
+  std::string deep(100000, '[');
+  EXPECT_FALSE(parse_json(deep).has_value());
+}
+
+TEST(Variant, ExactConversionsOnly) {
+  EXPECT_EQ(Variant(4.0).as_int(-1), 4);
+  EXPECT_EQ(Variant(4.5).as_int(-1), -1);
+  EXPECT_EQ(Variant("4").as_int(-1), -1);
+  EXPECT_DOUBLE_EQ(Variant(7).as_float(), 7.0);
+  EXPECT_FALSE(Variant(1).as_bool(false));
+}
+
+TEST(Rng, SameSeedSameSequenceAndInclusiveRanges) {
+  Rng a(42), b(42);
+  std::set<int64_t> seen;
+  for (int i = 0; i < 2000; ++i) {
+    int64_t x = a.randi_range(0, 3);
+    EXPECT_EQ(x, b.randi_range(0, 3));
+    seen.insert(x);
+    double f = a.randf();
+    b.randf();
+    EXPECT_GE(f, 0.0);
+    EXPECT_LT(f, 1.0);
+  }
+  EXPECT_EQ(seen, (std::set<int64_t>{0, 1, 2, 3}));
+}
+
+TEST(TextHash, IsStableFnv1a) {
+  EXPECT_EQ(stable_text_hash(""), 2166136261u);
+  EXPECT_EQ(stable_text_hash("a"), 0xe40c292cu);
+  EXPECT_EQ(stable_text_hash("foobar"), 0xbf9cf968u);
+}
+
+TEST(Clock, ParsesOnlyRealDateTimes) {
+  EXPECT_TRUE(parse_local_date_time("2026-07-14T12:00").has_value());
+  EXPECT_TRUE(parse_local_date_time("2028-02-29T23:59:58").has_value());
+  for (const char* bad : {"2026-13-40T00:00", "2026-02-29T10:00", "2026-07-14", "2026-07-14T24:00",
+                          "2026-07-14T12:00x", "abc"}) {
+    EXPECT_FALSE(parse_local_date_time(bad).has_value()) << bad;
+  }
+}
+
+TEST(Clock, FakeClockAdvancesWithGameTime) {
+  FakeClock c(1000);
+  for (int i = 0; i < 60; ++i) c.advance(1.0 / 60.0);
+  EXPECT_EQ(c.unix_time(), 1001);
+}
