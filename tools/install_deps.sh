@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config clang libclang-rt-dev
   libsdl2-dev libsdl2-mixer-dev libstb-dev nlohmann-json3-dev libvorbis-dev libogg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xfonts-terminus
+  xvfb xauth xfonts-terminus tzdata
 )
 
 missing=()
