@@ -1,0 +1,476 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/json.h"
+#include "engine/core/log.h"
+#include "engine/core/text_hash.h"
+#include "game/calendar/date_service.h"
+#include "game/plant/plant_state.h"
+
+using namespace sv;
+
+namespace {
+
+// A plant planted on `date` with nothing resolved yet.
+PlantState planted_on(const std::string& date) {
+  PlantState p;
+  p.planted_date = "";
+  p.process_until_date(date);  // an empty planting date plants today
+  return p;
+}
+
+// Waters every day from `from` for `days` days, bringing the plant up to date each morning.
+void water_daily(PlantState& p, const std::string& from, int days) {
+  for (int i = 0; i < days; ++i) {
+    const std::string d = DateService::add_days(from, i);
+    p.process_until_date(d);
+    ASSERT_TRUE(p.water_today(d)) << d;
+  }
+  p.process_until_date(DateService::add_days(from, days));
+}
+
+// Turns every integer into a number with a fraction part of zero, as a browser's JSON does.
+Variant integers_as_numbers(const Variant& v) {
+  if (v.is_int()) return Variant(static_cast<double>(v.as_int()));
+  if (const VariantDict* d = v.dictionary()) {
+    VariantDict out;
+    for (const auto& [k, x] : *d) out[k] = integers_as_numbers(x);
+    return Variant(out);
+  }
+  return v;
+}
+
+struct LogCapture {
+  std::vector<std::string> lines;
+  LogCapture() {
+    set_log_sink([this](LogLevel, const std::string& line) { lines.push_back(line); });
+  }
+  ~LogCapture() { set_log_sink(nullptr); }
+};
+
+}  // namespace
+
+TEST(PlantState, NewModelAndFirstCatchUpPlantsToday) {
+  PlantState p;
+  EXPECT_EQ(p.current_lifecycle_id, 1);
+  EXPECT_EQ(p.visual_growth_phase, "SPROUT");
+  EXPECT_FALSE(p.is_sprouting);
+  EXPECT_EQ(p.christmas_topiary_used_winter_id, -1);
+
+  CatchUpResult r = p.process_until_date("2026-07-14");
+  EXPECT_EQ(r.processed_days, 0);
+  EXPECT_EQ(r.missed_added, 0);
+  EXPECT_FALSE(r.died_now);
+  // Planting is a new lifecycle even for the first plant of a new model.
+  EXPECT_EQ(p.current_lifecycle_id, 2);
+  EXPECT_EQ(p.planted_date, "2026-07-14");
+  EXPECT_EQ(p.last_processed_date, "2026-07-13");
+  EXPECT_EQ(p.last_replanted_date, "");
+  EXPECT_TRUE(p.is_sprouting);
+}
+
+TEST(PlantState, NeverWateredPlantDiesOnTheSixthDryDayAndStaysDead) {
+  PlantState p = planted_on("2026-08-01");
+  for (const char* today : {"2026-08-02", "2026-08-03", "2026-08-04", "2026-08-05", "2026-08-06"}) {
+    CatchUpResult r = p.process_until_date(today);
+    EXPECT_FALSE(r.died_now) << today;
+    EXPECT_EQ(r.missed_added, 1) << today;
+  }
+  CatchUpResult r = p.process_until_date("2026-08-07");
+  EXPECT_TRUE(r.died_now);
+  EXPECT_EQ(r.death_resolved_date, "2026-08-06");
+  EXPECT_EQ(r.death_visible_date, "2026-08-07");
+  EXPECT_EQ(p.dry_days, 6);
+  EXPECT_TRUE(p.is_dead);
+  EXPECT_EQ(p.plant_stage, 0);
+  EXPECT_EQ(p.visual_growth_phase, "DEAD");
+
+  const size_t decisions_at_death = p.decisions_by_date.size();
+  r = p.process_until_date("2026-08-10");
+  EXPECT_FALSE(r.died_now);
+  EXPECT_EQ(r.processed_days, 0);
+  EXPECT_EQ(r.missed_added, 0);
+  EXPECT_EQ(p.dry_days, 6);
+  EXPECT_EQ(p.last_processed_date, "2026-08-09");
+  EXPECT_EQ(p.decisions_by_date.size(), decisions_at_death);
+  EXPECT_FALSE(p.water_today("2026-08-10"));
+}
+
+TEST(PlantState, ManualReplantStartsANewLifecycle) {
+  PlantState p = planted_on("2026-08-01");
+  p.process_until_date("2026-08-12");
+  ASSERT_TRUE(p.is_dead);
+  p.death_counted = true;
+  p.total_trims = 3;
+  const int old_id = p.current_lifecycle_id;
+
+  p.plant_new("2026-08-12", true);
+  EXPECT_FALSE(p.is_dead);
+  EXPECT_FALSE(p.death_counted);
+  EXPECT_EQ(p.successful_growth_days, 0);
+  EXPECT_EQ(p.dry_days, 0);
+  EXPECT_EQ(p.visual_growth_phase, "SPROUT");
+  EXPECT_EQ(p.current_lifecycle_id, old_id + 1);
+  EXPECT_EQ(p.last_replanted_date, "2026-08-12");
+  EXPECT_EQ(p.sprout_started_date, "2026-08-12");
+  EXPECT_TRUE(p.decisions_by_date.empty());
+  EXPECT_EQ(p.total_trims, 0);
+  EXPECT_EQ(p.get_age_days("2026-08-12"), 1);
+  EXPECT_EQ(p.sprout_seed,
+            static_cast<int64_t>(stable_text_hash(std::to_string(p.current_lifecycle_id) + ":2026-08-12")));
+
+  EXPECT_TRUE(p.water_today("2026-08-12"));
+  EXPECT_EQ(p.successful_growth_days, 0);
+  p.process_until_date("2026-08-13");
+  EXPECT_EQ(p.successful_growth_days, 1);
+}
+
+TEST(PlantState, SproutSeedHashesLifecycleAndDate) {
+  PlantState p;
+  p.current_lifecycle_id = 1;
+  p.plant_new("2026-08-12");
+  EXPECT_EQ(p.current_lifecycle_id, 2);
+  EXPECT_EQ(p.sprout_seed, static_cast<int64_t>(stable_text_hash("2:2026-08-12")));
+  EXPECT_EQ(p.last_replanted_date, "");
+}
+
+TEST(PlantState, TodayIsResolvedOnlyOnTheNextDay) {
+  PlantState watered = planted_on("2026-07-14");
+  ASSERT_TRUE(watered.water_today("2026-07-14"));
+  CatchUpResult same_day = watered.process_until_date("2026-07-14");
+  EXPECT_EQ(same_day.processed_days, 0);
+  EXPECT_EQ(watered.successful_growth_days, 0);
+  EXPECT_TRUE(watered.watered_today);
+
+  watered.process_until_date("2026-07-15");
+  EXPECT_EQ(watered.successful_growth_days, 1);
+  EXPECT_EQ(watered.get_age_days("2026-07-15"), 2);
+  EXPECT_EQ(watered.last_processed_date, "2026-07-14");
+  EXPECT_FALSE(watered.watered_today);
+
+  PlantState dry = planted_on("2026-07-14");
+  CatchUpResult r = dry.process_until_date("2026-07-15");
+  EXPECT_EQ(dry.successful_growth_days, 0);
+  EXPECT_EQ(dry.dry_days, 1);
+  EXPECT_EQ(r.missed_added, 1);
+  EXPECT_EQ(dry.get_decision_for_date("2026-07-14"), PlantState::DECISION_DRY);
+}
+
+TEST(PlantState, GrowthTableFollowsSuccessfulDays) {
+  struct Case {
+    int s;
+    const char* phase;
+    int stage, progress;
+    bool sprouting;
+    int adult, growth;
+  };
+  const Case cases[] = {
+      {0, "SPROUT", 1, 0, true, 0, 0},    {4, "SPROUT", 1, 4, true, 0, 4},
+      {5, "BRIDGE", 1, 0, true, 0, 5},    {9, "BRIDGE", 1, 4, true, 0, 9},
+      {10, "ADULT", 1, 0, false, 1, 10},  {11, "ADULT", 1, 1, false, 1, 11},
+      {16, "ADULT", 4, 0, false, 4, 16},  {38, "ADULT", 15, 0, false, 15, 38},
+      {39, "ADULT", 15, 1, false, 15, 39}, {45, "ADULT", 15, 1, false, 15, 40},
+  };
+  for (const Case& c : cases) {
+    PlantState p = planted_on("2026-07-14");
+    p.successful_growth_days = c.s;
+    p.refresh_sprout_state();
+    EXPECT_EQ(p.visual_growth_phase, c.phase) << c.s;
+    EXPECT_EQ(p.plant_stage, c.stage) << c.s;
+    EXPECT_EQ(p.growth_progress, c.progress) << c.s;
+    EXPECT_EQ(p.is_sprouting, c.sprouting) << c.s;
+    EXPECT_EQ(p.get_adult_stage(), c.adult) << c.s;
+    EXPECT_EQ(p.get_growth_stage(), c.growth) << c.s;
+  }
+  EXPECT_EQ(PlantState::growth_days_for_adult_stage(1), 10);
+  EXPECT_EQ(PlantState::growth_days_for_adult_stage(4), 16);
+  EXPECT_EQ(PlantState::growth_days_for_adult_stage(15), 38);
+  EXPECT_EQ(PlantState::growth_days_for_adult_stage(0), 10);
+  EXPECT_EQ(PlantState::growth_days_for_adult_stage(99), 38);
+}
+
+TEST(PlantState, TenWateredDaysMakeAnAdultAndRefreshReportsLeavingTheSprout) {
+  PlantState p = planted_on("2026-07-01");
+  water_daily(p, "2026-07-01", 9);
+  EXPECT_EQ(p.visual_growth_phase, "BRIDGE");
+  EXPECT_FALSE(p.refresh_sprout_state());
+  p.water_today("2026-07-10");
+  const bool was_sprouting = p.is_sprouting;
+  p.process_until_date("2026-07-11");
+  EXPECT_TRUE(was_sprouting);
+  EXPECT_EQ(p.successful_growth_days, 10);
+  EXPECT_EQ(p.visual_growth_phase, "ADULT");
+  EXPECT_EQ(p.get_adult_stage(), 1);
+  EXPECT_EQ(p.get_growth_stage(), 10);
+  EXPECT_FALSE(p.is_sprouting);
+  // The catch-up has already updated the flag; a later refresh finds nothing new.
+  EXPECT_FALSE(p.refresh_sprout_state());
+}
+
+TEST(PlantState, RefreshSproutStateIsTrueOnlyWhenLeavingTheSprout) {
+  PlantState p = planted_on("2026-07-01");
+  p.successful_growth_days = 10;  // as after a load of a grown count with a stale flag
+  ASSERT_TRUE(p.is_sprouting);
+  EXPECT_TRUE(p.refresh_sprout_state());
+  EXPECT_FALSE(p.refresh_sprout_state());
+}
+
+TEST(PlantState, DeathMidCatchUpStopsResolvingButStillSetsYesterday) {
+  PlantState p = planted_on("2026-07-01");
+  p.process_until_date("2026-07-05");  // four dry days: balance 4
+  ASSERT_EQ(p.dry_days, 4);
+  CatchUpResult r = p.process_until_date("2026-07-10");
+  EXPECT_TRUE(r.died_now);
+  EXPECT_EQ(r.processed_days, 2);
+  EXPECT_EQ(r.missed_added, 2);
+  EXPECT_EQ(r.death_resolved_date, "2026-07-06");
+  EXPECT_EQ(r.death_visible_date, "2026-07-07");
+  EXPECT_EQ(p.get_decision_for_date("2026-07-06"), PlantState::DECISION_DRY);
+  EXPECT_EQ(p.get_decision_for_date("2026-07-07"), PlantState::DECISION_UNSET);
+  EXPECT_EQ(p.last_processed_date, "2026-07-09");
+}
+
+TEST(PlantState, DryBalanceIsRunningNotConsecutive) {
+  // Alternating dry and watered days never kill; a surplus of six dry days does.
+  PlantState p = planted_on("2026-07-01");
+  for (int i = 0; i < 20; ++i) {
+    p.resolve_day(i % 2 == 1, false, DateService::add_days("2026-07-01", i));
+  }
+  EXPECT_FALSE(p.is_dead);
+  EXPECT_EQ(p.dry_days, 0);
+  for (int i = 0; i < 5; ++i) p.resolve_day(false);
+  p.resolve_day(true);  // 5 -> 4
+  EXPECT_EQ(p.dry_days, 4);
+  p.resolve_day(false);
+  EXPECT_FALSE(p.is_dead);
+  p.resolve_day(false);
+  EXPECT_TRUE(p.is_dead);
+}
+
+TEST(PlantState, BlockedLightTurnsAWateringIntoADryDayButCountsForTrimming) {
+  PlantState p = planted_on("2026-07-01");
+  p.successful_growth_days = 16;
+  p.refresh_sprout_state();
+  p.activate_topiary("heart", "2026-07-01");
+  ASSERT_EQ(p.trim_waterings_since_last, 0);
+
+  ASSERT_TRUE(p.water_today("2026-07-02", true));
+  LightBlockedByDate blocked{{"2026-07-02", true}};
+  p.last_processed_date = "2026-07-01";
+  p.process_until_date("2026-07-03", blocked);
+  EXPECT_EQ(p.successful_growth_days, 16);
+  EXPECT_EQ(p.dry_days, 1);
+  EXPECT_EQ(p.trim_waterings_since_last, 1);
+  EXPECT_EQ(p.trim_last_watered_date, "2026-07-02");
+}
+
+TEST(PlantState, WateringIsRefusedTwiceAndOnADeadPlant) {
+  PlantState p = planted_on("2026-07-01");
+  EXPECT_TRUE(p.water_today("2026-07-01"));
+  EXPECT_EQ(p.last_watered_date, "2026-07-01");
+  EXPECT_FALSE(p.water_today("2026-07-01"));
+  p.is_dead = true;
+  EXPECT_FALSE(p.water_today("2026-07-02"));
+  EXPECT_EQ(p.get_decision_for_date("2026-07-02"), PlantState::DECISION_UNSET);
+  EXPECT_EQ(p.last_watered_date, "2026-07-01");
+}
+
+TEST(PlantState, CatchUpSkipsDaysBeforePlanting) {
+  PlantState p = planted_on("2026-07-14");
+  p.last_processed_date = "2026-07-10";
+  CatchUpResult r = p.process_until_date("2026-07-16");
+  EXPECT_EQ(r.processed_days, 2);
+  EXPECT_EQ(r.missed_added, 2);
+  for (const char* d : {"2026-07-11", "2026-07-12", "2026-07-13"}) {
+    EXPECT_EQ(p.decisions_by_date.count(d), 0u) << d;
+  }
+  EXPECT_EQ(p.dry_days, 2);
+}
+
+TEST(PlantState, ClockBeforeLastProcessedDayWarnsAndKeepsTheDate) {
+  PlantState p = planted_on("2026-07-14");
+  p.process_until_date("2026-07-20");
+  LogCapture log;
+  CatchUpResult r = p.process_until_date("2026-07-12");
+  EXPECT_TRUE(r.date_warning);
+  EXPECT_EQ(r.processed_days, 0);
+  EXPECT_EQ(p.last_processed_date, "2026-07-19");
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("PlantState: system date is earlier than last_processed_date."),
+            std::string::npos);
+}
+
+TEST(PlantState, DateArithmeticAcrossYearEnd) {
+  PlantState p = planted_on("2026-12-30");
+  p.water_today("2026-12-30");
+  p.process_until_date("2026-12-31");
+  p.water_today("2026-12-31");
+  CatchUpResult r = p.process_until_date("2027-01-02");
+  EXPECT_EQ(r.processed_days, 2);  // 12-31 and 01-01
+  EXPECT_EQ(p.successful_growth_days, 2);
+  EXPECT_EQ(p.dry_days, 1);
+  EXPECT_EQ(p.last_processed_date, "2027-01-01");
+  EXPECT_EQ(p.get_age_days("2027-01-02"), 4);
+}
+
+TEST(PlantState, LifecycleRecordHasExactlyTheSavedKeys) {
+  PlantState p = planted_on("2026-07-14");
+  p.water_today("2026-07-14");
+  const VariantDict r = p.to_lifecycle_data();
+  const std::vector<std::string> keys = {
+      "active_topiary_id", "christmas_topiary_used_winter_id", "current_lifecycle_id",
+      "death_counted", "decisions_by_date", "dry_days", "growth_progress", "is_dead",
+      "is_sprouting", "last_processed_date", "last_replanted_date", "last_watered_date",
+      "planted_date", "pre_trim_adult_stage", "regular_trim_count", "sprout_seed",
+      "sprout_started_date", "stage", "successful_growth_days", "topiary_active",
+      "topiary_expires_date", "topiary_started_date", "total_trims", "trim_last_watered_date",
+      "trim_waterings_since_last", "visual_growth_phase"};
+  std::vector<std::string> got;
+  for (const auto& [k, v] : r) got.push_back(k);
+  EXPECT_EQ(got, keys);
+  EXPECT_TRUE(r.at("stage").is_int());
+  EXPECT_EQ(r.at("decisions_by_date").get("2026-07-14").as_int(-1), 1);
+}
+
+TEST(PlantState, RecordSurvivesJsonAndIntegersThatCameBackAsNumbers) {
+  PlantState p = planted_on("2026-07-01");
+  water_daily(p, "2026-07-01", 17);
+  p.activate_topiary("dog", "2026-07-18");
+  p.resolve_day(true, false, "2026-07-18");
+  p.death_counted = true;
+  const VariantDict original = p.to_lifecycle_data();
+
+  auto parsed = parse_json(to_json(integers_as_numbers(Variant(original))));
+  ASSERT_TRUE(parsed.has_value());
+  ASSERT_TRUE(parsed->get("stage").is_float());
+
+  PlantState q;
+  q.load_lifecycle(*parsed->dictionary());
+  EXPECT_EQ(q.to_lifecycle_data(), original);
+  EXPECT_EQ(q.successful_growth_days, p.successful_growth_days);
+  EXPECT_EQ(q.get_decision_for_date("2026-07-05"), PlantState::DECISION_WATERED);
+}
+
+TEST(PlantState, OlderRecordsDeriveGrowthFromTheStage) {
+  struct Case {
+    VariantDict record;
+    int s;
+    bool dead;
+    const char* phase;
+  };
+  const Case cases[] = {
+      {{{"stage", 3}, {"planted_date", "2026-07-01"}}, 14, false, "ADULT"},
+      {{{"stage", 3.0}, {"planted_date", "2026-07-01"}}, 14, false, "ADULT"},
+      {{{"stage", 0}, {"planted_date", "2026-07-01"}}, 0, true, "DEAD"},
+      {{{"stage", 1}}, 10, false, "ADULT"},
+      {{}, 10, false, "ADULT"},  // stage defaults to 1
+      {{{"stage", 3}, {"successful_growth_days", 2}}, 2, false, "SPROUT"},
+      {{{"stage", 3}, {"successful_growth_days", -4}}, 0, false, "SPROUT"},
+  };
+  for (const Case& c : cases) {
+    PlantState p;
+    p.load_lifecycle(c.record);
+    EXPECT_EQ(p.successful_growth_days, c.s) << to_json(Variant(c.record));
+    EXPECT_EQ(p.is_dead, c.dead) << to_json(Variant(c.record));
+    EXPECT_EQ(p.visual_growth_phase, c.phase) << to_json(Variant(c.record));
+  }
+  PlantState p;
+  p.load_lifecycle({{"stage", 3}});
+  EXPECT_EQ(p.get_adult_stage(), 3);
+  EXPECT_EQ(p.pre_trim_adult_stage, 3);
+}
+
+TEST(PlantState, LoadAppliesDefaultsAndOlderTrimKeys) {
+  PlantState p;
+  p.load_lifecycle({{"current_lifecycle_id", 4},
+                    {"successful_growth_days", 20},
+                    {"trim_care_streak", 9},
+                    {"trim_last_counted_date", "2026-07-03"},
+                    {"total_trims", 3},
+                    {"stage", "garbage"},
+                    {"decisions_by_date", VariantDict{{"2026-07-01", 1}, {"2026-07-02", 2.0},
+                                                      {"2026-07-03", "x"}}}});
+  EXPECT_EQ(p.trim_waterings_since_last, 5);
+  EXPECT_EQ(p.trim_last_watered_date, "2026-07-03");
+  EXPECT_EQ(p.regular_trim_count, 3);
+  EXPECT_EQ(p.sprout_seed, 4);
+  EXPECT_EQ(p.christmas_topiary_used_winter_id, -1);
+  EXPECT_EQ(p.pre_trim_adult_stage, 6);
+  EXPECT_EQ(p.plant_stage, 6);  // recomputed from s for a living plant
+  EXPECT_FALSE(p.is_sprouting);
+  EXPECT_EQ(p.get_decision_for_date("2026-07-02"), PlantState::DECISION_DRY);
+  EXPECT_EQ(p.decisions_by_date.count("2026-07-03"), 0u);
+
+  PlantState newer;
+  newer.load_lifecycle({{"trim_care_streak", 4},
+                        {"trim_waterings_since_last", 2},
+                        {"trim_last_counted_date", "2026-07-03"},
+                        {"trim_last_watered_date", "2026-07-09"}});
+  EXPECT_EQ(newer.trim_waterings_since_last, 2);
+  EXPECT_EQ(newer.trim_last_watered_date, "2026-07-09");
+}
+
+TEST(PlantState, LoadClearsAnUnknownActiveTopiary) {
+  const VariantDict base{{"successful_growth_days", 20},
+                         {"topiary_active", true},
+                         {"topiary_started_date", "2026-07-01"},
+                         {"topiary_expires_date", "2026-07-03"},
+                         {"visual_growth_phase", "TOPIARY"}};
+  VariantDict unknown = base;
+  unknown["active_topiary_id"] = "teapot";
+  PlantState p;
+  p.load_lifecycle(unknown);
+  EXPECT_FALSE(p.topiary_active);
+  EXPECT_EQ(p.active_topiary_id, "");
+  EXPECT_EQ(p.topiary_started_date, "");
+  EXPECT_EQ(p.visual_growth_phase, "ADULT");
+
+  VariantDict known = base;
+  known["active_topiary_id"] = "ship";
+  PlantState q;
+  q.load_lifecycle(known);
+  EXPECT_TRUE(q.topiary_active);
+  EXPECT_EQ(q.visual_growth_phase, "TOPIARY");
+}
+
+TEST(PlantState, ResetKeepsIdentityDatesAndDecisions) {
+  PlantState p = planted_on("2026-07-01");
+  water_daily(p, "2026-07-01", 12);
+  p.set_day_decision(5, 1);
+  const int id = p.current_lifecycle_id;
+  const auto decisions = p.decisions_by_date;
+  p.reset();
+  EXPECT_EQ(p.current_lifecycle_id, id);
+  EXPECT_EQ(p.planted_date, "2026-07-01");
+  EXPECT_EQ(p.last_processed_date, "2026-07-12");
+  EXPECT_EQ(p.last_watered_date, "2026-07-12");
+  EXPECT_EQ(p.decisions_by_date, decisions);
+  EXPECT_EQ(p.successful_growth_days, 0);
+  EXPECT_EQ(p.visual_growth_phase, "SPROUT");
+  EXPECT_FALSE(p.is_sprouting);
+  EXPECT_EQ(p.sprout_seed, 0);
+  EXPECT_EQ(p.get_day_decision(5), 0);
+}
+
+TEST(PlantState, DerivedReadingsAreLimited) {
+  PlantState p = planted_on("2026-07-10");
+  p.dry_days = 9;
+  EXPECT_EQ(p.get_dry_tint_level(), 5);
+  p.dry_days = -2;
+  EXPECT_EQ(p.get_dry_tint_level(), 0);
+  EXPECT_EQ(p.get_age_days("2026-07-01"), 1);  // before planting: still day 1
+  EXPECT_EQ(p.get_sprout_age_days("2026-07-13"), 3);
+  EXPECT_EQ(p.get_sprout_age_days("2026-07-01"), 0);
+  PlantState none;
+  EXPECT_EQ(none.get_age_days("2026-07-01"), 0);
+  EXPECT_EQ(none.get_sprout_age_days("2026-07-01"), 0);
+
+  p.set_day_decision(-3, 2);
+  EXPECT_EQ(p.get_day_decision(0), 2);
+  EXPECT_FALSE(p.watered_today);
+  p.set_day_decision(500, 1);
+  EXPECT_EQ(p.get_day_decision(359), 1);
+  EXPECT_TRUE(p.watered_today);
+}
