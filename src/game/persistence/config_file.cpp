@@ -1,0 +1,376 @@
+#include "game/persistence/config_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/core/json.h"
+#include "engine/core/strings.h"
+
+namespace sv {
+
+namespace {
+
+// Names written without quotes. Everything else is quoted so that '=', ']', spaces, comment
+// marks and line breaks inside a name cannot change how the line reads back.
+bool is_bare_name(const std::string& name) {
+  if (name.empty()) return false;
+  for (unsigned char c : name) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '_' || c == '.' || c == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+std::string name_to_text(const std::string& name) {
+  return is_bare_name(name) ? name : to_json(Variant(name));
+}
+
+bool is_valid_utf8(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t len = 0;
+    uint32_t cp = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if ((c & 0xE0) == 0xC0) {
+      len = 2;
+      cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      len = 3;
+      cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      len = 4;
+      cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (i + len > s.size()) return false;
+    for (size_t k = 1; k < len; ++k) {
+      unsigned char cc = static_cast<unsigned char>(s[i + k]);
+      if ((cc & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    // Overlong forms, surrogates and values beyond Unicode are not UTF-8.
+    if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) ||
+        cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+      return false;
+    }
+    i += len;
+  }
+  return true;
+}
+
+std::string_view trim_view(std::string_view s) {
+  size_t b = 0;
+  while (b < s.size() && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r')) ++b;
+  size_t e = s.size();
+  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r')) --e;
+  return s.substr(b, e - b);
+}
+
+// Length of the JSON string literal at the start of `s` (which begins with '"'), 0 if open.
+size_t quoted_length(std::string_view s) {
+  for (size_t i = 1; i < s.size(); ++i) {
+    if (s[i] == '\\') {
+      ++i;
+    } else if (s[i] == '"') {
+      return i + 1;
+    }
+  }
+  return 0;
+}
+
+// A section or key name: a JSON string literal, or bare text that must be valid UTF-8.
+bool read_name(std::string_view text, std::string& out) {
+  if (!text.empty() && text[0] == '"') {
+    if (quoted_length(text) != text.size()) return false;
+    std::optional<Variant> v = parse_json(std::string(text));
+    if (!v || !v->is_string()) return false;
+    out = v->as_string();
+    return true;
+  }
+  if (!is_valid_utf8(text)) return false;
+  out.assign(text);
+  return true;
+}
+
+void append_value(std::string& out, const Variant& value) {
+  switch (value.type()) {
+    case Variant::Type::Float: {
+      double d = value.as_float();
+      if (!std::isfinite(d)) {
+        out += "null";
+        return;
+      }
+      std::string s = to_json(Variant(d));
+      if (s.find('.') == std::string::npos) {
+        size_t e = s.find_first_of("eE");
+        if (e == std::string::npos) {
+          s += ".0";
+        } else {
+          s.insert(e, ".0");
+        }
+      }
+      out += s;
+      return;
+    }
+    case Variant::Type::Array: {
+      out += '[';
+      bool first = true;
+      for (const Variant& item : *value.array()) {
+        if (!first) out += ',';
+        first = false;
+        append_value(out, item);
+      }
+      out += ']';
+      return;
+    }
+    case Variant::Type::Dictionary: {
+      out += '{';
+      bool first = true;
+      for (const auto& [key, item] : *value.dictionary()) {
+        if (!first) out += ',';
+        first = false;
+        out += to_json(Variant(key));
+        out += ':';
+        append_value(out, item);
+      }
+      out += '}';
+      return;
+    }
+    default:
+      out += to_json(value);
+      return;
+  }
+}
+
+std::string errno_text(int err) { return format("%d (%s)", err, std::strerror(err)); }
+
+}  // namespace
+
+std::string config_value_to_text(const Variant& value) {
+  std::string out;
+  append_value(out, value);
+  return out;
+}
+
+bool ConfigFile::has_section(const std::string& section) const { return sections_.count(section) > 0; }
+
+bool ConfigFile::has_section_key(const std::string& section, const std::string& key) const {
+  auto it = sections_.find(section);
+  return it != sections_.end() && it->second.count(key) > 0;
+}
+
+Variant ConfigFile::get_value(const std::string& section, const std::string& key,
+                              const Variant& fallback) const {
+  auto it = sections_.find(section);
+  if (it == sections_.end()) return fallback;
+  auto kit = it->second.find(key);
+  return kit == it->second.end() ? fallback : kit->second;
+}
+
+void ConfigFile::set_value(const std::string& section, const std::string& key, const Variant& value) {
+  if (value.is_nil()) {
+    erase_section_key(section, key);
+    return;
+  }
+  sections_[section][key] = value;
+}
+
+void ConfigFile::erase_section_key(const std::string& section, const std::string& key) {
+  auto it = sections_.find(section);
+  if (it != sections_.end()) it->second.erase(key);
+}
+
+void ConfigFile::erase_section(const std::string& section) { sections_.erase(section); }
+
+void ConfigFile::clear() { sections_.clear(); }
+
+const VariantDict* ConfigFile::section(const std::string& section) const {
+  auto it = sections_.find(section);
+  return it == sections_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> ConfigFile::get_sections() const {
+  std::vector<std::string> out;
+  for (const std::string& name : order_) {
+    if (sections_.count(name) && std::find(out.begin(), out.end(), name) == out.end()) {
+      out.push_back(name);
+    }
+  }
+  for (const auto& [name, keys] : sections_) {
+    (void)keys;
+    if (std::find(order_.begin(), order_.end(), name) == order_.end()) out.push_back(name);
+  }
+  return out;
+}
+
+std::string ConfigFile::to_text() const {
+  std::string out;
+  bool first = true;
+  for (const std::string& name : get_sections()) {
+    if (!first) out += '\n';
+    first = false;
+    out += '[';
+    out += name_to_text(name);
+    out += "]\n";
+    for (const auto& [key, value] : sections_.at(name)) {
+      out += name_to_text(key);
+      out += '=';
+      append_value(out, value);
+      out += '\n';
+    }
+  }
+  return out;
+}
+
+bool ConfigFile::parse(std::string_view text, std::string* error) {
+  auto fail = [&](size_t line_no, const char* why) {
+    if (error) *error = format("line %zu: %s", line_no, why);
+    return false;
+  };
+  // A byte-order mark from an editor is not part of the first line.
+  if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+
+  std::map<std::string, VariantDict> parsed;
+  std::string current;
+  bool in_section = false;
+  size_t line_no = 0;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = trim_view(text.substr(pos, end - pos));
+    pos = end + 1;
+    ++line_no;
+    if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+
+    if (line.front() == '[' && line.back() == ']' && line.size() >= 2) {
+      std::string name;
+      if (!read_name(trim_view(line.substr(1, line.size() - 2)), name)) {
+        return fail(line_no, "bad section name");
+      }
+      current = name;
+      in_section = true;
+      parsed[current];  // an empty section is still a section
+      continue;
+    }
+
+    std::string key;
+    std::string_view rest;
+    if (line[0] == '"') {
+      size_t qlen = quoted_length(line);
+      if (qlen == 0) return fail(line_no, "unterminated key");
+      if (!read_name(line.substr(0, qlen), key)) return fail(line_no, "bad key");
+      std::string_view after = trim_view(line.substr(qlen));
+      if (after.empty() || after[0] != '=') return fail(line_no, "expected '=' after the key");
+      rest = after.substr(1);
+    } else {
+      size_t eq = line.find('=');
+      if (eq == std::string_view::npos) return fail(line_no, "expected key=value");
+      if (!read_name(trim_view(line.substr(0, eq)), key)) return fail(line_no, "bad key");
+      rest = line.substr(eq + 1);
+    }
+    if (!in_section) return fail(line_no, "key outside a section");
+
+    std::string json_error;
+    std::optional<Variant> value = parse_json(std::string(trim_view(rest)), &json_error);
+    if (!value) return fail(line_no, "value is not a JSON literal");
+    if (value->is_nil()) {
+      parsed[current].erase(key);
+    } else {
+      parsed[current][key] = std::move(*value);
+    }
+  }
+  sections_ = std::move(parsed);
+  return true;
+}
+
+ConfigResult ConfigFile::load(const std::string& path, std::string* error) {
+  std::string text;
+  ConfigResult r = read_text_file(path, text, error);
+  if (r != CONFIG_OK) return r;
+  if (!parse(text, error)) return CONFIG_PARSE_ERROR;
+  return CONFIG_OK;
+}
+
+ConfigResult ConfigFile::save(const std::string& path, std::string* error) const {
+  return write_text_file_atomic(path, to_text(), error);
+}
+
+ConfigResult read_text_file(const std::string& path, std::string& out, std::string* error) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    int err = errno;
+    if (error) *error = errno_text(err);
+    return err == ENOENT ? CONFIG_NOT_FOUND : CONFIG_CANNOT_READ;
+  }
+  std::string text;
+  char buffer[16384];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof(buffer));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      if (error) *error = errno_text(err);
+      return CONFIG_CANNOT_READ;
+    }
+    if (n == 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  out = std::move(text);
+  return CONFIG_OK;
+}
+
+ConfigResult write_text_file_atomic(const std::string& path, std::string_view text,
+                                    std::string* error) {
+  const std::string tmp = path + ".tmp";
+  auto fail = [&](int err, int fd) {
+    if (fd >= 0) ::close(fd);
+    ::unlink(tmp.c_str());
+    if (error) *error = errno_text(err);
+    return CONFIG_CANNOT_WRITE;
+  };
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    int err = errno;
+    if (error) *error = errno_text(err);
+    return CONFIG_CANNOT_WRITE;
+  }
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(errno, fd);
+    }
+    done += static_cast<size_t>(n);
+  }
+  // The data must be on the disk before the rename makes it the save.
+  if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOSYS) return fail(errno, fd);
+  if (::close(fd) != 0) return fail(errno, -1);
+  if (::rename(tmp.c_str(), path.c_str()) != 0) return fail(errno, -1);
+
+  // Make the rename itself durable; a failure here does not undo the write.
+  size_t slash = path.find_last_of('/');
+  std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    (void)::fsync(dfd);
+    ::close(dfd);
+  }
+  return CONFIG_OK;
+}
+
+}  // namespace sv

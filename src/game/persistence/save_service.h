@@ -1,0 +1,100 @@
+// The game's only persistent file, sillvane_save.cfg in the per-user data directory: loading
+// (fresh start, schema and legacy migration, defaults), typed records in and out, atomic saves,
+// and the cloud dictionary (the whole file as a record of section records).
+//
+// Setters change memory only; nothing reaches the disk until save(). "Today" is the local date
+// the rest of the game uses (DateService::get_today); callers may pass it explicitly.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/variant.h"
+#include "game/persistence/config_file.h"
+
+namespace sv {
+
+class SaveService {
+ public:
+  static constexpr int SCHEMA_VERSION = 8;
+  static constexpr int START_STATE_VERSION = 1;
+  static constexpr int DECISION_UNSET = 0;
+  static constexpr int DECISION_WATERED = 1;
+  static constexpr int DECISION_DRY = 2;
+
+  static constexpr const char* SAVE_FILE_NAME = "sillvane_save.cfg";
+
+  SaveService();
+
+  // user_data_dir() + "/sillvane_save.cfg".
+  static std::string default_save_path();
+
+  // Loads the file (an empty path means default_save_path()), then applies the fresh-start
+  // check, the schema migration and the defaults, and saves when `persist_defaults` is set.
+  // A missing file starts empty. A file that exists but cannot be read or parsed is renamed
+  // aside (<path>.corrupt-YYYYMMDD-HHMMSS) with a warning before the fresh start. An empty
+  // `today_key` means today's local date. Returns the read result (CONFIG_OK = 0 when read).
+  int load_game(const std::string& path = "", bool persist_defaults = true,
+                const std::string& today_key = "");
+  // As load_game, on file text already in memory (nothing is renamed or read from disk);
+  // `path` is remembered for save(). Unparsable text starts empty and returns
+  // CONFIG_PARSE_ERROR.
+  int load_game_from_text(const std::string& text, const std::string& path,
+                          bool persist_defaults = true, const std::string& today_key = "");
+
+  // Stamps "schema_version" and "updated_at" and writes the file atomically. A failure logs
+  // "SaveService: could not save %s, err=%s", keeps memory and the old file, and returns false.
+  bool save();
+
+  int64_t get_game_start_unix_time() const;
+  void set_game_start_unix_time(int64_t unix_time);
+  int64_t get_year_seed() const;
+  void set_year_seed(int64_t seed);
+  // stable_text_hash of "<year seed>:<real year>" ("7:2026").
+  int64_t get_year_schedule_seed(int real_year) const;
+
+  // Section records with every key of their table, typed, defaults filled in. Setters write
+  // every key of the given record and leave other keys of the section alone.
+  VariantDict get_plant_data() const;
+  void set_plant_data(const VariantDict& record);
+  // Removes the plant section and writes a fresh sprout planted on `today_key`.
+  void initialize_fresh_plant(const std::string& today_key);
+  VariantDict get_stats() const;
+  void set_stats(const VariantDict& record);
+  VariantDict get_window_dust_data() const;
+  void set_window_dust_data(const VariantDict& record);
+
+  // The six settings with their defaults.
+  VariantDict get_settings() const;
+  // One settings key. With a non-nil fallback the value is converted to the fallback's type
+  // when that is exact (3.0 -> 3), else the fallback is returned.
+  Variant get_setting(const std::string& key, const Variant& fallback = Variant()) const;
+  void set_setting(const std::string& key, const Variant& value);
+
+  // "game"/"updated_at" truncated to whole seconds, 0 when missing.
+  int64_t get_updated_at() const;
+
+  VariantDict to_cloud_dictionary() const;
+  // Replaces the whole file with the cloud dictionary when its "game"/"updated_at" is newer
+  // (whole seconds; a tie keeps the file), then fresh start, migration, defaults and save.
+  // Sections that are not records are dropped. True when the cloud data replaced the file.
+  bool merge_cloud_dictionary(const VariantDict& cloud, const std::string& today_key = "");
+
+  const std::string& get_path() const { return path_; }
+  const ConfigFile& config() const { return config_; }
+
+ private:
+  void _apply_load_steps(bool persist_defaults, const std::string& today_key);
+  void _apply_fresh_start_check(const std::string& today_key);
+  void _apply_schema_migration();
+  void _migrate_legacy_plant();
+  void _apply_defaults(const std::string& today_key);
+  void _set_default(const std::string& section, const std::string& key, const Variant& value);
+  void _set_section(const std::string& section, const VariantDict& record);
+  void _keep_unusable_file_aside(const std::string& reason);
+
+  ConfigFile config_;
+  std::string path_;
+};
+
+}  // namespace sv
