@@ -1,0 +1,194 @@
+#include "engine/app/main_loop.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/core/strings.h"
+#include "engine/render/canvas_item.h"
+
+namespace sv {
+
+namespace {
+constexpr double kFrameSeconds = 1.0 / 60.0;
+// A long stall (a debugger, a suspended laptop) must not turn into one giant step.
+constexpr double kMaxDelta = 0.5;
+// Even an idle room wakes this often so that per-frame checks (the clock) still run.
+constexpr double kIdleWakeSeconds = 0.1;
+}  // namespace
+
+MainLoop::MainLoop(SceneTree& tree, Platform& platform, MainLoopOptions options)
+    : tree_(tree), platform_(platform), options_(std::move(options)) {}
+
+ViewportMapping MainLoop::mapping() const {
+  Vec2i size = platform_.get_window_size();
+  return ViewportMapping::for_window(size.x, size.y, platform_.is_headless() ? 0 : options_.scale);
+}
+
+bool MainLoop::write_screenshot(const std::string& path) {
+  int scale = options_.scale;
+  if (scale <= 0) scale = platform_.is_headless() ? 4 : mapping().scale;
+  Image shot;
+  compositor_.compose_frame(tree_.root(), ViewportMapping::exact(scale), shot);
+  if (!shot.save_png(path)) {
+    log_error(format("could not write screenshot %s", path.c_str()));
+    return false;
+  }
+  log_info(format("Screenshot written: %s (%dx%d)", path.c_str(), shot.width(), shot.height()));
+  return true;
+}
+
+void MainLoop::begin_close() {
+  if (closing_) return;
+  closing_ = true;
+  tree_.notify_all(Node::NOTIFICATION_WM_CLOSE_REQUEST);
+}
+
+void MainLoop::handle_platform_event(PlatformEvent& event) {
+  switch (event.kind) {
+    case PlatformEvent::Kind::CLOSE_REQUESTED:
+      begin_close();
+      break;
+    case PlatformEvent::Kind::FOCUS_OUT:
+      tree_.notify_all(Node::NOTIFICATION_WM_FOCUS_OUT);
+      break;
+    case PlatformEvent::Kind::FOCUS_IN:
+      tree_.notify_all(Node::NOTIFICATION_WM_FOCUS_IN);
+      break;
+    case PlatformEvent::Kind::RESIZED:
+    case PlatformEvent::Kind::EXPOSED:
+      tree_.mark_redraw();
+      break;
+    case PlatformEvent::Kind::INPUT: {
+      InputEvent& in = event.input;
+      if (in.is_mouse_button() || in.is_mouse_motion()) in.position = mapping().physical_to_canvas(in.physical_position);
+      tree_.dispatch_input(in);
+      break;
+    }
+  }
+}
+
+void MainLoop::run_script_events() {
+  while (next_script_event_ < options_.script.size() && options_.script[next_script_event_].time <= game_time_ + 1e-9) {
+    const InputScriptEvent& e = options_.script[next_script_event_++];
+    auto click_at = [this](Vec2 canvas) {
+      Vec2 physical = mapping().canvas_to_physical(canvas);
+      for (int step = 0; step < 3; ++step) {
+        PlatformEvent pe;
+        pe.kind = PlatformEvent::Kind::INPUT;
+        pe.input = step == 0 ? InputEvent::mouse_motion_event({})
+                             : InputEvent::mouse_button_event(MouseButton::LEFT, step == 1, {});
+        pe.input.physical_position = physical;
+        handle_platform_event(pe);
+      }
+    };
+    switch (e.kind) {
+      case InputScriptEvent::Kind::KEY:
+        for (bool pressed : {true, false}) {
+          PlatformEvent pe;
+          pe.input = InputEvent::key_event(e.key, pressed);
+          handle_platform_event(pe);
+        }
+        break;
+      case InputScriptEvent::Kind::CLICK:
+        click_at({e.x, e.y});
+        break;
+      case InputScriptEvent::Kind::CLICK_NODE: {
+        Node* base = tree_.current_scene() != nullptr ? tree_.current_scene() : tree_.root();
+        auto* item = dynamic_cast<CanvasItem*>(base->get_node(e.text));
+        Rect2i r = item != nullptr ? item->get_global_rect() : Rect2i{};
+        if (item == nullptr || r.empty() || !item->is_visible_in_tree()) {
+          log_error(format("input script line %d: no visible node with a rect at %s", e.line, e.text.c_str()));
+          exit_status_ = 1;
+          break;
+        }
+        click_at({static_cast<float>(r.x) + static_cast<float>(r.w) / 2.0f,
+                  static_cast<float>(r.y) + static_cast<float>(r.h) / 2.0f});
+        break;
+      }
+      case InputScriptEvent::Kind::SCREENSHOT:
+        if (!write_screenshot(e.text)) exit_status_ = 1;
+        break;
+      case InputScriptEvent::Kind::QUIT:
+        begin_close();
+        break;
+    }
+  }
+}
+
+void MainLoop::present_if_needed() {
+  if (platform_.is_headless() || !tree_.needs_redraw()) return;
+  tree_.clear_redraw();
+  compositor_.compose_frame(tree_.root(), mapping(), frame_);
+  platform_.present(frame_);
+}
+
+bool MainLoop::iterate() {
+  if (finished_) return false;
+  const bool fixed = platform_.uses_fixed_timestep();
+  const double frame_start = platform_.monotonic_seconds();
+  double delta = kFrameSeconds;
+  if (!fixed) {
+    delta = last_time_ < 0.0 ? kFrameSeconds : std::clamp(frame_start - last_time_, 0.0, kMaxDelta);
+    last_time_ = frame_start;
+  }
+
+  std::vector<PlatformEvent> events;
+  platform_.poll_events(events);
+  for (PlatformEvent& e : events) handle_platform_event(e);
+  if (platform_.take_quit_request()) begin_close();
+  run_script_events();
+
+  clock().advance(delta);
+  tree_.process_frame(delta);
+  game_time_ += delta;
+  ++frames_done_;
+
+  if (!closing_) {
+    bool limit = (options_.frames && frames_done_ >= *options_.frames) ||
+                 (options_.seconds && game_time_ + 1e-9 >= *options_.seconds);
+    if (limit) {
+      begin_close();
+      tree_.flush_deferred();  // the deferred calls of this frame
+    }
+  }
+  if (closing_ || tree_.is_quit_requested()) finished_ = true;
+
+  const bool changed = tree_.needs_redraw();
+  if (!finished_) present_if_needed();
+
+  if (finished_) {
+    if (tree_.is_quit_requested() && exit_status_ == 0) exit_status_ = tree_.exit_code();
+    if (!options_.screenshot_path.empty()) {
+      if (!write_screenshot(options_.screenshot_path)) exit_status_ = 1;
+    } else if (platform_.is_headless()) {
+      Image frame;
+      compositor_.compose_frame(tree_.root(), ViewportMapping::exact(4), frame);
+    }
+    return false;
+  }
+
+  if (!fixed) {
+    // Keep ~60 frames a second while something changes; otherwise sleep until the next timer,
+    // tween or event.
+    double busy_until = frame_start + kFrameSeconds;
+    double now = platform_.monotonic_seconds();
+    double wait = changed ? 0.0 : tree_.time_to_next_event();
+    bool animating = wait <= 0.0;
+    if (animating) {
+      platform_.wait_for_events(std::max(0.0, busy_until - now));
+    } else {
+      platform_.wait_for_events(std::min(wait, kIdleWakeSeconds));
+    }
+  }
+  return true;
+}
+
+int MainLoop::run() {
+  while (iterate()) {
+  }
+  return exit_status_;
+}
+
+}  // namespace sv

@@ -1,0 +1,25 @@
+// No window: fixed frames, no sleeping, composition only for screenshots.
+#pragma once
+#include "engine/platform/platform.h"
+
+namespace sv {
+
+class HeadlessPlatform : public Platform {
+ public:
+  // The frame size is the canvas × `scale`.
+  explicit HeadlessPlatform(int scale = 4) : scale_(scale) {}
+
+  bool open(const PlatformConfig& config) override;
+  bool is_headless() const override { return true; }
+  void set_window_mode(WindowMode mode) override { mode_ = mode; }
+  WindowMode get_window_mode() const override { return mode_; }
+  Vec2i get_window_size() const override;
+  void poll_events(std::vector<PlatformEvent>& out) override;
+  double monotonic_seconds() const override;
+
+ private:
+  int scale_;
+  WindowMode mode_ = WindowMode::WINDOWED;
+};
+
+}  // namespace sv

@@ -1,0 +1,68 @@
+// The backend under the main loop: window, events, presentation and waiting. The game reaches
+// the few things it needs (window mode, quitting) through sv::platform().
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/render/image.h"
+#include "engine/scene/input_event.h"
+
+namespace sv {
+
+enum class WindowMode { WINDOWED, FULLSCREEN, EXCLUSIVE_FULLSCREEN };
+
+struct PlatformEvent {
+  enum class Kind { INPUT, CLOSE_REQUESTED, FOCUS_OUT, FOCUS_IN, RESIZED, EXPOSED };
+  Kind kind = Kind::INPUT;
+  // INPUT: pointer events carry physical_position only; the loop maps it to the canvas.
+  InputEvent input;
+};
+
+struct PlatformConfig {
+  std::string title = "Sillvane";
+  int window_width = 1280;
+  int window_height = 720;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // False when the backend cannot start (logged).
+  virtual bool open(const PlatformConfig& config) = 0;
+  virtual void close() {}
+  virtual bool is_headless() const = 0;
+  // Headless runs step a fixed 1/60 s and never sleep.
+  virtual bool uses_fixed_timestep() const { return is_headless(); }
+
+  virtual void set_window_mode(WindowMode mode) = 0;
+  virtual WindowMode get_window_mode() const = 0;
+  // The drawable size in physical pixels.
+  virtual Vec2i get_window_size() const = 0;
+
+  // Behaves as the window's close button: the tree gets the close request, then the loop ends.
+  virtual void request_quit() { quit_requested_ = true; }
+  bool take_quit_request() {
+    bool q = quit_requested_;
+    quit_requested_ = false;
+    return q;
+  }
+
+  virtual void poll_events(std::vector<PlatformEvent>& out) = 0;
+  // Shows a composed frame of get_window_size().
+  virtual void present(const Image& frame) { (void)frame; }
+  // Sleeps until an event arrives or `seconds` have passed (headless: returns at once).
+  virtual void wait_for_events(double seconds) { (void)seconds; }
+  // A monotonic clock in seconds.
+  virtual double monotonic_seconds() const = 0;
+
+ private:
+  bool quit_requested_ = false;
+};
+
+// The running backend; a do-nothing headless stand-in when none is installed.
+Platform& platform();
+// Not owned; nullptr restores the stand-in.
+void set_platform(Platform* platform);
+
+}  // namespace sv

@@ -1,0 +1,91 @@
+// Pixel fonts read from X11 PCF bitmap strikes (the UI uses Terminus), and the set of strikes the
+// UI picks its size from. Text is drawn exactly as given: never case-mapped here (Turkish i/İ, ı/I).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/color.h"
+#include "engine/render/image.h"
+
+namespace sv {
+
+// Decodes one code point from UTF-8 at `pos` and advances `pos`. A malformed or truncated sequence
+// (or an overlong form, a surrogate, a value above U+10FFFF) gives U+FFFD and skips one byte.
+char32_t utf8_next(std::string_view text, std::size_t& pos);
+
+class BitmapFont {
+ public:
+  // False, with the font left empty and a warning logged, when the file is missing, truncated
+  // or not a PCF font.
+  bool load(const std::string& path);
+  bool load_from_memory(const uint8_t* bytes, std::size_t size);
+  bool is_loaded() const { return !glyphs_.empty(); }
+
+  // Nominal size (the PIXEL_SIZE property, else ascent + descent).
+  int pixel_size() const { return pixel_size_; }
+  int ascent() const { return ascent_; }
+  int descent() const { return descent_; }
+  int line_height() const { return ascent_ + descent_; }
+  bool is_bold() const { return bold_; }
+
+  // True when the font has its own glyph for `code_point` (no fallback).
+  bool has_glyph(char32_t code_point) const { return glyph_index(code_point) >= 0; }
+  // Horizontal advance of `code_point`, using the fallback glyph for a missing one.
+  int advance(char32_t code_point) const;
+  // Width in pixels of the widest line of `utf8_text` (lines split at '\n'): the sum of the
+  // advances, so it matches where draw() puts the next character.
+  int measure(std::string_view utf8_text) const;
+  // Alpha-blends `utf8_text` into `dst` with `color`; (x, y) is the top-left of the first line's
+  // box (the baseline lies `ascent()` below y). Each '\n' starts a line `line_height()` lower.
+  // Missing code points draw the fallback glyph; pixels outside `dst` are clipped.
+  void draw(Image& dst, int x, int y, std::string_view utf8_text, const Color& color) const;
+
+ private:
+  struct Glyph {
+    int16_t left = 0;      // left side bearing: first ink column relative to the pen
+    int16_t right = 0;     // right side bearing: one past the last ink column
+    int16_t width = 0;     // advance
+    int16_t ascent = 0;    // ink rows above the baseline
+    int16_t descent = 0;   // ink rows below the baseline
+    uint32_t bits = 0;     // offset of the glyph's first pixel in pixels_
+  };
+  int glyph_index(char32_t code_point) const;
+  const Glyph* glyph_or_fallback(char32_t code_point) const;
+  void clear();
+
+  int pixel_size_ = 0;
+  int ascent_ = 0;
+  int descent_ = 0;
+  bool bold_ = false;
+  std::vector<Glyph> glyphs_;
+  std::vector<uint8_t> pixels_;  // one byte per ink pixel (0 or 1), glyph after glyph
+  // Code point → glyph index for the encoded range, -1 where there is none.
+  uint32_t first_code_ = 0;
+  std::vector<int32_t> code_to_glyph_;
+  int fallback_ = -1;
+};
+
+// The strikes of one family in their native sizes, regular and bold.
+class FontSet {
+ public:
+  // Adds one strike; false (and a warning) when it does not load. The weight comes from the file.
+  bool add_font(const std::string& path);
+  // Adds every .pcf strike in `dir` (in name order); returns how many loaded.
+  int load_directory(const std::string& dir);
+  // The largest native size not above `pixel_size` in the wanted weight; the smallest one when
+  // all are larger; the other weight when the wanted one is missing; nullptr when the set is empty.
+  const BitmapFont* pick(int pixel_size, bool bold) const;
+  // Native sizes of one weight, ascending.
+  std::vector<int> sizes(bool bold) const;
+  bool empty() const { return fonts_.empty(); }
+
+ private:
+  const BitmapFont* pick_weight(int pixel_size, bool bold) const;
+  std::vector<std::unique_ptr<BitmapFont>> fonts_;
+};
+
+}  // namespace sv

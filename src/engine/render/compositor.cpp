@@ -1,0 +1,261 @@
+#include "engine/render/compositor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/render/canvas_item.h"
+#include "engine/render/canvas_layer.h"
+#include "engine/render/texture.h"
+
+namespace sv {
+
+namespace {
+
+constexpr uint32_t kOpaqueBlack = 0xFF000000u;  // bytes 00 00 00 FF (little endian)
+
+struct Entry {
+  CanvasItem* item;
+  int z;
+  Vec2i position;
+  Color modulate;
+};
+
+struct ChainState {
+  Vec2 position;
+  Color modulate = Color::white();
+  int z = 0;
+};
+
+void collect_items(Node* node, const ChainState& state, std::vector<Entry>& out, std::vector<CanvasLayer*>* layers) {
+  for (const auto& child_ptr : node->children()) {
+    Node* child = child_ptr.get();
+    if (auto* layer = dynamic_cast<CanvasLayer*>(child)) {
+      if (layers != nullptr) layers->push_back(layer);
+      continue;  // its subtree is drawn with the layer
+    }
+    if (auto* item = dynamic_cast<CanvasItem*>(child)) {
+      if (!item->is_visible()) continue;
+      ChainState next;
+      next.position = state.position + item->get_position();
+      next.modulate = state.modulate * item->get_modulate();
+      next.z = item->is_z_relative() ? state.z + item->get_z_index() : item->get_z_index();
+      out.push_back({item, next.z, next.position.floor_to_int(), next.modulate * item->get_self_modulate()});
+      collect_items(item, next, out, layers);
+    } else {
+      collect_items(child, state, out, layers);
+    }
+  }
+}
+
+// Layers nested anywhere (also inside other layers' subtrees, which draw on their own).
+void collect_nested_layers(Node* node, std::vector<CanvasLayer*>& layers) {
+  for (const auto& c : node->children()) {
+    if (auto* layer = dynamic_cast<CanvasLayer*>(c.get())) layers.push_back(layer);
+    collect_nested_layers(c.get(), layers);
+  }
+}
+
+// Modulate as 8.8 fixed-point factors (256 = 1).
+struct Mod {
+  unsigned r, g, b, a;
+  bool identity;
+  explicit Mod(const Color& c) {
+    auto f = [](float v) { return static_cast<unsigned>(std::lround(std::max(0.0f, v) * 256.0f)); };
+    r = f(c.r);
+    g = f(c.g);
+    b = f(c.b);
+    a = std::min(256u, f(c.a));
+    identity = r == 256 && g == 256 && b == 256 && a == 256;
+  }
+};
+
+inline unsigned mul8(unsigned v, unsigned m) { return std::min(255u, (v * m + 128) >> 8); }
+inline unsigned div255(unsigned x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
+
+// Source over an opaque destination pixel.
+inline void blend_opaque(uint8_t* d, unsigned r, unsigned g, unsigned b, unsigned a) {
+  if (a == 0) return;
+  if (a >= 255) {
+    d[0] = static_cast<uint8_t>(r);
+    d[1] = static_cast<uint8_t>(g);
+    d[2] = static_cast<uint8_t>(b);
+    d[3] = 255;
+    return;
+  }
+  unsigned ia = 255 - a;
+  d[0] = static_cast<uint8_t>(div255(r * a + d[0] * ia));
+  d[1] = static_cast<uint8_t>(div255(g * a + d[1] * ia));
+  d[2] = static_cast<uint8_t>(div255(b * a + d[2] * ia));
+  d[3] = 255;
+}
+
+inline void blend_texel(uint8_t* d, const uint8_t* s, const Mod& m) {
+  if (m.identity) {
+    blend_opaque(d, s[0], s[1], s[2], s[3]);
+  } else {
+    blend_opaque(d, mul8(s[0], m.r), mul8(s[1], m.g), mul8(s[2], m.b), mul8(s[3], m.a));
+  }
+}
+
+void fill_rect(Image& dst, Rect2i rect, const Rect2i& clip, const Color& color) {
+  Rect2i r = rect.intersection(clip);
+  if (r.empty()) return;
+  Color c = color.clamped();
+  unsigned cr = c.r8(), cg = c.g8(), cb = c.b8(), ca = c.a8();
+  if (ca == 0) return;
+  for (int y = r.y; y < r.end_y(); ++y) {
+    uint8_t* p = dst.row(y) + r.x * 4;
+    for (int x = 0; x < r.w; ++x) blend_opaque(p + x * 4, cr, cg, cb, ca);
+  }
+}
+
+// A texture region at `at`, every texel a scale × scale block, clipped to `clip`.
+void draw_texture(Image& dst, const Texture& tex, Rect2i src, Vec2i at, int scale, const Color& modulate, bool flip,
+                  const Rect2i& clip) {
+  src = src.intersection({0, 0, tex.width(), tex.height()});
+  if (src.empty()) return;
+  Mod m(modulate);
+  if (m.a == 0) return;
+  const Image& img = tex.image();
+  for (int sy = src.y; sy < src.end_y(); ++sy) {
+    int dy0 = at.y + (sy - src.y) * scale;
+    int row_begin = std::max(dy0, clip.y), row_end = std::min(dy0 + scale, clip.end_y());
+    if (row_begin >= row_end) continue;
+    const uint8_t* srow = img.row(sy);
+    for (const Texture::Span& span : tex.row_spans(sy)) {
+      int x0 = std::max<int>(span.x0, src.x), x1 = std::min<int>(span.x1, src.end_x());
+      if (x0 >= x1) continue;
+      if (scale == 1 && !flip) {
+        int dx0 = at.x + (x0 - src.x);
+        int cx0 = std::max(dx0, clip.x), cx1 = std::min(dx0 + (x1 - x0), clip.end_x());
+        if (cx0 >= cx1) continue;
+        const uint8_t* sp = srow + (x0 + (cx0 - dx0)) * 4;
+        uint8_t* dp = dst.row(row_begin) + cx0 * 4;
+        if (span.opaque && m.identity) {
+          std::memcpy(dp, sp, static_cast<std::size_t>(cx1 - cx0) * 4);
+        } else {
+          for (int i = 0; i < cx1 - cx0; ++i) blend_texel(dp + i * 4, sp + i * 4, m);
+        }
+        continue;
+      }
+      for (int sx = x0; sx < x1; ++sx) {
+        int local = flip ? (src.end_x() - 1 - sx) : (sx - src.x);
+        int dx0 = at.x + local * scale;
+        int cx0 = std::max(dx0, clip.x), cx1 = std::min(dx0 + scale, clip.end_x());
+        if (cx0 >= cx1) continue;
+        const uint8_t* sp = srow + sx * 4;
+        for (int dy = row_begin; dy < row_end; ++dy) {
+          uint8_t* dp = dst.row(dy);
+          for (int dx = cx0; dx < cx1; ++dx) blend_texel(dp + dx * 4, sp, m);
+        }
+      }
+    }
+  }
+}
+
+// Replays one item's commands. `scale` and `origin` place canvas coordinates in `dst`.
+void draw_item(Image& dst, const Entry& e, int scale, Vec2i origin, const Rect2i& clip) {
+  for (const DrawCommand& cmd : e.item->_commands_for(scale)) {
+    Color mod = cmd.color * e.modulate;
+    Vec2i at{e.position.x + cmd.position.x, e.position.y + cmd.position.y};
+    switch (cmd.kind) {
+      case DrawCommand::Kind::RECT: {
+        Rect2i r{origin.x + (e.position.x + cmd.rect.x) * scale, origin.y + (e.position.y + cmd.rect.y) * scale,
+                 cmd.rect.w * scale, cmd.rect.h * scale};
+        fill_rect(dst, r, clip, mod);
+        break;
+      }
+      case DrawCommand::Kind::TEXTURE:
+        draw_texture(dst, *cmd.texture, cmd.rect, {origin.x + at.x * scale, origin.y + at.y * scale}, scale, mod,
+                     cmd.flip_h, clip);
+        break;
+      case DrawCommand::Kind::TEXTURE_PHYSICAL:
+        draw_texture(dst, *cmd.texture, cmd.rect, {origin.x + at.x * scale, origin.y + at.y * scale}, 1, mod, false,
+                     clip);
+        break;
+    }
+  }
+}
+
+void sort_entries(std::vector<Entry>& entries) {
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.z < b.z; });
+}
+
+void fill_opaque_black(Image& img, const Rect2i& rect) {
+  Rect2i r = rect.intersection({0, 0, img.width(), img.height()});
+  for (int y = r.y; y < r.end_y(); ++y) {
+    uint32_t* p = reinterpret_cast<uint32_t*>(img.row(y)) + r.x;
+    std::fill(p, p + r.w, kOpaqueBlack);
+  }
+}
+
+}  // namespace
+
+void Compositor::compose_canvas(Node* root, Image& canvas) {
+  if (canvas.width() != CANVAS_WIDTH || canvas.height() != CANVAS_HEIGHT) canvas = Image(CANVAS_WIDTH, CANVAS_HEIGHT);
+  fill_opaque_black(canvas, {0, 0, CANVAS_WIDTH, CANVAS_HEIGHT});
+  if (root == nullptr) return;
+  std::vector<Entry> entries;
+  collect_items(root, ChainState{}, entries, nullptr);
+  sort_entries(entries);
+  const Rect2i clip{0, 0, CANVAS_WIDTH, CANVAS_HEIGHT};
+  for (const Entry& e : entries) draw_item(canvas, e, 1, {0, 0}, clip);
+}
+
+void Compositor::compose_frame(Node* root, const ViewportMapping& mapping, Image& frame) {
+  const int W = mapping.physical_width, H = mapping.physical_height, S = mapping.scale;
+  if (frame.width() != W || frame.height() != H) frame = Image(W, H);
+
+  compose_canvas(root, canvas_);
+
+  // Letterbox bars.
+  const Rect2i canvas_rect = Rect2i{mapping.offset_x, mapping.offset_y, CANVAS_WIDTH * S, CANVAS_HEIGHT * S}
+                                 .intersection({0, 0, W, H});
+  if (canvas_rect.empty()) {
+    fill_opaque_black(frame, {0, 0, W, H});
+    return;
+  }
+  fill_opaque_black(frame, {0, 0, W, canvas_rect.y});
+  fill_opaque_black(frame, {0, canvas_rect.end_y(), W, H - canvas_rect.end_y()});
+  fill_opaque_black(frame, {0, canvas_rect.y, canvas_rect.x, canvas_rect.h});
+  fill_opaque_black(frame, {canvas_rect.end_x(), canvas_rect.y, W - canvas_rect.end_x(), canvas_rect.h});
+
+  // Whole-pixel enlargement: widen each canvas row once, then copy it down S - 1 times.
+  const int first_cx = (canvas_rect.x - mapping.offset_x) / S;
+  const int last_cx = (canvas_rect.end_x() - 1 - mapping.offset_x) / S;
+  const std::size_t row_bytes = static_cast<std::size_t>(canvas_rect.w) * 4;
+  for (int cy = 0; cy < CANVAS_HEIGHT; ++cy) {
+    int y0 = std::max(mapping.offset_y + cy * S, canvas_rect.y);
+    int y1 = std::min(mapping.offset_y + (cy + 1) * S, canvas_rect.end_y());
+    if (y0 >= y1) continue;
+    const uint32_t* src = reinterpret_cast<const uint32_t*>(canvas_.row(cy));
+    uint32_t* out = reinterpret_cast<uint32_t*>(frame.row(y0)) + canvas_rect.x;
+    uint32_t* p = out;
+    for (int cx = first_cx; cx <= last_cx; ++cx) {
+      int x0 = std::max(mapping.offset_x + cx * S, canvas_rect.x);
+      int x1 = std::min(mapping.offset_x + (cx + 1) * S, canvas_rect.end_x());
+      uint32_t v = src[cx];
+      for (int x = x0; x < x1; ++x) *p++ = v;
+    }
+    for (int y = y0 + 1; y < y1; ++y)
+      std::memcpy(reinterpret_cast<uint8_t*>(frame.row(y)) + canvas_rect.x * 4, out, row_bytes);
+  }
+
+  if (root == nullptr) return;
+  // Layers above the room, at physical resolution.
+  std::vector<CanvasLayer*> layers;
+  collect_nested_layers(root, layers);
+  std::stable_sort(layers.begin(), layers.end(),
+                   [](const CanvasLayer* a, const CanvasLayer* b) { return a->get_layer() < b->get_layer(); });
+  const Vec2i origin{mapping.offset_x, mapping.offset_y};
+  for (CanvasLayer* layer : layers) {
+    if (!layer->is_visible()) continue;
+    std::vector<Entry> entries;
+    collect_items(layer, ChainState{}, entries, nullptr);
+    sort_entries(entries);
+    for (const Entry& e : entries) draw_item(frame, e, S, origin, canvas_rect);
+  }
+}
+
+}  // namespace sv

@@ -1,0 +1,33 @@
+#include "engine/render/texture.h"
+
+namespace sv {
+
+Texture::Texture(Image image, std::string path) : image_(std::move(image)), path_(std::move(path)) {
+  spans_.resize(static_cast<std::size_t>(image_.height()));
+  for (int y = 0; y < image_.height(); ++y) {
+    const uint8_t* p = image_.row(y);
+    auto& row = spans_[static_cast<std::size_t>(y)];
+    int x = 0;
+    const int w = image_.width();
+    while (x < w) {
+      while (x < w && p[x * 4 + 3] == 0) ++x;
+      if (x >= w) break;
+      // A run of one kind: all opaque, or all partly transparent.
+      bool opaque = p[x * 4 + 3] == 255;
+      int start = x;
+      while (x < w && p[x * 4 + 3] != 0 && (p[x * 4 + 3] == 255) == opaque) ++x;
+      row.push_back({static_cast<int16_t>(start), static_cast<int16_t>(x), opaque});
+      visible_pixels_ += x - start;
+    }
+  }
+}
+
+TextureRef Texture::create_from_image(const Image& image, const std::string& path) {
+  return std::make_shared<const Texture>(image, path);
+}
+
+TextureRef Texture::create_from_image(Image&& image, const std::string& path) {
+  return std::make_shared<const Texture>(std::move(image), path);
+}
+
+}  // namespace sv

@@ -1,0 +1,187 @@
+#include "engine/resources/resource_loader.h"
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/core/strings.h"
+#include "engine/resources/packed_scene.h"
+#include "engine/resources/resource_paths.h"
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define SILLVANE_NO_THREADS 1
+#endif
+
+namespace sv {
+
+namespace {
+
+struct ThreadJob {
+  std::atomic<int> status{ResourceLoader::THREAD_LOAD_IN_PROGRESS};
+  std::atomic<float> progress{0.0f};
+  std::shared_ptr<const PackedScene> result;
+  std::future<void> done;
+};
+
+struct State {
+  std::mutex mutex;
+  std::map<std::string, TextureRef> textures;  // nullptr: known to fail (warned once)
+  std::map<std::string, std::shared_ptr<const PackedScene>> scenes;
+  std::map<std::string, std::shared_ptr<ThreadJob>> jobs;
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+bool read_file(const std::string& path, std::string& out) {
+  std::ifstream in(resolve_resource_path(path), std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return true;
+}
+
+std::shared_ptr<const PackedScene> parse_scene_file(const std::string& path) {
+  std::string text;
+  if (!read_file(path, text)) {
+    log_warning(format("ResourceLoader: scene %s not found", path.c_str()));
+    return nullptr;
+  }
+  std::string error;
+  auto scene = PackedScene::parse(text, path, &error);
+  if (!scene) log_warning(format("ResourceLoader: scene %s is malformed: %s", path.c_str(), error.c_str()));
+  return scene;
+}
+
+void run_job(const std::string& path, ThreadJob& job) {
+  auto scene = parse_scene_file(path);
+  if (!scene) {
+    job.status = ResourceLoader::THREAD_LOAD_FAILED;
+    return;
+  }
+  const auto& textures = scene->texture_paths();
+  const float steps = static_cast<float>(textures.size() + 1);
+  job.progress = 1.0f / steps;
+  for (std::size_t i = 0; i < textures.size(); ++i) {
+    ResourceLoader::load_texture(textures[i]);
+    job.progress = static_cast<float>(i + 2) / steps;
+  }
+  {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    state().scenes[path] = scene;
+  }
+  job.result = scene;
+  job.progress = 1.0f;
+  job.status = ResourceLoader::THREAD_LOAD_LOADED;
+}
+
+}  // namespace
+
+bool ResourceLoader::exists(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(resolve_resource_path(path), ec);
+}
+
+TextureRef ResourceLoader::load_texture(const std::string& path) {
+  {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    auto it = state().textures.find(path);
+    if (it != state().textures.end()) return it->second;
+  }
+  Image image;
+  TextureRef texture;
+  if (image.load_png(resolve_resource_path(path))) {
+    texture = Texture::create_from_image(std::move(image), path);
+  } else {
+    log_warning(format("ResourceLoader: could not load picture %s", path.c_str()));
+  }
+  std::lock_guard<std::mutex> lock(state().mutex);
+  // Another thread may have won the race; keep one copy.
+  auto [it, inserted] = state().textures.emplace(path, texture);
+  return it->second;
+}
+
+std::optional<Image> ResourceLoader::load_image(const std::string& path) {
+  Image image;
+  if (!image.load_png(resolve_resource_path(path))) {
+    log_warning(format("ResourceLoader: could not load picture %s", path.c_str()));
+    return std::nullopt;
+  }
+  return image;
+}
+
+std::shared_ptr<const PackedScene> ResourceLoader::load_scene(const std::string& path) {
+  {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    auto it = state().scenes.find(path);
+    if (it != state().scenes.end()) return it->second;
+  }
+  auto scene = parse_scene_file(path);
+  if (scene) {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    state().scenes[path] = scene;
+  }
+  return scene;
+}
+
+void ResourceLoader::clear_cache() {
+  std::lock_guard<std::mutex> lock(state().mutex);
+  state().textures.clear();
+  state().scenes.clear();
+}
+
+bool ResourceLoader::load_threaded_request(const std::string& path) {
+  if (path.empty()) return false;
+  std::shared_ptr<ThreadJob> job;
+  {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    if (state().jobs.count(path) != 0) return true;  // already on its way
+    job = std::make_shared<ThreadJob>();
+    state().jobs[path] = job;
+  }
+#ifdef SILLVANE_NO_THREADS
+  run_job(path, *job);
+#else
+  job->done = std::async(std::launch::async, [path, job] { run_job(path, *job); });
+#endif
+  return true;
+}
+
+ResourceLoader::ThreadLoadStatus ResourceLoader::load_threaded_get_status(const std::string& path, float* progress) {
+  std::shared_ptr<ThreadJob> job;
+  {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    auto it = state().jobs.find(path);
+    if (it == state().jobs.end()) {
+      if (progress) *progress = 0.0f;
+      return THREAD_LOAD_INVALID_RESOURCE;
+    }
+    job = it->second;
+  }
+  if (progress) *progress = job->progress.load();
+  return static_cast<ThreadLoadStatus>(job->status.load());
+}
+
+std::shared_ptr<const PackedScene> ResourceLoader::load_threaded_get(const std::string& path) {
+  std::shared_ptr<ThreadJob> job;
+  {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    auto it = state().jobs.find(path);
+    if (it == state().jobs.end()) return nullptr;
+    job = it->second;
+    state().jobs.erase(it);
+  }
+  if (job->done.valid()) job->done.wait();
+  return job->result;
+}
+
+}  // namespace sv

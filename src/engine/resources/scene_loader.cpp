@@ -1,0 +1,14 @@
+#include "engine/resources/scene_loader.h"
+
+#include "engine/resources/packed_scene.h"
+#include "engine/resources/resource_loader.h"
+
+namespace sv {
+
+std::unique_ptr<Node> SceneLoader::instantiate(const std::string& path) {
+  auto scene = ResourceLoader::load_scene(path);
+  if (!scene) return nullptr;
+  return scene->instantiate();
+}
+
+}  // namespace sv

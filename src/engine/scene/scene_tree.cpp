@@ -1,0 +1,229 @@
+#include "engine/scene/scene_tree.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+
+namespace sv {
+
+namespace {
+// A deferred call that keeps queueing more would never end the frame.
+constexpr int kMaxDeferredRounds = 1000;
+}  // namespace
+
+SceneTree::SceneTree() : root_(std::make_unique<Node>("root")) {
+  root_->enter_tree_recursive(this);
+  root_->ready_recursive();
+}
+
+SceneTree::~SceneTree() {
+  deferred_.clear();
+  tweens_.clear();
+  timers_.clear();
+  root_->exit_tree_recursive();
+  root_.reset();
+}
+
+Node* SceneTree::set_current_scene(std::unique_ptr<Node> scene) {
+  if (current_scene_ != nullptr) current_scene_->queue_free();
+  current_scene_ = nullptr;
+  if (!scene) return nullptr;
+  current_scene_ = root_->add_child_node(std::move(scene));
+  return current_scene_;
+}
+
+void SceneTree::set_paused(bool paused) {
+  if (paused_ == paused) return;
+  paused_ = paused;
+  mark_redraw();
+}
+
+void SceneTree::call_deferred(std::function<void()> fn) {
+  if (fn) deferred_.push_back(std::move(fn));
+}
+
+std::shared_ptr<SceneTreeTimer> SceneTree::create_timer(double seconds, bool process_always) {
+  auto timer = std::make_shared<SceneTreeTimer>(seconds, process_always);
+  timers_.push_back(timer);
+  return timer;
+}
+
+std::shared_ptr<Tween> SceneTree::create_tween() {
+  auto tween = std::make_shared<Tween>();
+  tweens_.push_back(tween);
+  return tween;
+}
+
+void SceneTree::_add_tween(std::shared_ptr<Tween> tween) { tweens_.push_back(std::move(tween)); }
+
+void SceneTree::quit(int exit_code) {
+  quit_requested_ = true;
+  exit_code_ = exit_code;
+}
+
+void SceneTree::collect(Node* node, std::vector<Node*>& out) const {
+  out.push_back(node);
+  for (const auto& c : node->children()) collect(c.get(), out);
+}
+
+void SceneTree::process_frame(double delta) {
+  if (delta < 0.0) delta = 0.0;
+  elapsed_ += delta;
+  ++frames_;
+
+  // Timers: fired ones leave the list before their slots run (a slot may make new timers).
+  {
+    std::vector<std::shared_ptr<SceneTreeTimer>> fired;
+    for (auto it = timers_.begin(); it != timers_.end();) {
+      auto& t = *it;
+      if (paused_ && !t->process_always_) {
+        ++it;
+        continue;
+      }
+      t->time_left_ -= delta;
+      if (t->time_left_ <= 0.0) {
+        t->time_left_ = 0.0;
+        fired.push_back(t);
+        it = timers_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (auto& t : fired) t->timeout.emit();
+  }
+
+  // Tweens.
+  {
+    std::vector<std::shared_ptr<Tween>> snapshot = tweens_;
+    std::vector<const Tween*> over;
+    for (auto& tw : snapshot) {
+      if (!tw->is_valid()) {
+        over.push_back(tw.get());
+        continue;
+      }
+      bool runs;
+      if (tw->is_bound()) {
+        const Node* n = tw->bound_node();
+        if (n == nullptr) {
+          tw->kill();
+          over.push_back(tw.get());
+          continue;
+        }
+        runs = n->is_inside_tree() && n->can_process();
+      } else {
+        runs = !paused_ || tw->process_always();
+      }
+      if (!runs) continue;
+      mark_redraw();
+      if (!tw->step(delta)) over.push_back(tw.get());
+    }
+    if (!over.empty()) {
+      std::erase_if(tweens_, [&over](const std::shared_ptr<Tween>& t) {
+        return std::find(over.begin(), over.end(), t.get()) != over.end();
+      });
+    }
+  }
+
+  // _process in tree order; nodes freed or detached on the way are skipped.
+  {
+    std::vector<Node*> nodes;
+    collect(root_.get(), nodes);
+    for (Node* n : nodes) {
+      if (live_.count(n) == 0) continue;
+      if (!n->is_processing() || n->is_queued_for_deletion() || !n->can_process()) continue;
+      n->_process(delta);
+    }
+  }
+
+  flush_deferred();
+}
+
+void SceneTree::flush_deferred() {
+  int rounds = 0;
+  while (!deferred_.empty()) {
+    if (++rounds > kMaxDeferredRounds) {
+      log_warning("SceneTree: deferred calls keep queueing more; the rest waits for the next frame");
+      break;
+    }
+    std::vector<std::function<void()>> batch;
+    batch.swap(deferred_);
+    for (auto& fn : batch) fn();
+  }
+  free_queued();
+}
+
+void SceneTree::free_queued() {
+  while (!free_queue_.empty()) {
+    std::vector<Node*> batch;
+    batch.swap(free_queue_);
+    for (Node* n : batch) {
+      // Only nodes still in the tree: a node detached after queue_free belongs to its taker.
+      if (live_.count(n) == 0) continue;
+      Node* parent = n->get_parent();
+      if (parent == nullptr) continue;  // the root is never freed
+      if (n == current_scene_) current_scene_ = nullptr;
+      std::unique_ptr<Node> owned = parent->remove_child(n);
+      owned.reset();
+    }
+  }
+}
+
+void SceneTree::dispatch_input(InputEvent& event) {
+  std::vector<Node*> nodes;
+  collect(root_.get(), nodes);
+  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+    Node* n = *it;
+    if (live_.count(n) == 0) continue;
+    if (!n->is_processing_input() || n->is_queued_for_deletion() || !n->can_process()) continue;
+    n->_input(event);
+    if (event.consumed) break;
+  }
+}
+
+void SceneTree::notify_all(int what) { root_->propagate_notification(what); }
+
+std::vector<Node*> SceneTree::get_nodes_in_group(const std::string& group) const {
+  std::vector<Node*> nodes;
+  collect(root_.get(), nodes);
+  std::erase_if(nodes, [&group](Node* n) { return !n->is_in_group(group); });
+  return nodes;
+}
+
+void SceneTree::call_group(const std::string& group, const std::function<void(Node*)>& fn) {
+  for (Node* n : get_nodes_in_group(group))
+    if (live_.count(n) != 0) fn(n);
+}
+
+double SceneTree::time_to_next_event() const {
+  double next = std::numeric_limits<double>::infinity();
+  for (const auto& tw : tweens_) {
+    if (!tw->is_valid()) continue;
+    if (tw->is_bound()) {
+      const Node* n = tw->bound_node();
+      if (n != nullptr && n->is_inside_tree() && n->can_process()) return 0.0;
+    } else if (!paused_ || tw->process_always()) {
+      return 0.0;
+    }
+  }
+  for (const auto& t : timers_) {
+    if (paused_ && !t->process_always_) continue;
+    next = std::min(next, std::max(0.0, t->time_left_));
+  }
+  if (!deferred_.empty() || !free_queue_.empty()) next = 0.0;
+  return next;
+}
+
+void SceneTree::_node_entered(Node* node) {
+  live_.insert(node);
+  mark_redraw();
+}
+
+void SceneTree::_node_exited(Node* node) {
+  live_.erase(node);
+  if (node == current_scene_) current_scene_ = nullptr;
+  mark_redraw();
+}
+
+void SceneTree::_queue_free(Node* node) { free_queue_.push_back(node); }
+
+}  // namespace sv

@@ -1,0 +1,95 @@
+// The scene tree: the root node, pausing, deferred calls, timers, tweens and the frame step.
+#pragma once
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/scene/input_event.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene_tree_timer.h"
+#include "engine/scene/tween.h"
+
+namespace sv {
+
+class SceneTree {
+ public:
+  SceneTree();
+  ~SceneTree();
+  SceneTree(const SceneTree&) = delete;
+  SceneTree& operator=(const SceneTree&) = delete;
+
+  // The root node, named "root"; it is always inside the tree.
+  Node* root() const { return root_.get(); }
+  // Puts `scene` under the root (replacing the current scene, which is freed at frame end).
+  Node* set_current_scene(std::unique_ptr<Node> scene);
+  Node* current_scene() const { return current_scene_; }
+
+  void set_paused(bool paused);
+  bool is_paused() const { return paused_; }
+
+  // Runs at the end of the frame, after every _process; calls queued by deferred calls run in
+  // the same flush.
+  void call_deferred(std::function<void()> fn);
+  // One-shot timer; `process_always` lets it count down while the tree is paused.
+  std::shared_ptr<SceneTreeTimer> create_timer(double seconds, bool process_always = true);
+  // An unbound tween (see Node::create_tween for one that dies with a node).
+  std::shared_ptr<Tween> create_tween();
+
+  // Ends the main loop after this frame.
+  void quit(int exit_code = 0);
+  bool is_quit_requested() const { return quit_requested_; }
+  int exit_code() const { return exit_code_; }
+
+  // One frame: timers → tweens → _process of nodes (tree order) → deferred calls → frees.
+  void process_frame(double delta);
+  // Deferred calls, then queued frees (also the tail of process_frame).
+  void flush_deferred();
+  // Input to the nodes in reverse tree order until one consumes it.
+  void dispatch_input(InputEvent& event);
+  // A notification to every node (see Node::propagate_notification).
+  void notify_all(int what);
+
+  std::vector<Node*> get_nodes_in_group(const std::string& group) const;
+  void call_group(const std::string& group, const std::function<void(Node*)>& fn);
+
+  // Something visible changed since the last composition.
+  void mark_redraw() { redraw_needed_ = true; }
+  bool needs_redraw() const { return redraw_needed_; }
+  void clear_redraw() { redraw_needed_ = false; }
+  // Seconds until the next timer fires or tween step is due: 0 while a tween runs, infinity
+  // when nothing is scheduled. The desktop loop sleeps this long at most.
+  double time_to_next_event() const;
+
+  // Game time since the tree was made (sum of frame deltas).
+  double elapsed_time() const { return elapsed_; }
+  uint64_t frame_count() const { return frames_; }
+
+  // Internal: nodes entering/leaving.
+  void _node_entered(Node* node);
+  void _node_exited(Node* node);
+  void _queue_free(Node* node);
+  void _add_tween(std::shared_ptr<Tween> tween);
+
+ private:
+  void collect(Node* node, std::vector<Node*>& out) const;
+  void free_queued();
+
+  std::unique_ptr<Node> root_;
+  Node* current_scene_ = nullptr;
+  std::unordered_set<Node*> live_;
+  std::vector<std::function<void()>> deferred_;
+  std::vector<std::shared_ptr<SceneTreeTimer>> timers_;
+  std::vector<std::shared_ptr<Tween>> tweens_;
+  std::vector<Node*> free_queue_;
+  bool paused_ = false;
+  bool quit_requested_ = false;
+  int exit_code_ = 0;
+  bool redraw_needed_ = true;
+  double elapsed_ = 0.0;
+  uint64_t frames_ = 0;
+};
+
+}  // namespace sv
