@@ -1,36 +1,42 @@
-// Stand-in entry point: shows every picture under assets/room/sillvane/ in name order, until the
-// room scene takes its place.
+// The game's node types and its first scene: the room `Sillvane` (the start-up splash that
+// loads it in the background joins later; --no-splash starts in the room either way).
 #include "game/game_entry.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <vector>
-
+#include "engine/core/log.h"
+#include "engine/core/strings.h"
 #include "engine/render/canvas_item.h"
-#include "engine/render/sprite.h"
-#include "engine/resources/resource_loader.h"
-#include "engine/resources/resource_paths.h"
+#include "engine/resources/node_factory.h"
+#include "engine/resources/scene_loader.h"
+#include "game/room/room_director.h"
+#include "game/window/window_dust_controller.h"
 
 namespace sv {
 
-void register_game_types() {}
+namespace {
+constexpr const char* kRoomScenePath = "ui/sillvane.json";
+}
+
+void register_game_types() {
+  NodeFactory::register_type<RoomDirector>("RoomDirector");
+  NodeFactory::register_type<WindowDustController>("WindowDustController");
+}
 
 std::unique_ptr<Node> create_main_scene(const GameOptions& options) {
-  (void)options;
-  auto root = std::make_unique<CanvasItem>("Main");
-  const std::string dir = "assets/room/sillvane";
-  std::error_code ec;
-  std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(resolve_resource_path(dir), ec)) {
-    if (entry.path().extension() == ".png") files.push_back(entry.path().filename().string());
+  std::unique_ptr<Node> room = SceneLoader::instantiate(kRoomScenePath);
+  if (!room) {
+    log_error(format("could not build the room scene %s", kRoomScenePath));
+    return nullptr;
   }
-  std::sort(files.begin(), files.end());
-  for (const std::string& f : files) {
-    auto sprite = std::make_unique<Sprite>(f);
-    sprite->set_texture(ResourceLoader::load_texture(dir + "/" + f));
-    root->add_child(std::move(sprite));
+  if (auto* director = dynamic_cast<RoomDirector*>(room.get())) {
+    for (const auto& [name, value] : options.developer_flags) {
+      if (!director->set_property(name, value)) {
+        log_warning(format("Sillvane: unknown developer flag or value: %s", name.c_str()));
+      }
+    }
+  } else {
+    log_warning(format("%s has no RoomDirector at its root", kRoomScenePath));
   }
-  return root;
+  return room;
 }
 
 }  // namespace sv
