@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/json.h"
@@ -473,4 +476,38 @@ TEST(PlantState, DerivedReadingsAreLimited) {
   p.set_day_decision(500, 1);
   EXPECT_EQ(p.get_day_decision(359), 1);
   EXPECT_TRUE(p.watered_today);
+}
+
+TEST(PlantState, CatchUpDoesNotDependOnTheTimeZone) {
+  // Daylight-saving changes (US 2026-03-08 and 2026-11-01, EU 2026-03-29) and a year end.
+  const auto run = [] {
+    PlantState p;
+    p.plant_new("2026-03-01");
+    std::vector<int> s_by_day;
+    for (int i = 0; i < 320; ++i) {
+      const std::string d = DateService::add_days("2026-03-01", i);
+      p.process_until_date(d);
+      p.refresh_topiary(d);
+      if (i % 7 != 3) p.water_today(d);
+      s_by_day.push_back(p.successful_growth_days * 100 + p.dry_days);
+    }
+    return std::make_pair(s_by_day, p.last_processed_date);
+  };
+  const char* saved = std::getenv("TZ");
+  const std::string original = saved ? saved : "";
+  setenv("TZ", "UTC", 1);
+  tzset();
+  const auto reference = run();
+  EXPECT_EQ(reference.second, "2027-01-13");
+  for (const char* tz : {"America/New_York", "Europe/Moscow", "Australia/Lord_Howe", "Pacific/Kiritimati"}) {
+    setenv("TZ", tz, 1);
+    tzset();
+    EXPECT_EQ(run(), reference) << tz;
+  }
+  if (saved) {
+    setenv("TZ", original.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
 }
