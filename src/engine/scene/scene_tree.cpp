@@ -32,6 +32,11 @@ Node* SceneTree::set_current_scene(std::unique_ptr<Node> scene) {
   return current_scene_;
 }
 
+void SceneTree::make_current_scene(Node* node) {
+  if (node != nullptr && node->get_parent() != root_.get()) return;
+  current_scene_ = node;
+}
+
 void SceneTree::set_paused(bool paused) {
   if (paused_ == paused) return;
   paused_ = paused;

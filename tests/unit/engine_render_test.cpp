@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "engine/render/canvas_item.h"
+#include "engine/render/canvas_layer.h"
+#include "engine/render/color.h"
+#include "engine/render/color_rect.h"
+#include "engine/render/compositor.h"
+#include "engine/render/image.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+#include "engine/render/viewport_mapping.h"
+#include "engine/scene/scene_tree.h"
+
+using namespace sv;
+
+namespace {
+
+CanvasItem* add_room(SceneTree& tree) {
+  return static_cast<CanvasItem*>(tree.set_current_scene(std::make_unique<CanvasItem>("Room")));
+}
+
+std::unique_ptr<ColorRect> rect(const std::string& name, int x, int y, int w, int h, Color c) {
+  auto r = std::make_unique<ColorRect>(name);
+  r->set_position({static_cast<float>(x), static_cast<float>(y)});
+  r->set_size({w, h});
+  r->set_color(c);
+  return r;
+}
+
+uint32_t rgba(const Image& img, int x, int y) { return img.get_pixel_rgba8(x, y); }
+uint32_t pack(int r, int g, int b, int a = 255) {
+  return static_cast<uint32_t>(r) | static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(b) << 16 |
+         static_cast<uint32_t>(a) << 24;
+}
+
+}  // namespace
+
+TEST(Color, HexAndHsvRoundTrips) {
+  EXPECT_EQ(Color::from_hex("#ff8000").to_hex(), "#ff8000");
+  EXPECT_EQ(Color::from_hex("11223344").to_hex(), "#11223344");
+  for (const char* bad : {"", "#12345", "#gg0000", "#1234567", "red"}) EXPECT_FALSE(Color::parse_hex(bad)) << bad;
+
+  struct Case {
+    Color c;
+    float h, s, v;
+  };
+  const Case cases[] = {{{1, 0, 0}, 0.0f, 1, 1},          {{0, 1, 0}, 1.0f / 3, 1, 1},
+                        {{0, 0, 1}, 2.0f / 3, 1, 1},      {{1, 0, 1}, 5.0f / 6, 1, 1},
+                        {{0.5f, 0.5f, 0.5f}, 0.0f, 0, 0.5f}, {{0.2f, 0.6f, 0.4f, 0.3f}, 0.41666667f, 2.0f / 3, 0.6f}};
+  for (const Case& k : cases) {
+    float h, s, v;
+    k.c.to_hsv(h, s, v);
+    EXPECT_NEAR(h, k.h, 1e-5);
+    EXPECT_NEAR(s, k.s, 1e-5);
+    EXPECT_NEAR(v, k.v, 1e-5);
+    EXPECT_TRUE(Color::from_hsv(h, s, v, k.c.a).is_equal_approx(k.c, 1e-5f));
+  }
+  EXPECT_TRUE(Color::from_hsv(1.25f, 1, 1).is_equal_approx(Color::from_hsv(0.25f, 1, 1))) << "hue wraps";
+}
+
+TEST(Image, PixelsRectsFlipAndPngRoundTrip) {
+  Image img = Image::create(3, 2);
+  img.set_pixel(0, 0, Color(1, 0, 0, 1));
+  img.set_pixel(2, 1, Color::from_rgba8(10, 20, 30, 128));
+  img.set_pixel(5, 5, Color::white());  // ignored
+  EXPECT_EQ(img.get_pixel(-1, 0), Color::transparent());
+
+  Image flipped = img;
+  flipped.flip_x();
+  EXPECT_EQ(flipped.get_pixel_rgba8(2, 0), pack(255, 0, 0));
+  EXPECT_EQ(flipped.get_pixel_rgba8(0, 1), pack(10, 20, 30, 128));
+  flipped.flip_x();
+  EXPECT_EQ(flipped, img);
+
+  auto path = (std::filesystem::temp_directory_path() / "sv_image_round_trip.png").string();
+  ASSERT_TRUE(img.save_png(path));
+  Image back;
+  ASSERT_TRUE(back.load_png(path));
+  EXPECT_EQ(back, img) << "RGBA8 survives exactly, alpha included";
+  std::remove(path.c_str());
+  EXPECT_FALSE(back.load_png(path));
+  EXPECT_TRUE(back.empty());
+  const uint8_t junk[] = {1, 2, 3, 4};
+  EXPECT_FALSE(back.load_png_from_memory(junk, sizeof junk));
+
+  // Copy vs blend, clipped at the edges.
+  Image dst(4, 4);
+  dst.fill(Color(0, 0, 1, 1));
+  Image src(2, 2);
+  src.fill(Color::from_rgba8(255, 0, 0, 128));
+  Image blended = dst;
+  blended.blend_rect(src, {0, 0, 2, 2}, {3, 3});
+  EXPECT_EQ(blended.get_pixel_rgba8(3, 3), pack(128, 0, 127)) << "half red over blue";
+  EXPECT_EQ(blended.get_pixel_rgba8(2, 2), pack(0, 0, 255));
+  dst.blit_rect(src, {0, 0, 2, 2}, {-1, -1});
+  EXPECT_EQ(dst.get_pixel_rgba8(0, 0), pack(255, 0, 0, 128)) << "copy replaces, alpha too";
+  EXPECT_EQ(dst.get_pixel_rgba8(1, 1), pack(0, 0, 255));
+}
+
+TEST(Texture, RowSpansSeparateOpaqueTranslucentAndEmptyRuns) {
+  Image img(8, 1);
+  for (int x : {1, 2}) img.set_pixel(x, 0, Color::white());
+  img.set_pixel(3, 0, Color(1, 1, 1, 0.5f));
+  img.set_pixel(6, 0, Color::white());
+  auto t = Texture::create_from_image(img);
+  const auto& spans = t->row_spans(0);
+  ASSERT_EQ(spans.size(), 3u);
+  EXPECT_EQ(spans[0].x0, 1);
+  EXPECT_EQ(spans[0].x1, 3);
+  EXPECT_TRUE(spans[0].opaque);
+  EXPECT_EQ(spans[1].x0, 3);
+  EXPECT_FALSE(spans[1].opaque);
+  EXPECT_EQ(spans[2].x0, 6);
+  EXPECT_TRUE(Texture::create_from_image(Image(2, 2))->fully_transparent());
+}
+
+TEST(ViewportMapping, LargestWholeScaleCentredAndPointerMapping) {
+  struct Case {
+    int w, h, scale, ox, oy;
+  };
+  const Case cases[] = {{1280, 720, 8, 0, 0}, {1920, 1080, 12, 0, 0}, {1300, 730, 8, 10, 5},
+                        {1280, 1000, 8, 0, 140}, {800, 200, 2, 240, 10}, {100, 50, 1, -30, -20}};
+  for (const Case& c : cases) {
+    auto m = ViewportMapping::for_window(c.w, c.h);
+    EXPECT_EQ(m.scale, c.scale) << c.w << "x" << c.h;
+    EXPECT_EQ(m.offset_x, c.ox) << c.w << "x" << c.h;
+    EXPECT_EQ(m.offset_y, c.oy) << c.w << "x" << c.h;
+  }
+  auto m = ViewportMapping::for_window(1300, 730);
+  Vec2 p = m.physical_to_canvas({10 + 8 * 80 + 4, 5 + 8 * 45});
+  EXPECT_FLOAT_EQ(p.x, 80.5f);
+  EXPECT_FLOAT_EQ(p.y, 45.0f);
+  EXPECT_EQ(m.canvas_to_physical({80.5f, 45.0f}), Vec2(654, 365));
+  EXPECT_LT(m.physical_to_canvas({0, 0}).x, 0.0f) << "letterbox lies outside the canvas";
+  EXPECT_EQ(ViewportMapping::exact(2).physical_width, 320);
+}
+
+TEST(Compositor, DrawsByZThenTreeOrderWithInheritedModulate) {
+  SceneTree tree;
+  auto* room = add_room(tree);
+  auto* back = room->add_child(rect("Back", 0, 0, 4, 4, Color(1, 0, 0)));
+  auto* front = room->add_child(rect("Front", 2, 0, 4, 4, Color(0, 1, 0)));
+  Compositor comp;
+  Image canvas;
+  comp.compose_canvas(tree.root(), canvas);
+  EXPECT_EQ(canvas.width(), 160);
+  EXPECT_EQ(rgba(canvas, 1, 0), pack(255, 0, 0));
+  EXPECT_EQ(rgba(canvas, 3, 0), pack(0, 255, 0)) << "later in tree order draws on top";
+  EXPECT_EQ(rgba(canvas, 10, 10), pack(0, 0, 0)) << "opaque black background";
+
+  back->set_z_index(1);
+  comp.compose_canvas(tree.root(), canvas);
+  EXPECT_EQ(rgba(canvas, 3, 0), pack(255, 0, 0)) << "higher z draws on top";
+
+  // z is relative to the parent unless absolute.
+  auto* group = room->add_child(std::make_unique<CanvasItem>("Group"));
+  group->set_z_index(5);
+  auto* child = group->add_child(rect("Child", 3, 0, 1, 1, Color(0, 0, 1)));
+  child->set_z_index(-4);  // 1 effective: ties with Back, later in tree order
+  comp.compose_canvas(tree.root(), canvas);
+  EXPECT_EQ(rgba(canvas, 3, 0), pack(0, 0, 255));
+  child->set_z_as_relative(false);  // -4: under both
+  comp.compose_canvas(tree.root(), canvas);
+  EXPECT_EQ(rgba(canvas, 3, 0), pack(255, 0, 0));
+
+  // modulate multiplies down the tree, self_modulate only the item; alpha included.
+  front->set_z_index(2);
+  room->set_modulate(Color(1, 0.5f, 1, 1));
+  front->set_self_modulate(Color(1, 1, 1, 0.5f));
+  comp.compose_canvas(tree.root(), canvas);
+  EXPECT_EQ(rgba(canvas, 3, 0), pack(127, 64, 0)) << "alpha 128 of (0,128,0) over (255,0,0)";
+  EXPECT_EQ(rgba(canvas, 5, 0), pack(0, 64, 0));
+  EXPECT_EQ(rgba(canvas, 0, 0), pack(255, 0, 0)) << "red keeps full red through (1,.5,1)";
+
+  front->hide();
+  comp.compose_canvas(tree.root(), canvas);
+  EXPECT_EQ(rgba(canvas, 5, 0), pack(0, 0, 0));
+}
+
+TEST(Compositor, SpritesMoveByWholePixelsAndFlip) {
+  SceneTree tree;
+  auto* room = add_room(tree);
+  Image img(2, 1);
+  img.set_pixel(0, 0, Color(1, 0, 0));
+  img.set_pixel(1, 0, Color(0, 0, 1, 0.0f));  // transparent: skipped
+  auto* s = room->add_child(std::make_unique<Sprite>("S"));
+  s->set_texture(Texture::create_from_image(img));
+  s->set_position({10.7f, 5.2f});
+  Compositor comp;
+  Image canvas;
+  comp.compose_canvas(tree.root(), canvas);
+  EXPECT_EQ(rgba(canvas, 10, 5), pack(255, 0, 0));
+  EXPECT_EQ(rgba(canvas, 11, 5), pack(0, 0, 0));
+  s->set_flip_h(true);
+  comp.compose_canvas(tree.root(), canvas);
+  EXPECT_EQ(rgba(canvas, 10, 5), pack(0, 0, 0));
+  EXPECT_EQ(rgba(canvas, 11, 5), pack(255, 0, 0));
+  EXPECT_EQ(s->get_global_rect(), Rect2i(10, 5, 2, 1));
+}
+
+TEST(Compositor, FrameIsScaledLetterboxedAndLayersDrawAtPhysicalResolution) {
+  SceneTree tree;
+  auto* room = add_room(tree);
+  room->add_child(rect("Wall", 0, 0, 160, 90, Color(0, 0, 1)));
+  room->add_child(rect("Dot", 1, 1, 1, 1, Color(1, 0, 0)));
+  auto* layer = room->add_child(std::make_unique<CanvasLayer>("UI"));
+  auto* panel = layer->add_child(rect("Panel", 2, 0, 1, 1, Color(0, 1, 0)));
+  Image text(3, 1);
+  text.fill(Color::white());
+  panel->create_child<Sprite>("Glyph");
+  struct Physical : CanvasItem {
+    TextureRef t;
+    void _draw(DrawContext& c) override { c.draw_texture_physical(t, {0, 0}); }
+  };
+  auto* glyph = layer->add_child(std::make_unique<Physical>());
+  glyph->t = Texture::create_from_image(text);
+  glyph->set_position({4, 0});
+
+  Compositor comp;
+  Image frame;
+  auto m = ViewportMapping::for_window(330, 190);  // S = 2, 5 px bars left/right and top/bottom
+  comp.compose_frame(tree.root(), m, frame);
+  ASSERT_EQ(frame.width(), 330);
+  EXPECT_EQ(rgba(frame, 0, 0), pack(0, 0, 0)) << "letterbox";
+  EXPECT_EQ(rgba(frame, 4, 100), pack(0, 0, 0));
+  EXPECT_EQ(rgba(frame, 5, 5), pack(0, 0, 255));
+  for (int dy = 0; dy < 2; ++dy)
+    for (int dx = 0; dx < 2; ++dx) EXPECT_EQ(rgba(frame, 5 + 2 + dx, 5 + 2 + dy), pack(255, 0, 0));
+  EXPECT_EQ(rgba(frame, 5 + 4, 5 + 2), pack(0, 0, 255));
+  EXPECT_EQ(rgba(frame, 5 + 4, 5 + 1), pack(0, 255, 0)) << "layer rect scaled by S";
+  EXPECT_EQ(rgba(frame, 5 + 5, 5), pack(0, 255, 0));
+  // 1:1 physical texture: three physical pixels at canvas x 4.
+  EXPECT_EQ(rgba(frame, 5 + 8, 5), pack(255, 255, 255));
+  EXPECT_EQ(rgba(frame, 5 + 10, 5), pack(255, 255, 255));
+  EXPECT_EQ(rgba(frame, 5 + 11, 5), pack(0, 0, 255));
+  EXPECT_EQ(rgba(frame, 5 + 8, 6), pack(0, 0, 255));
+  EXPECT_EQ(rgba(comp.canvas(), 2, 0), pack(0, 0, 255)) << "layers never reach the room canvas";
+}
+
+TEST(Compositor, RedrawFlagFollowsVisibleChanges) {
+  SceneTree tree;
+  auto* room = add_room(tree);
+  auto* r = room->add_child(rect("R", 0, 0, 1, 1, Color::white()));
+  tree.clear_redraw();
+  r->set_position({0.4f, 0.0f});
+  EXPECT_FALSE(tree.needs_redraw()) << "same whole pixel";
+  for (auto change : std::vector<std::function<void()>>{
+           [&] { r->set_position({1, 0}); }, [&] { r->hide(); }, [&] { r->set_modulate(Color(1, 0, 0)); },
+           [&] { r->set_z_index(3); }, [&] { r->queue_redraw(); }, [&] { r->queue_free(); tree.process_frame(0); }}) {
+    tree.clear_redraw();
+    change();
+    EXPECT_TRUE(tree.needs_redraw());
+  }
+}
