@@ -1,0 +1,147 @@
+#include "support/room_harness.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <stdexcept>
+
+#include "engine/core/log.h"
+#include "engine/core/system_info.h"
+#include "engine/platform/platform.h"
+#include "engine/render/image.h"
+#include "engine/resources/resource_loader.h"
+#include "engine/resources/resource_paths.h"
+#include "engine/resources/scene_loader.h"
+#include "game/game_entry.h"
+#include "game/plant/plant_topiary_controller.h"
+
+namespace sv::test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string make_temp_dir(const char* tag) {
+  std::string pattern = (fs::temp_directory_path() / (std::string("sillvane_") + tag + "_XXXXXX")).string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  return pattern;
+}
+
+}  // namespace
+
+RoomHarness::RoomHarness() : platform_(4) {
+  // Local dates are the game's dates; pin the zone so that they do not depend on the machine.
+  setenv("TZ", "UTC", 1);
+  tzset();
+  data_dir_ = make_temp_dir("data");
+  set_user_data_dir_override(data_dir_);
+  set_resource_root(SILLVANE_SOURCE_DIR);
+  ResourceLoader::clear_cache();
+  platform_.open(PlatformConfig{});
+  set_platform(&platform_);
+  set_log_sink([this](LogLevel, const std::string& line) { log_lines_.push_back(line); });
+  register_game_types();
+  set_now("2026-07-14T12:00");
+}
+
+RoomHarness::~RoomHarness() {
+  tree_.reset();
+  set_log_sink(nullptr);
+  set_platform(nullptr);
+  set_clock(nullptr);
+  set_user_data_dir_override("");
+  set_resource_root("");
+  ResourceLoader::clear_cache();
+  std::error_code ec;
+  fs::remove_all(data_dir_, ec);
+  if (!resource_root_.empty()) fs::remove_all(resource_root_, ec);
+}
+
+void RoomHarness::set_now(const std::string& local_date_time) {
+  const auto local = parse_local_date_time(local_date_time);
+  if (!local) throw std::runtime_error("bad local time " + local_date_time);
+  const auto unix_time = local_to_unix(*local);
+  if (!unix_time) throw std::runtime_error("no such local time " + local_date_time);
+  if (!clock_) {
+    clock_ = std::make_shared<FakeClock>(*unix_time);
+    set_clock(clock_);
+  } else {
+    clock_->set_unix_time(*unix_time);
+  }
+}
+
+RoomDirector& RoomHarness::start(const VariantDict& developer_flags) {
+  if (tree_) close();
+  tree_ = std::make_unique<SceneTree>();
+  GameOptions options;
+  options.no_splash = true;
+  options.headless = true;
+  options.developer_flags = developer_flags;
+  std::unique_ptr<Node> scene = create_main_scene(options);
+  director_ = dynamic_cast<RoomDirector*>(scene.get());
+  if (director_ == nullptr) throw std::runtime_error("the room scene has no RoomDirector root");
+  tree_->set_current_scene(std::move(scene));
+  // The end of the first frame: the deferred start-up calls.
+  tree_->flush_deferred();
+  return *director_;
+}
+
+void RoomHarness::close() {
+  if (!tree_) return;
+  tree_->notify_all(Node::NOTIFICATION_WM_CLOSE_REQUEST);
+  tree_->flush_deferred();
+  tree_.reset();
+  director_ = nullptr;
+}
+
+void RoomHarness::step_frames(int frames) {
+  constexpr double kFrame = 1.0 / 60.0;
+  for (int i = 0; i < frames; ++i) {
+    clock().advance(kFrame);
+    tree_->process_frame(kFrame);
+  }
+}
+
+void RoomHarness::step_seconds(double seconds) { step_frames(static_cast<int>(seconds * 60.0 + 0.5)); }
+
+std::string RoomHarness::save_path() const { return data_dir_ + "/sillvane_save.cfg"; }
+
+SaveService RoomHarness::read_save() const {
+  SaveService save;
+  save.load_game(save_path(), false);
+  return save;
+}
+
+int RoomHarness::count_log_lines_containing(const std::string& text) const {
+  int n = 0;
+  for (const std::string& line : log_lines_) n += line.find(text) != std::string::npos ? 1 : 0;
+  return n;
+}
+
+void RoomHarness::use_private_resource_root() {
+  if (!resource_root_.empty()) return;
+  resource_root_ = make_temp_dir("res");
+  fs::create_symlink(fs::path(SILLVANE_SOURCE_DIR) / "ui", fs::path(resource_root_) / "ui");
+  set_resource_root(resource_root_);
+  ResourceLoader::clear_cache();
+}
+
+void RoomHarness::write_picture(const std::string& relative_path, int width, int height) {
+  use_private_resource_root();
+  const fs::path path = fs::path(resource_root_) / relative_path;
+  fs::create_directories(path.parent_path());
+  Image image(width, height);
+  image.fill_rect({0, 0, 1, 1}, Color(0.2f, 0.6f, 0.3f, 1.0f));
+  if (!image.save_png(path.string())) throw std::runtime_error("cannot write " + path.string());
+  ResourceLoader::clear_cache();
+}
+
+void RoomHarness::write_topiary_pictures() {
+  for (const TopiaryDefinition& def : PlantTopiaryController::TOPIARY_DEFINITIONS) {
+    write_picture(std::string(def.texture_path));
+  }
+}
+
+}  // namespace sv::test

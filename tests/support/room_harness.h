@@ -1,0 +1,66 @@
+// Runs the room scene headless for integration tests: a fake clock at a chosen local time, a
+// temporary data directory, captured log lines, frames of 1/60 s, and restarts that keep the
+// save file (as closing and reopening the game does).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/clock.h"
+#include "engine/core/variant.h"
+#include "engine/platform/headless/headless_platform.h"
+#include "engine/scene/scene_tree.h"
+#include "game/persistence/save_service.h"
+#include "game/room/room_director.h"
+
+namespace sv::test {
+
+class RoomHarness {
+ public:
+  RoomHarness();
+  ~RoomHarness();
+  RoomHarness(const RoomHarness&) = delete;
+  RoomHarness& operator=(const RoomHarness&) = delete;
+
+  // "2026-07-14T12:00[:SS]" local time; the clock then moves with the frames.
+  void set_now(const std::string& local_date_time);
+  // Builds ui/sillvane.json under a fresh tree (the previous room is closed first).
+  RoomDirector& start(const VariantDict& developer_flags = {});
+  // Close request, then the tree goes away; the save file stays.
+  void close();
+  // Frames of 1/60 s, the clock advancing with them.
+  void step_seconds(double seconds);
+  void step_frames(int frames);
+
+  RoomDirector& director() { return *director_; }
+  SceneTree& tree() { return *tree_; }
+
+  // The save file as the game would read it, without writing anything back.
+  SaveService read_save() const;
+  std::string save_path() const;
+  const std::string& data_dir() const { return data_dir_; }
+
+  // Log lines (prefixes included) since the last clear.
+  const std::vector<std::string>& log_lines() const { return log_lines_; }
+  int count_log_lines_containing(const std::string& text) const;
+  void clear_log() { log_lines_.clear(); }
+
+  // A resource root of our own: the repository's ui/ plus pictures written by the test
+  // (path relative to the root, e.g. "assets/room/sillvane/sky_blue.png").
+  void use_private_resource_root();
+  void write_picture(const std::string& relative_path, int width = 160, int height = 90);
+  // The nine topiary shape pictures (needed for a trim to be allowed).
+  void write_topiary_pictures();
+
+ private:
+  std::string data_dir_;
+  std::string resource_root_;
+  std::shared_ptr<FakeClock> clock_;
+  HeadlessPlatform platform_;
+  std::unique_ptr<SceneTree> tree_;
+  RoomDirector* director_ = nullptr;
+  std::vector<std::string> log_lines_;
+};
+
+}  // namespace sv::test
