@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/app/input_script.h"
+#include "engine/app/main_loop.h"
+#include "engine/core/clock.h"
+#include "engine/platform/headless/headless_platform.h"
+#include "engine/render/color_rect.h"
+#include "engine/render/image.h"
+
+using namespace sv;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Logs what reaches it, tagged with the frame number.
+class Recorder : public ColorRect {
+ public:
+  explicit Recorder(std::vector<std::string>* log) : ColorRect("Recorder"), log_(log) {}
+  void _process(double) override { ++frames; }
+  void _input(InputEvent& e) override {
+    std::string what = e.is_key() ? "key:" + key_name(e.key) + (e.pressed ? "+" : "-")
+                       : e.is_mouse_button()
+                           ? "button" + std::string(e.pressed ? "+" : "-") + "@" +
+                                 std::to_string(static_cast<int>(e.position.x)) + "," +
+                                 std::to_string(static_cast<int>(e.position.y))
+                           : "motion";
+    log_->push_back(std::to_string(frames) + " " + what);
+  }
+  void _notification(int what) override {
+    if (what == NOTIFICATION_WM_CLOSE_REQUEST) {
+      log_->push_back(std::to_string(frames) + " close");
+      tree()->call_deferred([this] { log_->push_back("deferred after close"); });
+    }
+  }
+  int frames = 0;
+
+ private:
+  std::vector<std::string>* log_;
+};
+
+std::vector<InputScriptEvent> script(const std::string& text) {
+  auto r = parse_input_script(text);
+  EXPECT_TRUE(r.ok) << r.error;
+  return r.events;
+}
+
+}  // namespace
+
+TEST(MainLoop, FrameLimitClosesLikeAWindowThenWritesTheScreenshot) {
+  std::vector<std::string> log;
+  SceneTree tree;
+  auto* rec = static_cast<Recorder*>(tree.set_current_scene(std::make_unique<Recorder>(&log)));
+  rec->set_size({160, 90});
+  rec->set_color(Color(0, 1, 0));
+  HeadlessPlatform platform(4);
+  auto shot = (fs::temp_directory_path() / ("sv_loop_" + std::to_string(::getpid()) + ".png")).string();
+  MainLoopOptions o;
+  o.frames = 3;
+  o.scale = 2;
+  o.screenshot_path = shot;
+  MainLoop loop(tree, platform, o);
+  EXPECT_EQ(loop.run(), 0);
+  EXPECT_EQ(rec->frames, 3);
+  EXPECT_EQ(log, (std::vector<std::string>{"3 close", "deferred after close"}));
+  Image img;
+  ASSERT_TRUE(img.load_png(shot));
+  EXPECT_EQ(img.size(), Vec2i(320, 180));
+  EXPECT_EQ(img.get_pixel(319, 179), Color(0, 1, 0));
+  fs::remove(shot);
+}
+
+TEST(MainLoop, SecondsCountFixedFramesAndAdvanceTheFakeClock) {
+  auto fake = std::make_shared<FakeClock>(1'000'000);
+  set_clock(fake);
+  std::vector<std::string> log;
+  SceneTree tree;
+  auto* rec = static_cast<Recorder*>(tree.set_current_scene(std::make_unique<Recorder>(&log)));
+  HeadlessPlatform platform;
+  MainLoopOptions o;
+  o.seconds = 2.0;
+  MainLoop loop(tree, platform, o);
+  loop.run();
+  EXPECT_EQ(rec->frames, 120);
+  EXPECT_EQ(sv::clock().unix_time(), 1000002);
+  set_clock(nullptr);
+}
+
+TEST(MainLoop, ScriptEventsArriveThroughTheInputPathAtTheirGameTime) {
+  std::vector<std::string> log;
+  SceneTree tree;
+  auto* rec = static_cast<Recorder*>(tree.set_current_scene(std::make_unique<Recorder>(&log)));
+  auto* target = rec->add_child(std::make_unique<ColorRect>("Button"));
+  target->set_position({100, 50});
+  target->set_size({10, 4});
+  HeadlessPlatform platform(3);
+  MainLoopOptions o;
+  o.frames = 100;
+  o.script = script(
+      "0 key F11\n"
+      "0.5 click 12 34\n"
+      "1 click_node Button\n"
+      "1.2 quit\n");
+  MainLoop loop(tree, platform, o);
+  EXPECT_EQ(loop.run(), 0);
+  EXPECT_EQ(log, (std::vector<std::string>{"0 key:F11+", "0 key:F11-", "30 motion", "30 button+@12,34",
+                                           "30 button-@12,34", "60 motion", "60 button+@105,52", "60 button-@105,52",
+                                           "72 close", "deferred after close"}));
+  EXPECT_EQ(rec->frames, 73) << "quit closes at the end of its frame";
+}
+
+TEST(MainLoop, ClickOnAMissingNodeFailsTheRunAndTreeQuitEndsIt) {
+  std::vector<std::string> log;
+  SceneTree tree;
+  tree.set_current_scene(std::make_unique<Recorder>(&log));
+  HeadlessPlatform platform;
+  MainLoopOptions o;
+  o.script = script("0 click_node Nowhere\n");
+  tree.create_timer(0.1)->timeout.connect([&] { tree.quit(); });
+  MainLoop loop(tree, platform, o);
+  EXPECT_EQ(loop.run(), 1);
+  EXPECT_TRUE(std::find(log.begin(), log.end(), "7 close") == log.end()) << "quit() is no close request";
+}
