@@ -1,0 +1,544 @@
+#include "engine/render/bitmap_font.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/log.h"
+#include "engine/core/strings.h"
+
+namespace sv {
+
+char32_t utf8_next(std::string_view text, std::size_t& pos) {
+  constexpr char32_t BAD = 0xFFFD;
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char b0 = byte(pos);
+  if (b0 < 0x80) {
+    ++pos;
+    return b0;
+  }
+  int extra;
+  char32_t cp;
+  char32_t min;
+  if ((b0 & 0xE0) == 0xC0) {
+    extra = 1, cp = b0 & 0x1F, min = 0x80;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    extra = 2, cp = b0 & 0x0F, min = 0x800;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    extra = 3, cp = b0 & 0x07, min = 0x10000;
+  } else {
+    ++pos;
+    return BAD;
+  }
+  if (pos + extra >= text.size()) {
+    ++pos;
+    return BAD;
+  }
+  for (int i = 1; i <= extra; ++i) {
+    unsigned char b = byte(pos + i);
+    if ((b & 0xC0) != 0x80) {
+      ++pos;
+      return BAD;
+    }
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    ++pos;
+    return BAD;
+  }
+  pos += extra + 1;
+  return cp;
+}
+
+namespace {
+
+// PCF table types and format bits (X11 pcf.h).
+constexpr uint32_t PCF_PROPERTIES = 1u << 0;
+constexpr uint32_t PCF_ACCELERATORS = 1u << 1;
+constexpr uint32_t PCF_METRICS = 1u << 2;
+constexpr uint32_t PCF_BITMAPS = 1u << 3;
+constexpr uint32_t PCF_BDF_ENCODINGS = 1u << 5;
+constexpr uint32_t PCF_BDF_ACCELERATORS = 1u << 8;
+
+constexpr uint32_t PCF_FORMAT_MASK = 0xFFFFFF00u;
+constexpr uint32_t PCF_COMPRESSED_METRICS = 0x00000100u;
+constexpr uint32_t PCF_GLYPH_PAD_MASK = 3u;
+constexpr uint32_t PCF_BYTE_MASK = 1u << 2;  // set: most significant byte first
+constexpr uint32_t PCF_BIT_MASK = 1u << 3;   // set: most significant bit first
+constexpr uint32_t PCF_SCAN_UNIT_SHIFT = 4;
+
+// Limits that no real pixel font comes near; they keep a hostile file from asking for gigabytes.
+constexpr int MAX_GLYPH_SIDE = 1024;
+constexpr uint64_t MAX_TOTAL_PIXELS = 64ull << 20;
+
+// Bounds-checked reads from one table; any read past its end sets `failed` and returns 0.
+class TableReader {
+ public:
+  TableReader(const uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  bool failed = false;
+
+  // Every table opens with its format word, always least significant byte first.
+  uint32_t read_format() {
+    format_ = 0;  // little-endian for this one read
+    format_ = static_cast<uint32_t>(i32());
+    return format_;
+  }
+  uint8_t u8() {
+    if (!need(1)) return 0;
+    return data_[pos_++];
+  }
+  int16_t i16() {
+    if (!need(2)) return 0;
+    uint16_t v = big() ? static_cast<uint16_t>(data_[pos_] << 8 | data_[pos_ + 1])
+                       : static_cast<uint16_t>(data_[pos_ + 1] << 8 | data_[pos_]);
+    pos_ += 2;
+    return static_cast<int16_t>(v);
+  }
+  int32_t i32() {
+    if (!need(4)) return 0;
+    const uint8_t* p = data_ + pos_;
+    uint32_t v = big() ? (uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3])
+                       : (uint32_t{p[3]} << 24 | uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0]);
+    pos_ += 4;
+    return static_cast<int32_t>(v);
+  }
+  void skip(std::size_t n) {
+    if (need(n)) pos_ += n;
+  }
+  bool need(std::size_t n) {
+    if (failed || n > size_ - pos_) {
+      failed = true;
+      return false;
+    }
+    return true;
+  }
+  std::size_t pos() const { return pos_; }
+  std::size_t remaining() const { return size_ - pos_; }
+  const uint8_t* here() const { return data_ + pos_; }
+
+ private:
+  bool big() const { return (format_ & PCF_BYTE_MASK) != 0; }
+  const uint8_t* data_;
+  std::size_t size_;
+  std::size_t pos_ = 0;
+  uint32_t format_ = 0;
+};
+
+struct TocEntry {
+  uint32_t type = 0;
+  uint32_t format = 0;
+  std::size_t size = 0;
+  std::size_t offset = 0;
+};
+
+struct Metric {
+  int left = 0, right = 0, width = 0, ascent = 0, descent = 0;
+};
+
+Metric read_metric(TableReader& r, bool compressed) {
+  Metric m;
+  if (compressed) {
+    m.left = static_cast<int>(r.u8()) - 0x80;
+    m.right = static_cast<int>(r.u8()) - 0x80;
+    m.width = static_cast<int>(r.u8()) - 0x80;
+    m.ascent = static_cast<int>(r.u8()) - 0x80;
+    m.descent = static_cast<int>(r.u8()) - 0x80;
+  } else {
+    m.left = r.i16();
+    m.right = r.i16();
+    m.width = r.i16();
+    m.ascent = r.i16();
+    m.descent = r.i16();
+    r.i16();  // attributes
+  }
+  return m;
+}
+
+uint8_t reverse_bits(uint8_t b) {
+  b = static_cast<uint8_t>((b & 0xF0) >> 4 | (b & 0x0F) << 4);
+  b = static_cast<uint8_t>((b & 0xCC) >> 2 | (b & 0x33) << 2);
+  b = static_cast<uint8_t>((b & 0xAA) >> 1 | (b & 0x55) << 1);
+  return b;
+}
+
+// Straight-alpha "source over" of one pixel, in 8-bit integers.
+void blend_pixel(uint8_t* d, const uint8_t s[4]) {
+  const unsigned sa = s[3];
+  if (sa == 255) {
+    std::copy(s, s + 4, d);
+    return;
+  }
+  const unsigned da = d[3];
+  const unsigned out_a = sa * 255 + da * (255 - sa);  // × 255
+  if (out_a == 0) return;
+  for (int c = 0; c < 3; ++c) {
+    unsigned num = s[c] * sa * 255 + d[c] * da * (255 - sa);
+    d[c] = static_cast<uint8_t>((num + out_a / 2) / out_a);
+  }
+  d[3] = static_cast<uint8_t>((out_a + 127) / 255);
+}
+
+bool is_control(char32_t cp) { return cp < 0x20 || cp == 0x7F; }
+
+}  // namespace
+
+void BitmapFont::clear() {
+  pixel_size_ = ascent_ = descent_ = 0;
+  bold_ = false;
+  glyphs_.clear();
+  pixels_.clear();
+  first_code_ = 0;
+  code_to_glyph_.clear();
+  fallback_ = -1;
+}
+
+bool BitmapFont::load(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    clear();
+    log_warning(format("BitmapFont: could not open %s", path.c_str()));
+    return false;
+  }
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!load_from_memory(bytes.data(), bytes.size())) {
+    log_warning(format("BitmapFont: %s is not a readable PCF font", path.c_str()));
+    return false;
+  }
+  return true;
+}
+
+bool BitmapFont::load_from_memory(const uint8_t* bytes, std::size_t size) {
+  clear();
+  if (bytes == nullptr || size < 8 || bytes[0] != 1 || bytes[1] != 'f' || bytes[2] != 'c' ||
+      bytes[3] != 'p')
+    return false;
+
+  // Table of contents after the magic: always least significant byte first.
+  TableReader head(bytes + 4, size - 4);
+  const int32_t count = head.i32();
+  if (count <= 0 || count > 64 || head.remaining() < static_cast<std::size_t>(count) * 16) return false;
+  std::vector<TocEntry> tables;
+  for (int i = 0; i < count; ++i) {
+    TocEntry e;
+    e.type = static_cast<uint32_t>(head.i32());
+    e.format = static_cast<uint32_t>(head.i32());
+    const int64_t tsize = static_cast<uint32_t>(head.i32());
+    const int64_t toff = static_cast<uint32_t>(head.i32());
+    // bdftopcf always records the accelerators as 100 bytes, so the last table may claim more
+    // than the file holds: keep what is there and let the table's own reads check the rest.
+    if (toff > static_cast<int64_t>(size)) return false;
+    e.size = static_cast<std::size_t>(std::min<int64_t>(tsize, static_cast<int64_t>(size) - toff));
+    e.offset = static_cast<std::size_t>(toff);
+    tables.push_back(e);
+  }
+  auto find = [&](uint32_t type) -> const TocEntry* {
+    for (const auto& t : tables)
+      if (t.type == type) return &t;
+    return nullptr;
+  };
+  auto reader = [&](const TocEntry& e) { return TableReader(bytes + e.offset, e.size); };
+
+  const TocEntry* metrics_entry = find(PCF_METRICS);
+  const TocEntry* bitmaps_entry = find(PCF_BITMAPS);
+  const TocEntry* encodings_entry = find(PCF_BDF_ENCODINGS);
+  if (!metrics_entry || !bitmaps_entry || !encodings_entry) return false;
+
+  // Metrics.
+  std::vector<Metric> metrics;
+  {
+    TableReader r = reader(*metrics_entry);
+    const uint32_t fmt = r.read_format();
+    const bool compressed = (fmt & PCF_FORMAT_MASK) == PCF_COMPRESSED_METRICS;
+    const int64_t n = compressed ? static_cast<uint16_t>(r.i16()) : r.i32();
+    const std::size_t each = compressed ? 5 : 12;
+    if (r.failed || n <= 0 || static_cast<uint64_t>(n) * each > r.remaining()) return false;
+    metrics.reserve(static_cast<std::size_t>(n));
+    for (int64_t i = 0; i < n; ++i) metrics.push_back(read_metric(r, compressed));
+    if (r.failed) return false;
+  }
+
+  // Bitmaps: rows padded to 1, 2, 4 or 8 bytes; bits and bytes put in a fixed order first.
+  {
+    TableReader r = reader(*bitmaps_entry);
+    const uint32_t fmt = r.read_format();
+    const int32_t n = r.i32();
+    if (r.failed || n != static_cast<int32_t>(metrics.size())) return false;
+    if (r.remaining() < static_cast<std::size_t>(n) * 4 + 16) return false;
+    std::vector<uint32_t> offsets(static_cast<std::size_t>(n));
+    for (auto& o : offsets) o = static_cast<uint32_t>(r.i32());
+    uint32_t sizes[4];
+    for (auto& s : sizes) s = static_cast<uint32_t>(r.i32());
+    const int pad = 1 << (fmt & PCF_GLYPH_PAD_MASK);
+    const uint32_t data_size = sizes[fmt & PCF_GLYPH_PAD_MASK];
+    if (r.failed || data_size > r.remaining()) return false;
+    std::vector<uint8_t> data(r.here(), r.here() + data_size);
+
+    const bool msb_bits = (fmt & PCF_BIT_MASK) != 0;
+    const bool msb_bytes = (fmt & PCF_BYTE_MASK) != 0;
+    const std::size_t unit = std::size_t{1} << ((fmt >> PCF_SCAN_UNIT_SHIFT) & 3);
+    if (!msb_bits)
+      for (auto& b : data) b = reverse_bits(b);
+    if (msb_bytes != msb_bits && unit > 1)
+      for (std::size_t i = 0; i + unit <= data.size(); i += unit) std::reverse(&data[i], &data[i] + unit);
+
+    uint64_t total = 0;
+    glyphs_.reserve(metrics.size());
+    for (std::size_t g = 0; g < metrics.size(); ++g) {
+      const Metric& m = metrics[g];
+      const int w = m.right - m.left;
+      const int h = m.ascent + m.descent;
+      if (w < 0 || h < 0 || w > MAX_GLYPH_SIDE || h > MAX_GLYPH_SIDE || std::abs(m.width) > MAX_GLYPH_SIDE ||
+          std::abs(m.left) > MAX_GLYPH_SIDE || std::abs(m.ascent) > MAX_GLYPH_SIDE) {
+        clear();
+        return false;
+      }
+      const std::size_t row_bytes = static_cast<std::size_t>((w + pad * 8 - 1) / (pad * 8) * pad);
+      if (static_cast<uint64_t>(offsets[g]) + row_bytes * h > data.size()) {
+        clear();
+        return false;
+      }
+      total += static_cast<uint64_t>(w) * h;
+      if (total > MAX_TOTAL_PIXELS) {
+        clear();
+        return false;
+      }
+      Glyph glyph;
+      glyph.left = static_cast<int16_t>(m.left);
+      glyph.right = static_cast<int16_t>(m.right);
+      glyph.width = static_cast<int16_t>(m.width);
+      glyph.ascent = static_cast<int16_t>(m.ascent);
+      glyph.descent = static_cast<int16_t>(m.descent);
+      glyph.bits = static_cast<uint32_t>(pixels_.size());
+      for (int y = 0; y < h; ++y) {
+        const uint8_t* row = data.data() + offsets[g] + row_bytes * y;
+        for (int x = 0; x < w; ++x) pixels_.push_back((row[x >> 3] >> (7 - (x & 7))) & 1);
+      }
+      glyphs_.push_back(glyph);
+    }
+  }
+
+  // Encodings: a two-byte table (byte1 = high byte of the code, byte2 = low byte).
+  int default_char = -1;
+  {
+    TableReader r = reader(*encodings_entry);
+    r.read_format();
+    const int min2 = r.i16(), max2 = r.i16(), min1 = r.i16(), max1 = r.i16();
+    default_char = static_cast<uint16_t>(r.i16());
+    if (r.failed || min2 < 0 || max2 > 255 || min2 > max2 || min1 < 0 || max1 > 255 || min1 > max1) {
+      clear();
+      return false;
+    }
+    const int cols = max2 - min2 + 1;
+    const std::size_t cells = static_cast<std::size_t>(cols) * (max1 - min1 + 1);
+    if (r.remaining() < cells * 2) {
+      clear();
+      return false;
+    }
+    first_code_ = static_cast<uint32_t>(min1 << 8 | min2);
+    const uint32_t last_code = static_cast<uint32_t>(max1 << 8 | max2);
+    code_to_glyph_.assign(last_code - first_code_ + 1, -1);
+    for (int b1 = min1; b1 <= max1; ++b1) {
+      for (int b2 = min2; b2 <= max2; ++b2) {
+        const uint16_t index = static_cast<uint16_t>(r.i16());
+        if (index != 0xFFFF && index < glyphs_.size())
+          code_to_glyph_[static_cast<uint32_t>(b1 << 8 | b2) - first_code_] = index;
+      }
+    }
+  }
+
+  // Font-wide ascent and descent from the accelerators; the glyph maxima when there are none.
+  const TocEntry* accel = find(PCF_BDF_ACCELERATORS);
+  if (!accel) accel = find(PCF_ACCELERATORS);
+  if (accel) {
+    TableReader r = reader(*accel);
+    r.read_format();
+    r.skip(8);
+    ascent_ = r.i32();
+    descent_ = r.i32();
+    if (r.failed) ascent_ = descent_ = 0;
+  }
+  if (ascent_ <= 0 && descent_ <= 0) {
+    for (const auto& g : glyphs_) {
+      ascent_ = std::max<int>(ascent_, g.ascent);
+      descent_ = std::max<int>(descent_, g.descent);
+    }
+  }
+  if (ascent_ < 0 || descent_ < 0 || ascent_ + descent_ <= 0 || ascent_ + descent_ > MAX_GLYPH_SIDE) {
+    clear();
+    return false;
+  }
+
+  // Optional properties: the nominal pixel size and the weight.
+  pixel_size_ = ascent_ + descent_;
+  if (const TocEntry* props = find(PCF_PROPERTIES)) {
+    TableReader r = reader(*props);
+    r.read_format();
+    const int32_t n = r.i32();
+    if (!r.failed && n > 0 && static_cast<uint64_t>(n) * 9 <= r.remaining()) {
+      struct Prop {
+        int32_t name;
+        bool is_string;
+        int32_t value;
+      };
+      std::vector<Prop> list(static_cast<std::size_t>(n));
+      for (auto& p : list) {
+        p.name = r.i32();
+        p.is_string = r.u8() != 0;
+        p.value = r.i32();
+      }
+      if (n & 3) r.skip(static_cast<std::size_t>(4 - (n & 3)));
+      const int32_t strings_size = r.i32();
+      if (!r.failed && strings_size > 0 && static_cast<std::size_t>(strings_size) <= r.remaining()) {
+        const char* strings = reinterpret_cast<const char*>(r.here());
+        const auto text = [&](int32_t offset) -> std::string_view {
+          if (offset < 0 || offset >= strings_size) return {};
+          const char* start = strings + offset;
+          const char* end = std::find(start, strings + strings_size, '\0');
+          return std::string_view(start, static_cast<std::size_t>(end - start));
+        };
+        for (const auto& p : list) {
+          const std::string_view name = text(p.name);
+          if (name == "PIXEL_SIZE" && !p.is_string && p.value > 0 && p.value <= MAX_GLYPH_SIDE)
+            pixel_size_ = p.value;
+          if (name == "WEIGHT_NAME" && p.is_string) {
+            const std::string_view weight = text(p.value);
+            bold_ = weight.find("Bold") != std::string_view::npos || weight.find("bold") != std::string_view::npos;
+          }
+        }
+      }
+    }
+  }
+
+  // The glyph for code points the font lacks: the replacement character (what bad UTF-8 decodes
+  // to, so every fault looks the same), else the font's declared default, else '?'.
+  for (int code : {0xFFFD, default_char, static_cast<int>('?')}) {
+    if (code < 0) continue;
+    const int index = glyph_index(static_cast<char32_t>(code));
+    if (index >= 0) {
+      fallback_ = index;
+      break;
+    }
+  }
+  return true;
+}
+
+int BitmapFont::glyph_index(char32_t code_point) const {
+  if (code_point < first_code_) return -1;
+  const uint32_t i = code_point - first_code_;
+  if (i >= code_to_glyph_.size()) return -1;
+  return code_to_glyph_[i];
+}
+
+const BitmapFont::Glyph* BitmapFont::glyph_or_fallback(char32_t code_point) const {
+  int index = glyph_index(code_point);
+  if (index < 0) index = fallback_;
+  return index >= 0 ? &glyphs_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+int BitmapFont::advance(char32_t code_point) const {
+  if (is_control(code_point)) return 0;
+  const Glyph* g = glyph_or_fallback(code_point);
+  return g ? g->width : 0;
+}
+
+int BitmapFont::measure(std::string_view utf8_text) const {
+  int widest = 0, line = 0;
+  std::size_t pos = 0;
+  while (pos < utf8_text.size()) {
+    const char32_t cp = utf8_next(utf8_text, pos);
+    if (cp == '\n') {
+      widest = std::max(widest, line);
+      line = 0;
+      continue;
+    }
+    line += advance(cp);
+  }
+  return std::max(widest, line);
+}
+
+void BitmapFont::draw(Image& dst, int x, int y, std::string_view utf8_text, const Color& color) const {
+  if (!is_loaded() || dst.empty()) return;
+  const uint8_t src[4] = {color.r8(), color.g8(), color.b8(), color.a8()};
+  if (src[3] == 0) return;
+  int pen = x;
+  int baseline = y + ascent_;
+  std::size_t pos = 0;
+  while (pos < utf8_text.size()) {
+    const char32_t cp = utf8_next(utf8_text, pos);
+    if (cp == '\n') {
+      pen = x;
+      baseline += line_height();
+      continue;
+    }
+    if (is_control(cp)) continue;
+    const Glyph* g = glyph_or_fallback(cp);
+    if (!g) continue;
+    const int w = g->right - g->left;
+    const int h = g->ascent + g->descent;
+    const int left = pen + g->left;
+    const int top = baseline - g->ascent;
+    const uint8_t* bits = pixels_.data() + g->bits;
+    for (int row = 0; row < h; ++row) {
+      const int py = top + row;
+      if (py < 0 || py >= dst.height()) continue;
+      uint8_t* line = dst.row(py);
+      for (int col = 0; col < w; ++col) {
+        const int px = left + col;
+        if (px < 0 || px >= dst.width() || !bits[row * w + col]) continue;
+        blend_pixel(line + static_cast<std::size_t>(px) * 4, src);
+      }
+    }
+    pen += g->width;
+  }
+}
+
+// ---- FontSet ----------------------------------------------------------------------------------
+
+bool FontSet::add_font(const std::string& path) {
+  auto font = std::make_unique<BitmapFont>();
+  if (!font->load(path)) return false;
+  fonts_.push_back(std::move(font));
+  return true;
+}
+
+int FontSet::load_directory(const std::string& dir) {
+  std::error_code ec;
+  std::vector<std::string> paths;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    if (entry.path().extension() == ".pcf") paths.push_back(entry.path().string());
+  }
+  if (ec) log_warning(format("FontSet: could not read the font folder %s", dir.c_str()));
+  std::sort(paths.begin(), paths.end());
+  int loaded = 0;
+  for (const auto& p : paths) loaded += add_font(p) ? 1 : 0;
+  return loaded;
+}
+
+const BitmapFont* FontSet::pick_weight(int pixel_size, bool bold) const {
+  const BitmapFont* best_fit = nullptr;   // largest not above the request
+  const BitmapFont* smallest = nullptr;
+  for (const auto& f : fonts_) {
+    if (f->is_bold() != bold) continue;
+    if (f->pixel_size() <= pixel_size && (!best_fit || f->pixel_size() > best_fit->pixel_size()))
+      best_fit = f.get();
+    if (!smallest || f->pixel_size() < smallest->pixel_size()) smallest = f.get();
+  }
+  return best_fit ? best_fit : smallest;
+}
+
+const BitmapFont* FontSet::pick(int pixel_size, bool bold) const {
+  const BitmapFont* f = pick_weight(pixel_size, bold);
+  return f ? f : pick_weight(pixel_size, !bold);
+}
+
+std::vector<int> FontSet::sizes(bool bold) const {
+  std::vector<int> out;
+  for (const auto& f : fonts_)
+    if (f->is_bold() == bold) out.push_back(f->pixel_size());
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+}  // namespace sv
