@@ -1,0 +1,51 @@
+// Drawing helpers shared by every picture: shapes, text-grid pixel maps, outlines, dithering and
+// shading ramps. All of them clip to the image and write opaque pixels.
+#pragma once
+
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "image.h"
+
+namespace sv::art {
+
+void fill_rect(Image& img, int x, int y, int w, int h, Rgba c);
+void hline(Image& img, int x0, int x1, int y, Rgba c);
+void vline(Image& img, int x, int y0, int y1, Rgba c);
+void line(Image& img, int x0, int y0, int x1, int y1, Rgba c);
+// Filled ellipse inside the box (x, y, w, h).
+void fill_ellipse(Image& img, int x, int y, int w, int h, Rgba c);
+bool in_ellipse(int px, int py, int x, int y, int w, int h);
+
+// A pixel map is a text grid: one character a pixel, '.' or ' ' transparent, every other
+// character looked up in the key.
+using PixelKey = std::map<char, Rgba>;
+void stamp(Image& img, int x, int y, const std::vector<std::string>& rows, const PixelKey& key,
+           bool mirror = false);
+
+// Ordered 4x4 Bayer threshold in 0..15, for two-colour dithering.
+int bayer4(int x, int y);
+// Chooses `b` over `a` where the Bayer threshold is below level (0..16).
+Rgba dither(int x, int y, Rgba a, Rgba b, int level);
+// Fills the box with a vertical ramp: colours top to bottom, dithered where they meet.
+void vertical_ramp(Image& img, int x, int y, int w, int h, std::initializer_list<Rgba> ramp);
+
+// Draws `ink` on every clear pixel that touches (4-neighbour) an opaque one.
+void outline(Image& img, Rgba ink);
+// Repaints opaque pixels that have a clear 4-neighbour on the given side (dx, dy) with `c`:
+// rim light on the window side, shadow on the other.
+void edge_tint(Image& img, int dx, int dy, Rgba c, Rgba only_over = CLEAR);
+// Replaces every pixel of colour `from` with `to`.
+void recolor(Image& img, Rgba from, Rgba to);
+// Clears every pixel inside the box.
+void clear_rect(Image& img, int x, int y, int w, int h);
+
+// Tiny 3x5 digits for the calendar and the like.
+void draw_digit3x5(Image& img, int x, int y, int digit, Rgba c);
+
+// Deterministic integer hash for scattering texture (same on every platform).
+uint32_t hash2(int x, int y, uint32_t salt = 0);
+
+}  // namespace sv::art

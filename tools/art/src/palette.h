@@ -1,0 +1,22 @@
+// The room's shared palette (palette.def). Every picture draws from these colours only, so the
+// room reads as one painting. Colours stay mid-to-light because the lighting multiplies them.
+#pragma once
+
+#include <vector>
+
+#include "image.h"
+
+namespace sv::art::pal {
+
+#define X(name, rgb, role) constexpr Rgba name = hex(rgb);
+#include "palette.def"
+#undef X
+
+struct Named {
+  const char* name;
+  Rgba color;
+  const char* role;
+};
+const std::vector<Named>& all();
+
+}  // namespace sv::art::pal

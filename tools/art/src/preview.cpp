@@ -1,0 +1,115 @@
+#include "preview.h"
+
+#include <cstdio>
+
+namespace sv::art {
+
+const Image* find_asset(const AssetList& list, const std::string& path) {
+  for (const Asset& a : list)
+    if (a.path == path) return &a.image;
+  return nullptr;
+}
+
+namespace {
+
+const std::string R = "assets/room/sillvane/";
+
+void layer(Image& room, const AssetList& list, const std::string& rel, int dx = 0, int dy = 0) {
+  if (const Image* img = find_asset(list, R + rel)) composite(room, *img, dx, dy);
+  else std::fprintf(stderr, "preview: %s is missing\n", rel.c_str());
+}
+
+// The bird is shown cropped to the frames' common box with its top-left at (68, 52).
+void bird_layer(Image& room, const AssetList& list) {
+  const Image* a = find_asset(list, R + "bird_01.png");
+  if (!a) return;
+  int x0 = 999, y0 = 999;
+  for (int y = 0; y < a->height(); ++y)
+    for (int x = 0; x < a->width(); ++x)
+      if (a->opaque(x, y)) x0 = std::min(x0, x), y0 = std::min(y0, y);
+  if (x0 == 999) return;
+  composite(room, *a, layout::BIRD_X - x0, layout::BIRD_Y - y0);
+}
+
+// The sprout's first masks (drawn by the game in code), in the sprout's built-in colours.
+void sprout_layer(Image& room, int stage) {
+  static const int masks[5][11][2] = {
+      {{0, 0}, {0, -1}},
+      {{0, 0}, {0, -1}, {0, -2}, {1, -2}},
+      {{0, 0}, {0, -1}, {0, -2}, {-1, -2}, {1, -2}, {0, -3}},
+      {{0, 0}, {0, -1}, {0, -2}, {0, -3}, {-1, -2}, {1, -2}, {-2, -3}, {2, -3}, {1, -4}},
+      {{0, 0}, {0, -1}, {0, -2}, {0, -3}, {-1, -2}, {1, -2}, {-2, -3}, {2, -3}, {-1, -4}, {1, -4}, {0, -5}}};
+  static const int counts[5] = {2, 4, 6, 9, 11};
+  static const Rgba colors[3] = {hex(0x3e7f48), hex(0x58a968), hex(0x9fd38c)};
+  for (int i = 0; i < counts[stage]; ++i)
+    room.set(layout::PLANT_BASE_X + masks[stage][i][0], layout::PLANT_BASE_Y + masks[stage][i][1],
+             colors[i % 3]);
+}
+
+}  // namespace
+
+Image compose_room(const AssetList& list, const PreviewOptions& opt) {
+  Image room;
+  layer(room, list, "sky_blue.png");
+  layer(room, list, "bildings.png");
+  layer(room, list, "trees.png");
+  if (opt.cloudy) {
+    layer(room, list, "cloude_01.png", 56, 11);
+    layer(room, list, "cloude_02.png", 86, 23);
+    layer(room, list, "cloude_03.png", 42, 17);
+  } else {
+    layer(room, list, "cloude_01.png", 10, 4);
+    layer(room, list, "cloude_02.png", 42, 0);
+    layer(room, list, "cloude_03.png", -30, 0);
+  }
+  layer(room, list, "wall.png");
+  layer(room, list, "bookshelf.png");
+  layer(room, list, "paint_on_wall.png");
+  layer(room, list, "photo.png");
+  for (int i = 1; i <= 4; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "sticker_%02d.png", i);
+    layer(room, list, name);
+  }
+  layer(room, list, "calendar/calendar_12.png");
+  layer(room, list, "table.png");
+  layer(room, list, "chair.png");
+  layer(room, list, "green_book.png");
+  layer(room, list, "pen_01.png");
+  layer(room, list, "cap_02.png");
+  layer(room, list, "smoke_0002.png");
+  layer(room, list, "plant/clay_pot_0001.png");
+  if (!opt.topiary.empty()) {
+    layer(room, list, "plant/topiary/" + opt.topiary + ".png");
+  } else if (opt.sprout >= 0 && opt.sprout <= 4) {
+    sprout_layer(room, opt.sprout);
+  } else if (opt.stage >= 1 && opt.stage <= 15) {
+    char name[40];
+    std::snprintf(name, sizeof name, "plant/flower_%02d.png", opt.stage);
+    layer(room, list, name);
+  }
+  if (opt.cat) layer(room, list, "cat/cat_0001.png");
+  else if (opt.bird) bird_layer(room, list);
+
+  if (opt.night) {
+    // The game's night look multiplies everything by a dark blue; a warm lamp is not ours.
+    for (int y = 0; y < room.height(); ++y)
+      for (int x = 0; x < room.width(); ++x) {
+        Rgba c = room.get(x, y);
+        c.r = uint8_t(c.r * 52 / 255);
+        c.g = uint8_t(c.g * 60 / 255);
+        c.b = uint8_t(c.b * 110 / 255);
+        room.set(x, y, c);
+      }
+  }
+  return room;
+}
+
+Image scale_nearest(const Image& img, int s) {
+  Image out(img.width() * s, img.height() * s);
+  for (int y = 0; y < out.height(); ++y)
+    for (int x = 0; x < out.width(); ++x) out.set(x, y, img.get(x / s, y / s));
+  return out;
+}
+
+}  // namespace sv::art

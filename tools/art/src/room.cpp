@@ -1,0 +1,281 @@
+// The room itself: wall with window and floor, bookshelf, painting, photo, table and chair.
+// Light comes from the window (x 54-113): surfaces facing it get the light colour of their ramp.
+#include <algorithm>
+#include <cstdlib>
+
+#include "draw.h"
+#include "painter.h"
+#include "palette.h"
+
+namespace sv::art {
+namespace {
+
+using namespace layout;
+const std::string R = "assets/room/sillvane/";
+
+// Wall brightness: brightest round the window, falling off towards the corners.
+Rgba wall_color(int x, int y) {
+  const int cx = 84, cy = 34;
+  const int d = std::abs(x - cx) * 2 / 3 + std::abs(y - cy) / 2;
+  if (d < 40) return dither(x, y, pal::WALL_LIGHT, pal::WALL, std::clamp((d - 28) * 16 / 12, 0, 16));
+  if (d < 62) return dither(x, y, pal::WALL, pal::WALL_SHADE, std::clamp((d - 50) * 16 / 12, 0, 16));
+  return pal::WALL_SHADE;
+}
+
+void draw_window(Image& img) {
+  // Frame block, then the panes cut out of it.
+  fill_rect(img, FRAME_X0, FRAME_Y0, FRAME_X1 - FRAME_X0 + 1, SILL_LEDGE_Y0 - FRAME_Y0, pal::FRAME);
+  hline(img, FRAME_X0, FRAME_X1, FRAME_Y0, pal::FRAME_LIGHT);
+  vline(img, FRAME_X0, FRAME_Y0, SILL_LEDGE_Y0 - 1, pal::FRAME_LIGHT);
+  vline(img, FRAME_X1, FRAME_Y0, SILL_LEDGE_Y0 - 1, pal::FRAME_SHADE);
+  for (const Pane& p : PANES) {
+    // A shadowed lip along the top and left of each pane, a lit one along the bottom.
+    hline(img, p.x - 1, p.x + p.w, p.y - 1, pal::FRAME_SHADE);
+    vline(img, p.x - 1, p.y - 1, p.y + p.h, pal::FRAME_SHADE);
+    hline(img, p.x, p.x + p.w, p.y + p.h, pal::FRAME_LIGHT);
+    clear_rect(img, p.x, p.y, p.w, p.h);
+  }
+  // Outer outline, soft.
+  for (int x = FRAME_X0 - 1; x <= FRAME_X1 + 1; ++x) img.set(x, FRAME_Y0 - 1, pal::INK_SOFT);
+  for (int y = FRAME_Y0 - 1; y < SILL_LEDGE_Y0; ++y) {
+    img.set(FRAME_X0 - 1, y, pal::INK_SOFT);
+    img.set(FRAME_X1 + 1, y, pal::INK_SOFT);
+  }
+  // Sill ledge sticking out a little at both sides.
+  const int lx0 = FRAME_X0 - 4, lx1 = FRAME_X1 + 4;
+  fill_rect(img, lx0, SILL_LEDGE_Y0, lx1 - lx0 + 1, SILL_LEDGE_Y1 - SILL_LEDGE_Y0 + 1, pal::FRAME);
+  hline(img, lx0, lx1, SILL_LEDGE_Y0, pal::FRAME_LIGHT);
+  hline(img, lx0, lx1, SILL_LEDGE_Y1, pal::FRAME_SHADE);
+  hline(img, lx0, lx1, SILL_LEDGE_Y1 + 1, pal::INK_SOFT);
+  vline(img, lx0 - 1, SILL_LEDGE_Y0, SILL_LEDGE_Y1, pal::INK_SOFT);
+  vline(img, lx1 + 1, SILL_LEDGE_Y0, SILL_LEDGE_Y1, pal::INK_SOFT);
+  hline(img, lx0, lx1, SILL_LEDGE_Y1 + 2, pal::WALL_DEEP);  // shadow under the ledge
+}
+
+void draw_floor(Image& img) {
+  // Baseboard.
+  fill_rect(img, 0, BASEBOARD_Y, CANVAS_W, FLOOR_Y - BASEBOARD_Y, pal::WOOD);
+  hline(img, 0, CANVAS_W - 1, BASEBOARD_Y, pal::WOOD_LIGHT);
+  hline(img, 0, CANVAS_W - 1, FLOOR_Y - 1, pal::WOOD_DARK);
+  // Planks: rows of three pixels with staggered joints, a patch of window light in the middle.
+  for (int y = FLOOR_Y; y < CANVAS_H; ++y) {
+    const int row = (y - FLOOR_Y) / 3;
+    for (int x = 0; x < CANVAS_W; ++x) {
+      const int joint = (x + row * 23) % 41;
+      Rgba c = ((y - FLOOR_Y) % 3 == 2 || joint == 0) ? pal::WOOD_DEEP : pal::WOOD_DARK;
+      if (c == pal::WOOD_DARK) {
+        const int d = std::abs(x - 86) - (y - FLOOR_Y) * 2;
+        if (d < 30) c = dither(x, y, pal::WOOD, pal::WOOD_DARK, std::clamp((d - 18) * 16 / 12, 0, 16));
+        if (hash2(x, y, 11) % 13 == 0) c = pal::WOOD;
+      }
+      img.set(x, y, c);
+    }
+  }
+}
+
+Image wall() {
+  Image img;
+  for (int y = 0; y < BASEBOARD_Y; ++y)
+    for (int x = 0; x < CANVAS_W; ++x) {
+      Rgba c = wall_color(x, y);
+      // Faint wallpaper: a column of small dots every eight pixels.
+      if (x % 8 == 3 && y % 4 == 1) c = c == pal::WALL_LIGHT ? pal::WALL : pal::WALL_SHADE;
+      img.set(x, y, c);
+    }
+  // Picture rail under the ceiling.
+  hline(img, 0, CANVAS_W - 1, 1, pal::WALL_DEEP);
+  hline(img, 0, CANVAS_W - 1, 0, pal::WALL_SHADE);
+  draw_floor(img);
+  draw_window(img);
+  return img;
+}
+
+// ---- bookshelf ------------------------------------------------------------------------------
+
+void draw_books(Image& img, int x0, int x1, int floor_y, int max_h, uint32_t salt) {
+  static const Rgba spines[] = {pal::RED, pal::BLUE, pal::CREAM, pal::PLUM, pal::ORANGE,
+                                pal::YELLOW, pal::ROSE, pal::BLUE_DARK, pal::GREY};
+  int x = x0;
+  int i = 0;
+  while (x <= x1) {
+    const uint32_t h = hash2(i, 3, salt);
+    const int w = 2 + int(h % 3);
+    const int bh = max_h - int((h >> 4) % 5);
+    if (x + w - 1 > x1) break;
+    if ((h >> 9) % 7 == 0 && x + 6 <= x1) {  // a gap with a small leaning book
+      for (int k = 0; k < bh - 2; ++k) {
+        img.set(x + 1 + k / 3, floor_y - k, pal::INK_SOFT);
+        img.set(x + 2 + k / 3, floor_y - k, spines[(h >> 12) % 9]);
+        img.set(x + 3 + k / 3, floor_y - k, spines[(h >> 12) % 9]);
+      }
+      x += 6;
+      ++i;
+      continue;
+    }
+    const Rgba c = spines[(h >> 12) % 9];
+    fill_rect(img, x, floor_y - bh + 1, w, bh, c);
+    vline(img, x + w - 1, floor_y - bh + 1, floor_y, pal::INK_SOFT);     // gap between books
+    if (w > 2) vline(img, x, floor_y - bh + 2, floor_y, pal::CREAM == c ? pal::GREY : pal::CREAM);
+    if (bh > 5) hline(img, x, x + w - 2, floor_y - bh + 3, pal::INK_SOFT);  // a band on the spine
+    hline(img, x, x + w - 1, floor_y - bh + 1, pal::INK_SOFT);
+    x += w;
+    ++i;
+  }
+}
+
+Image bookshelf() {
+  Image img;
+  const int x0 = SHELF_X0, x1 = SHELF_X1, top = SHELF_TOP_Y, bottom = SHELF_BOTTOM_Y;
+  // Carcass.
+  fill_rect(img, x0, top, x1 - x0 + 1, bottom - top + 1, pal::WOOD);
+  // Back panel inside, in shade.
+  fill_rect(img, x0 + 3, top + 3, x1 - x0 - 5, bottom - top - 6, pal::WOOD_DEEP);
+  for (int y = top + 3; y < bottom - 3; ++y)
+    for (int x = x0 + 3; x < x1 - 2; ++x)
+      if ((x - x0) % 7 == 0) img.set(x, y, pal::INK_SOFT);  // back boards
+  // Shelves.
+  const int shelves[] = {top + 17, top + 34, top + 51};
+  for (int s : shelves) {
+    fill_rect(img, x0 + 3, s, x1 - x0 - 5, 2, pal::WOOD);
+    hline(img, x0 + 3, x1 - 3, s, pal::WOOD_LIGHT);
+    hline(img, x0 + 3, x1 - 3, s + 2, pal::WOOD_DARK);  // shadow under the board
+  }
+  // Books on three shelves, a box and a small basket at the bottom.
+  draw_books(img, x0 + 4, x1 - 4, top + 16, 11, 1);
+  draw_books(img, x0 + 4, x1 - 12, top + 33, 12, 2);
+  // A stack of lying books and a little cream box on the middle shelf.
+  fill_rect(img, x1 - 11, top + 30, 8, 2, pal::BLUE);
+  fill_rect(img, x1 - 12, top + 32, 9, 2, pal::ROSE);
+  hline(img, x1 - 11, x1 - 4, top + 31, pal::INK_SOFT);
+  draw_books(img, x0 + 4, x1 - 4, top + 50, 11, 3);
+  // Bottom: a woven basket.
+  fill_rect(img, x0 + 5, top + 57, 24, 7, pal::WOOD_LIGHT);
+  for (int y = top + 57; y < top + 64; ++y)
+    for (int x = x0 + 5; x < x0 + 29; ++x)
+      if ((x + y) % 3 == 0) img.set(x, y, pal::WOOD);
+  hline(img, x0 + 5, x0 + 28, top + 57, pal::CREAM);
+  // Sides and top: light on the window side (right), shade on the left.
+  fill_rect(img, x0, top, 3, bottom - top + 1, pal::WOOD_DARK);
+  fill_rect(img, x1 - 2, top, 3, bottom - top + 1, pal::WOOD);
+  vline(img, x1, top, bottom, pal::WOOD_LIGHT);
+  fill_rect(img, x0 - 1, top, x1 - x0 + 3, 3, pal::WOOD);
+  hline(img, x0 - 1, x1 + 1, top, pal::WOOD_LIGHT);
+  hline(img, x0 - 1, x1 + 1, top + 2, pal::WOOD_DARK);
+  // Plinth.
+  fill_rect(img, x0, bottom - 2, x1 - x0 + 1, 3, pal::WOOD_DARK);
+  outline(img, pal::INK);
+  return img;
+}
+
+// ---- painting and photo ---------------------------------------------------------------------
+
+Image painting() {
+  Image img;
+  const int x0 = 122, y0 = 6, w = 32, h = 21;
+  // Canvas: an evening sea under a big sun.
+  vertical_ramp(img, x0 + 2, y0 + 2, w - 4, 10, {pal::YELLOW, pal::ORANGE, pal::ROSE});
+  fill_rect(img, x0 + 2, y0 + 12, w - 4, h - 14, pal::BLUE);
+  fill_ellipse(img, x0 + 14, y0 + 6, 9, 9, pal::CREAM);
+  clear_rect(img, x0 + 2, y0 + 12, 0, 0);
+  for (int y = y0 + 12; y < y0 + h - 2; ++y)
+    for (int x = x0 + 2; x < x0 + w - 2; ++x) {
+      if (img.get(x, y) == pal::CREAM) img.set(x, y, pal::BLUE);
+      if ((x + y * 3) % 7 == 0) img.set(x, y, pal::BLUE_DARK);
+      if (std::abs(x - (x0 + 18)) < 4 - (y - y0 - 12) / 2 && (x + y) % 2 == 0) img.set(x, y, pal::YELLOW);
+    }
+  // Far hills in plum across the horizon.
+  for (int x = x0 + 2; x < x0 + w - 2; ++x) {
+    const int hh = 2 + int(hash2(x / 3, 1, 5) % 3);
+    vline(img, x, y0 + 12 - hh, y0 + 11, pal::PLUM);
+  }
+  // Frame.
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x)
+      if (x < x0 + 2 || y < y0 + 2 || x >= x0 + w - 2 || y >= y0 + h - 2)
+        img.set(x, y, (x < x0 + 1 || y < y0 + 1) ? pal::WOOD_LIGHT : pal::WOOD);
+  outline(img, pal::INK);
+  // A soft shadow on the wall, away from the window.
+  for (int y = y0 + 1; y <= y0 + h; ++y) img.set(x0 + w + 1, y, pal::WALL_DEEP);
+  hline(img, x0 + 1, x0 + w + 1, y0 + h + 1, pal::WALL_DEEP);
+  return img;
+}
+
+Image photo() {
+  Image img;
+  const int x0 = 121, y0 = 33, w = 11, h = 13;
+  fill_rect(img, x0, y0, w, h, pal::CREAM);
+  // Two little people under a pink sky.
+  vertical_ramp(img, x0 + 1, y0 + 1, w - 2, h - 4, {pal::PINK, pal::ROSE});
+  fill_rect(img, x0 + 1, y0 + h - 4, w - 2, 2, pal::WOOD_LIGHT);
+  const std::vector<std::string> people = {
+      ".oo..yy.",
+      ".oo..yy.",
+      "rrr.bbbb",
+      "rrr.bbbb",
+      ".r...bb.",
+  };
+  stamp(img, x0 + 1, y0 + 4, people,
+        {{'o', pal::WOOD_DARK}, {'y', pal::YELLOW}, {'r', pal::RED}, {'b', pal::BLUE_DARK}});
+  outline(img, pal::INK);
+  vline(img, x0 + w + 1, y0, y0 + h, pal::WALL_DEEP);
+  return img;
+}
+
+// ---- table and chair ------------------------------------------------------------------------
+
+Image table() {
+  Image img;
+  const int x0 = TABLE_X0, x1 = TABLE_X1, top = TABLE_TOP_Y;
+  // Back legs first, in shade, then the top and the front legs.
+  fill_rect(img, x0 + 5, top + 3, 2, 12, pal::WOOD_DEEP);
+  fill_rect(img, x1 - 6, top + 3, 2, 12, pal::WOOD_DEEP);
+  fill_rect(img, x0, top, x1 - x0 + 1, 2, pal::WOOD_LIGHT);
+  hline(img, x0 + 1, x1 - 1, top, pal::CREAM);
+  fill_rect(img, x0, top + 2, x1 - x0 + 1, 3, pal::WOOD);
+  hline(img, x0, x1, top + 4, pal::WOOD_DARK);
+  fill_rect(img, x0 + 1, top + 5, 3, 13, pal::WOOD);
+  fill_rect(img, x1 - 3, top + 5, 3, 13, pal::WOOD);
+  vline(img, x0 + 3, top + 5, top + 17, pal::WOOD_LIGHT);
+  vline(img, x1 - 1, top + 5, top + 17, pal::WOOD_DARK);
+  outline(img, pal::INK);
+  // Shadow on the floor under the table.
+  for (int x = x0 + 2; x <= x1 - 2; ++x)
+    for (int y = top + 16; y <= top + 19; ++y)
+      if (!img.opaque(x, y) && (x + y) % 2 == 0) img.set(x, y, pal::WOOD_DEEP);
+  return img;
+}
+
+Image chair() {
+  Image img;
+  // Side view, facing the table: back rest on the right, seat at table height.
+  const int sx0 = 108, sx1 = 124, seat = 73;
+  fill_rect(img, sx1 - 6, seat + 2, 2, 11, pal::WOOD_DEEP);  // back legs
+  fill_rect(img, sx0 + 2, seat + 2, 2, 11, pal::WOOD_DEEP);
+  fill_rect(img, sx0, seat, sx1 - sx0 + 1, 2, pal::WOOD_LIGHT);
+  hline(img, sx0, sx1, seat + 1, pal::WOOD);
+  fill_rect(img, sx0, seat + 2, 2, 13, pal::WOOD);    // front legs
+  fill_rect(img, sx1 - 1, seat + 2, 2, 13, pal::WOOD_DARK);
+  fill_rect(img, sx1 - 1, seat - 20, 2, 20, pal::WOOD);  // back posts
+  vline(img, sx1 - 1, seat - 20, seat - 1, pal::WOOD_LIGHT);
+  fill_rect(img, sx1 - 3, seat - 19, 2, 3, pal::WOOD);  // top rail, turned towards us
+  fill_rect(img, sx1 - 3, seat - 11, 2, 2, pal::WOOD);
+  hline(img, sx0 + 1, sx1 - 1, seat + 8, pal::WOOD_DARK);  // stretcher
+  // Cushion.
+  fill_rect(img, sx0 + 1, seat - 2, sx1 - sx0 - 2, 2, pal::ROSE);
+  hline(img, sx0 + 2, sx1 - 3, seat - 2, pal::PINK);
+  outline(img, pal::INK);
+  return img;
+}
+
+}  // namespace
+
+void paint_room(AssetList& out) {
+  out.push_back({R + "wall.png", wall()});
+  out.push_back({R + "bookshelf.png", bookshelf()});
+  out.push_back({R + "paint_on_wall.png", painting()});
+  out.push_back({R + "photo.png", photo()});
+  out.push_back({R + "table.png", table()});
+  out.push_back({R + "chair.png", chair()});
+}
+
+}  // namespace sv::art
