@@ -421,6 +421,10 @@ TEST(RoomCare, ResumeRefreshRunsAtMostOnceInTwoSeconds) {
   EXPECT_EQ(room.plant_state.last_processed_date, "2026-07-14");
   EXPECT_EQ(room.stats.total_missed_days, 1);
   EXPECT_EQ(saved_stats(h).total_missed_days, 1);
+
+  h.set_now("2026-07-15T11:00");  // the clock was set back an hour
+  room._refresh_after_resume();
+  EXPECT_EQ(room.get_day_application_count(), applications + 3);
 }
 
 // ---- input -----------------------------------------------------------------------------------

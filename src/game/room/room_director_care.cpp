@@ -89,9 +89,11 @@ void RoomDirector::_process_real_date_if_needed() {
 }
 
 void RoomDirector::_refresh_after_resume() {
-  // Focus and platform resumes can arrive in bursts.
+  // Focus and platform resumes can arrive in bursts. A clock set backwards is not a burst: the
+  // room must follow it rather than wait until the old time comes round again.
   const int64_t now = clock().unix_time();
-  if (has_resume_refresh_ && now - last_resume_refresh_unix_ < 2) return;
+  const int64_t since_last = now - last_resume_refresh_unix_;
+  if (has_resume_refresh_ && since_last >= 0 && since_last < 2) return;
   has_resume_refresh_ = true;
   last_resume_refresh_unix_ = now;
 

@@ -6,6 +6,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
+#include "engine/render/canvas_item.h"
 #include "game/persistence/save_service.h"
 #include "game/room/room_director.h"
 #include "game/window/window_dust_controller.h"
@@ -115,7 +116,10 @@ void RoomDirector::_apply_lighting_for_current_phase() {
 
 // ---- pictures and props (filled in with the props, trees and visitors) -------------------------
 
-void RoomDirector::_load_room_pictures() {}
+void RoomDirector::_load_room_pictures() {
+  // The pot stands in every plant view.
+  if (CanvasItem* pot = _layer("Layers/ClayPot")) pot->show();
+}
 void RoomDirector::_clear_month_caches() {}
 void RoomDirector::apply_stickers_for_day(int) {}
 void RoomDirector::apply_calendar_for_day(int) {}
