@@ -280,7 +280,8 @@ VariantDict SaveService::get_plant_data() const {
   // Decisions must be integers; an entry that is not (after a JSON round trip 1.0 is) is
   // treated as unset rather than guessed.
   VariantDict decisions;
-  if (const VariantDict* stored = raw("decisions_by_date").dictionary()) {
+  const Variant stored_decisions = raw("decisions_by_date");
+  if (const VariantDict* stored = stored_decisions.dictionary()) {
     for (const auto& [date, value] : *stored) {
       if (value.as_int(0) == value.as_int(1)) decisions[date] = value.as_int();
     }
