@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Runs the desktop build in a virtual X server for a while and prints the CPU time it used
+# against the wall time: an idle room should stay well under 1 %.
+# usage: tools/measure_idle.sh [path/to/sillvane] [seconds]  (extra arguments go to the game)
+set -euo pipefail
+bin="${1:-build/sillvane}"
+seconds="${2:-30}"
+shift $(( $# > 2 ? 2 : $# )) || true
+[ -x "$bin" ] || { echo "measure_idle: no executable at $bin" >&2; exit 2; }
+command -v xvfb-run >/dev/null || { echo "measure_idle: xvfb-run is missing (apt-get install xvfb)" >&2; exit 2; }
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# A small driver runs inside the X server: start the game, let it settle, sample /proc.
+cat >"$work/run.sh" <<'INNER'
+#!/usr/bin/env bash
+set -eu
+bin="$1"; seconds="$2"; work="$3"; shift 3
+SDL_AUDIODRIVER=dummy "$bin" --no-splash --data-dir "$work/data" "$@" 2>"$work/game.log" &
+pid=$!
+tick="$(getconf CLK_TCK)"
+cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+sleep 3  # start-up (loading pictures, first frames) is not idle time
+c0="$(cpu)"; t0="$(date +%s.%N)"
+sleep "$seconds"
+c1="$(cpu)"; t1="$(date +%s.%N)"
+kill -TERM "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+awk -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" -v hz="$tick" 'BEGIN {
+  cpu = (c1 - c0) / hz; wall = t1 - t0;
+  printf "cpu %.2f s / wall %.2f s = %.3f %%\n", cpu, wall, 100 * cpu / wall }'
+INNER
+chmod +x "$work/run.sh"
+xvfb-run -a -s "-screen 0 1280x720x24" "$work/run.sh" "$bin" "$seconds" "$work" "$@"
