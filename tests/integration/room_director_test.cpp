@@ -2,6 +2,7 @@
 // the care actions with their statistics, and what reaches the save file.
 #include <gtest/gtest.h>
 
+#include "engine/core/system_info.h"
 #include "engine/platform/platform.h"
 #include "game/calendar/year_state_schedule.h"
 #include "game/window/window_dust_controller.h"
@@ -73,6 +74,50 @@ TEST(RoomStartup, DustRendererGetsTheModelsLevelSeedAndLighting) {
   // Evening light tints the dust.
   EXPECT_FLOAT_EQ(dust->get_lighting_tint().r, 0.95f);
   EXPECT_FLOAT_EQ(dust->get_lighting_tint().g, 0.7f);
+}
+
+TEST(RoomStartup, SplashMarkDefersTheRevealUntilTheSplashIsDone) {
+  RoomHarness h;
+  EXPECT_FALSE(h.start().startup_reveal_pending);
+  RoomDirector& room = h.start({}, true);
+  EXPECT_TRUE(room.startup_reveal_pending);
+  room.complete_startup_reveal();
+  EXPECT_FALSE(room.startup_reveal_pending);
+  room.complete_startup_reveal();  // a second call does nothing
+  EXPECT_FALSE(room.startup_reveal_pending);
+}
+
+TEST(RoomStartup, DeveloperOverridesAreOffOutsideDeveloperMode) {
+  RoomHarness h;
+  h.set_now("2026-07-14T12:00");
+  RoomDirector& room = h.start({{"debug_day_override_enabled", true}, {"debug_day_index", 40}});
+  EXPECT_FALSE(room.debug_day_override_enabled);
+  EXPECT_EQ(room.current_day_index, 193);
+  EXPECT_FALSE(room._is_debug_fresh_start());
+}
+
+TEST(RoomStartup, DeveloperFreshStartLeavesTheSavedPlantAndStatisticsAlone) {
+  if (!is_developer_build()) GTEST_SKIP() << "developer flags exist only in developer builds";
+  RoomHarness h;
+  h.set_now("2026-07-14T12:00");
+  h.start()._water_plant_for_real_today();
+  h.close();
+  const VariantDict plant_before = h.read_save().get_plant_data();
+  const StatisticsRecord stats_before = saved_stats(h);
+
+  h.set_now("2026-07-20T12:00");
+  RoomDirector& room = h.start({{"debug_mode", true}});
+  EXPECT_TRUE(room._is_debug_fresh_start());
+  EXPECT_TRUE(room._is_debug_day_override_active());
+  EXPECT_EQ(room.current_day_index, 0);
+  // Developer day 0 is drawn on today's real day of the year.
+  EXPECT_EQ(room._get_visual_day_index(0), 198);
+  EXPECT_EQ(room._get_visual_day_index(170), 8);
+  h.step_seconds(2.0);
+  h.close();
+
+  EXPECT_EQ(h.read_save().get_plant_data(), plant_before);
+  EXPECT_EQ(saved_stats(h), stats_before);
 }
 
 // ---- real date and day index -----------------------------------------------------------------

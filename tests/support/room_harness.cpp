@@ -72,7 +72,7 @@ void RoomHarness::set_now(const std::string& local_date_time) {
   }
 }
 
-RoomDirector& RoomHarness::start(const VariantDict& developer_flags) {
+RoomDirector& RoomHarness::start(const VariantDict& developer_flags, bool from_splash) {
   if (tree_) close();
   tree_ = std::make_unique<SceneTree>();
   GameOptions options;
@@ -82,6 +82,7 @@ RoomDirector& RoomHarness::start(const VariantDict& developer_flags) {
   std::unique_ptr<Node> scene = create_main_scene(options);
   director_ = dynamic_cast<RoomDirector*>(scene.get());
   if (director_ == nullptr) throw std::runtime_error("the room scene has no RoomDirector root");
+  if (from_splash) director_->set_meta(RoomDirector::STARTED_FROM_SPLASH_META, true);
   tree_->set_current_scene(std::move(scene));
   // The end of the first frame: the deferred start-up calls.
   tree_->flush_deferred();

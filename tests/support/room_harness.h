@@ -25,8 +25,9 @@ class RoomHarness {
 
   // "2026-07-14T12:00[:SS]" local time; the clock then moves with the frames.
   void set_now(const std::string& local_date_time);
-  // Builds ui/sillvane.json under a fresh tree (the previous room is closed first).
-  RoomDirector& start(const VariantDict& developer_flags = {});
+  // Builds ui/sillvane.json under a fresh tree (the previous room is closed first). The splash
+  // marks the room before adding it; `from_splash` does the same.
+  RoomDirector& start(const VariantDict& developer_flags = {}, bool from_splash = false);
   // Close request, then the tree goes away; the save file stays.
   void close();
   // Frames of 1/60 s, the clock advancing with them.
