@@ -94,15 +94,15 @@ bool crown_has(const Crown& c, int x, int y) {
   const int d = y - c.peak;
   // Half-width grows quickly under the peak, then stays round down to the bottom.
   const int half_max = c.w / 2;
-  int half = d <= 1 ? d : std::min(half_max, 1 + d * 2 / 3);
+  int half = d <= 1 ? d : std::min(half_max, 1 + (d - 1) * 3 / 5);
   if (y > bottom - 3) half = std::max(1, half - (y - (bottom - 3)));
   return std::abs(x - c.cx) <= half;
 }
 
 Image trees() {
   Image img;
-  const Crown crowns[7] = {{57, 39, 11}, {66, 35, 12}, {75, 40, 11}, {84, 33, 12},
-                           {93, 38, 11}, {102, 35, 12}, {111, 40, 11}};
+  const Crown crowns[7] = {{57, 38, 11}, {66, 35, 12}, {75, 38, 11}, {84, 33, 12},
+                           {93, 37, 11}, {102, 35, 12}, {111, 38, 11}};
   // Back crowns (even) first, front crowns over them with a dark rim where they overlap.
   const int order[7] = {0, 2, 4, 6, 1, 3, 5};
   for (int oi = 0; oi < 7; ++oi) {
@@ -160,7 +160,7 @@ void paint_outside(AssetList& out) {
   out.push_back({R + "cloude_01.png", cloud({{50, 11, 8, 6}, {55, 8, 8, 8}, {60, 10, 8, 6}, {49, 13, 20, 4}}, 16)});
   out.push_back({R + "cloude_02.png", cloud({{49, 18, 9, 5}, {54, 15, 7, 7}, {59, 16, 10, 6}, {49, 19, 20, 3}}, 21)});
   // The big cloud: columns 64-103, hidden at -80, -50 and 50.
-  out.push_back({R + "cloude_03.png", cloud({{64, 14, 12, 7}, {71, 9, 12, 11}, {80, 7, 13, 13}, {89, 10, 10, 9},
+  out.push_back({R + "cloude_03.png", cloud({{64, 14, 12, 7}, {71, 9, 12, 11}, {80, 8, 13, 12}, {89, 10, 10, 9},
                                              {95, 13, 9, 7}, {64, 16, 40, 5}}, 20)});
 }
 
