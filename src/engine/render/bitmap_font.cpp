@@ -364,7 +364,8 @@ bool BitmapFont::load_from_memory(const uint8_t* bytes, std::size_t size) {
       descent_ = std::max<int>(descent_, g.descent);
     }
   }
-  if (ascent_ < 0 || descent_ < 0 || ascent_ + descent_ <= 0 || ascent_ + descent_ > MAX_GLYPH_SIDE) {
+  if (ascent_ < 0 || descent_ < 0 || ascent_ > MAX_GLYPH_SIDE || descent_ > MAX_GLYPH_SIDE ||
+      ascent_ + descent_ <= 0 || ascent_ + descent_ > MAX_GLYPH_SIDE) {
     clear();
     return false;
   }
