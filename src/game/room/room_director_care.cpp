@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/clock.h"
-#include "engine/core/log.h"
 #include "engine/resources/resource_loader.h"
 #include "engine/scene/scene_tree.h"
 #include "game/persistence/save_service.h"
