@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/clock.h"
+#include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "game/persistence/config_file.h"
 #include "game/persistence/save_service.h"
@@ -51,6 +52,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(again.parse(written), "written text does not parse");
     check(again == parsed, "written text parses to other contents");
     check(again.to_text() == written, "writing is not stable");
+  }
+
+  // One value: the file reads it exactly as the JSON parser does (its shortcuts included).
+  {
+    std::string line = text.substr(0, text.find('\n'));
+    size_t b = line.find_first_not_of(" \t\r");
+    size_t e = line.find_last_not_of(" \t\r");
+    line = b == std::string::npos ? "" : line.substr(b, e - b + 1);
+    std::optional<sv::Variant> expected = sv::parse_json(line);
+    sv::ConfigFile one;
+    const bool ok = one.parse("[s]\nk=" + line);
+    check(ok == expected.has_value(), "a value is read differently from JSON");
+    if (ok) {
+      sv::Variant got = one.get_value("s", "k");
+      check(got == *expected && got.type() == expected->type(), "a value reads as another value");
+    }
   }
 
   // The service: every load step on whatever the text holds, every typed read.

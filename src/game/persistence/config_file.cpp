@@ -28,8 +28,24 @@ bool is_bare_name(const std::string& name) {
   return true;
 }
 
+// Plain printable ASCII needs no escaping; anything else goes through the JSON writer.
+void append_string(std::string& out, const std::string& text) {
+  for (unsigned char c : text) {
+    if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') {
+      out += to_json(Variant(text));
+      return;
+    }
+  }
+  out += '"';
+  out += text;
+  out += '"';
+}
+
 std::string name_to_text(const std::string& name) {
-  return is_bare_name(name) ? name : to_json(Variant(name));
+  if (is_bare_name(name)) return name;
+  std::string out;
+  append_string(out, name);
+  return out;
 }
 
 bool is_valid_utf8(std::string_view s) {
@@ -140,17 +156,52 @@ void append_value(std::string& out, const Variant& value) {
       for (const auto& [key, item] : *value.dictionary()) {
         if (!first) out += ',';
         first = false;
-        out += to_json(Variant(key));
+        append_string(out, key);
         out += ':';
         append_value(out, item);
       }
       out += '}';
       return;
     }
+    case Variant::Type::String:
+      append_string(out, value.as_string());
+      return;
     default:
       out += to_json(value);
       return;
   }
+}
+
+// The common literals (integers, plain strings, flags) without the JSON parser; anything else,
+// including every text it would reject, is left to it.
+bool parse_simple_value(std::string_view t, Variant& out) {
+  if (t == "true" || t == "false") {
+    out = Variant(t == "true");
+    return true;
+  }
+  if (t.empty()) return false;
+  if (t[0] == '-' || (t[0] >= '0' && t[0] <= '9')) {
+    size_t i = t[0] == '-' ? 1 : 0;
+    size_t digits = t.size() - i;
+    if (digits == 0 || digits > 18 || (t[i] == '0' && digits > 1)) return false;
+    int64_t v = 0;
+    for (size_t k = i; k < t.size(); ++k) {
+      if (t[k] < '0' || t[k] > '9') return false;
+      v = v * 10 + (t[k] - '0');
+    }
+    out = Variant(i ? -v : v);
+    return true;
+  }
+  if (t.size() >= 2 && t[0] == '"' && t.back() == '"') {
+    std::string_view inner = t.substr(1, t.size() - 2);
+    for (unsigned char c : inner) {
+      if (c < 0x20 || c == '"' || c == '\\') return false;
+    }
+    if (!is_valid_utf8(inner)) return false;
+    out = Variant(std::string(inner));
+    return true;
+  }
+  return false;
 }
 
 std::string errno_text(int err) { return format("%d (%s)", err, std::strerror(err)); }
@@ -282,8 +333,14 @@ bool ConfigFile::parse(std::string_view text, std::string* error) {
     }
     if (!in_section) return fail(line_no, "key outside a section");
 
-    std::string json_error;
-    std::optional<Variant> value = parse_json(std::string(trim_view(rest)), &json_error);
+    std::string_view value_text = trim_view(rest);
+    std::optional<Variant> value;
+    Variant simple;
+    if (parse_simple_value(value_text, simple)) {
+      value = std::move(simple);
+    } else {
+      value = parse_json(std::string(value_text));
+    }
     if (!value) return fail(line_no, "value is not a JSON literal");
     if (value->is_nil()) {
       parsed[current].erase(key);
