@@ -32,7 +32,7 @@ bool MainLoop::write_screenshot(const std::string& path) {
   Image shot;
   compositor_.compose_frame(tree_.root(), ViewportMapping::exact(scale), shot);
   if (!shot.save_png(path)) {
-    log_error(format("could not write screenshot %s", path.c_str()));
+    log_error(format("MainLoop: could not write screenshot %s", path.c_str()));
     return false;
   }
   log_info(format("Screenshot written: %s (%dx%d)", path.c_str(), shot.width(), shot.height()));

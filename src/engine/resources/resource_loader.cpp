@@ -26,7 +26,7 @@ struct ThreadJob {
   std::atomic<int> status{ResourceLoader::THREAD_LOAD_IN_PROGRESS};
   std::atomic<float> progress{0.0f};
   std::shared_ptr<const PackedScene> result;
-  std::future<void> done;
+  std::future<void> done;  // last: destroyed first
 };
 
 struct State {
@@ -151,7 +151,10 @@ bool ResourceLoader::load_threaded_request(const std::string& path) {
 #ifdef SILLVANE_NO_THREADS
   run_job(path, *job);
 #else
-  job->done = std::async(std::launch::async, [path, job] { run_job(path, *job); });
+  // The job owns the future, so the task holds no owning pointer back (that would be a cycle);
+  // a job's future is destroyed first and waits for the task.
+  ThreadJob* raw = job.get();
+  job->done = std::async(std::launch::async, [path, raw] { run_job(path, *raw); });
 #endif
   return true;
 }
