@@ -4,6 +4,7 @@
 //                          and report committed pictures that the painter no longer makes
 //   --preview FILE.png     compose the room in draw order, scaled x4, for looking at it
 //     [--night] [--stage N] [--sprout N] [--topiary ID] [--cat] [--bird] [--cloudy] [--scale S]
+//     [--crop X,Y,W,H]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,7 +37,8 @@ int usage() {
   std::fprintf(stderr,
                "usage: sillvane_painter --out DIR [--compare ROOT]\n"
                "       sillvane_painter --preview FILE.png [--night] [--stage N] [--sprout N]\n"
-               "                        [--topiary ID] [--cat] [--bird] [--cloudy] [--scale S]\n");
+               "                        [--topiary ID] [--cat] [--bird] [--cloudy] [--scale S]\n"
+               "                        [--crop X,Y,W,H]\n");
   return 2;
 }
 
@@ -108,13 +110,18 @@ int main(int argc, char** argv) {
     else if (a == "--bird") opt.bird = true;
     else if (a == "--cloudy") opt.cloudy = true;
     else if (a == "--scale") opt.scale = std::atoi(next().c_str());
+    else if (a == "--crop") {
+      if (std::sscanf(next().c_str(), "%d,%d,%d,%d", &opt.crop_x, &opt.crop_y, &opt.crop_w, &opt.crop_h) != 4)
+        return usage();
+    }
     else return usage();
   }
   if (out.empty() && preview.empty()) return usage();
 
   const AssetList list = paint_all();
   if (!preview.empty()) {
-    const Image room = compose_room(list, opt);
+    Image room = compose_room(list, opt);
+    if (opt.crop_w > 0 && opt.crop_h > 0) room = crop(room, opt.crop_x, opt.crop_y, opt.crop_w, opt.crop_h);
     if (!write_file(preview, encode_png(scale_nearest(room, opt.scale > 0 ? opt.scale : 4)))) {
       std::fprintf(stderr, "painter: could not write %s\n", preview.c_str());
       return 1;

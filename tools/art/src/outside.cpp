@@ -16,10 +16,20 @@ constexpr int X0 = 50, X1 = 117, Y0 = 2, Y1 = 66;  // painted area around the gl
 
 Image sky() {
   Image img;
-  vertical_ramp(img, X0, Y0, X1 - X0 + 1, 14, {pal::SKY_TOP, pal::SKY_MID});
-  vertical_ramp(img, X0, Y0 + 14, X1 - X0 + 1, 16, {pal::SKY_MID, pal::SKY_LOW});
-  vertical_ramp(img, X0, Y0 + 30, X1 - X0 + 1, 10, {pal::SKY_LOW, pal::SKY_HAZE});
-  fill_rect(img, X0, Y0 + 40, X1 - X0 + 1, Y1 - Y0 - 39, pal::SKY_HAZE);
+  // Flat bands, deeper blue up high, hazy over the roofs; one checkered row where two meet.
+  const struct {
+    int y0;
+    Rgba c;
+  } bands[] = {{Y0, pal::SKY_TOP}, {13, pal::SKY_MID}, {24, pal::SKY_LOW}, {33, pal::SKY_HAZE}};
+  for (int y = Y0; y <= Y1; ++y) {
+    int b = 0;
+    while (b + 1 < 4 && y >= bands[b + 1].y0) ++b;
+    for (int x = X0; x <= X1; ++x) {
+      Rgba c = bands[b].c;
+      if (b + 1 < 4 && y == bands[b + 1].y0 - 1 && (x + y) % 2 == 0) c = bands[b + 1].c;
+      img.set(x, y, c);
+    }
+  }
   return img;
 }
 
@@ -83,49 +93,56 @@ Image buildings() {
   return img;
 }
 
-// One crown: a rounded cone with a clear single peak, lit from the upper left.
+// One crown: round, with a clear single peak pixel, lit from the upper left.
 struct Crown {
   int cx, peak, w;
 };
 
+constexpr int CROWN_BOTTOM = 62;
+
 bool crown_has(const Crown& c, int x, int y) {
-  constexpr int bottom = 62;
-  if (y < c.peak || y > bottom) return false;
+  if (y < c.peak || y > CROWN_BOTTOM) return false;
   const int d = y - c.peak;
-  // Half-width grows quickly under the peak, then stays round down to the bottom.
+  static const int profile[] = {0, 2, 3, 4, 4, 5, 5, 6};
   const int half_max = c.w / 2;
-  int half = d <= 1 ? d : std::min(half_max, 1 + (d - 1) * 3 / 5);
-  if (y > bottom - 3) half = std::max(1, half - (y - (bottom - 3)));
+  int half = std::min(half_max, profile[std::min(d, 7)]);
+  if (y > CROWN_BOTTOM - 3) half = std::max(1, half - (y - (CROWN_BOTTOM - 3)));
   return std::abs(x - c.cx) <= half;
+}
+
+// Leafy clumps: cells of about 3 x 3 pixels share a shade offset, so the crown reads as
+// bunches of leaves rather than noise.
+Rgba crown_color(const Crown& c, int x, int y, bool front) {
+  const int dx = x - c.cx, dy = y - c.peak;
+  const int cell = int(hash2((x + (y / 3) % 2) / 3, y / 3, 3) % 5) - 2;
+  int light = 8 - dy - dx + cell * 3;
+  if (!front) light -= 3;
+  if (!crown_has(c, x - 1, y) || !crown_has(c, x, y - 1)) light += 4;  // lit rim
+  if (!crown_has(c, x + 1, y)) light -= 5;                                // shaded side
+  if (light >= 11) return (hash2(x, y, 9) % 3 == 0) ? pal::LEAF_SHINE : pal::LEAF_LIGHT;
+  if (light >= 3) return pal::LEAF;
+  return pal::LEAF_DARK;
 }
 
 Image trees() {
   Image img;
-  const Crown crowns[7] = {{57, 38, 11}, {66, 35, 12}, {75, 38, 11}, {84, 33, 12},
+  const Crown crowns[7] = {{57, 38, 11}, {66, 35, 12}, {75, 38, 11}, {84, 34, 12},
                            {93, 37, 11}, {102, 35, 12}, {111, 38, 11}};
-  // Back crowns (even) first, front crowns over them with a dark rim where they overlap.
+  // Back crowns (even) first, front crowns over them.
   const int order[7] = {0, 2, 4, 6, 1, 3, 5};
   for (int oi = 0; oi < 7; ++oi) {
     const Crown& c = crowns[order[oi]];
-    const bool front = oi >= 4;
-    for (int y = c.peak; y <= 62; ++y)
-      for (int x = c.cx - c.w / 2; x <= c.cx + c.w / 2; ++x) {
-        if (!crown_has(c, x, y)) continue;
-        // Light: upper left bright, lower right dark, with leafy clumps from a hash.
-        const int dx = x - c.cx, dy = y - c.peak;
-        int light = 14 - dy * 2 - dx * 2 + int(hash2(x / 2, y / 2, 3) % 7) - 3;
-        if (!front) light -= 3;
-        Rgba col;
-        if (light > 16) col = pal::LEAF_SHINE;
-        else if (light > 6) col = dither(x, y, pal::LEAF, pal::LEAF_LIGHT, std::clamp(light - 6, 0, 16));
-        else if (light > -6) col = dither(x, y, pal::LEAF_DARK, pal::LEAF, std::clamp(light + 10, 0, 16));
-        else col = pal::LEAF_DARK;
-        const bool edge = !crown_has(c, x - 1, y) || !crown_has(c, x + 1, y) || !crown_has(c, x, y - 1);
-        if (edge && front && dx > 0) col = pal::LEAF_DARK;
-        img.set(x, y, col);
-      }
+    for (int y = c.peak; y <= CROWN_BOTTOM; ++y)
+      for (int x = c.cx - c.w / 2; x <= c.cx + c.w / 2; ++x)
+        if (crown_has(c, x, y)) {
+          Rgba col = crown_color(c, x, y, oi >= 4);
+          // Front crowns keep a shaded rim where they overlap the ones behind.
+          if (oi >= 4 && (!crown_has(c, x - 1, y) || !crown_has(c, x + 1, y)) && img.opaque(x, y))
+            col = pal::LEAF_DARK;
+          img.set(x, y, col);
+        }
     // A short trunk under the crown, mostly behind the frame.
-    vline(img, c.cx, 59, 66, pal::STEM);
+    vline(img, c.cx, CROWN_BOTTOM - 1, 66, pal::STEM);
   }
   return img;
 }
@@ -139,12 +156,15 @@ Image cloud(std::initializer_list<Puff> puffs, int base_y) {
   Image img;
   for (const Puff& p : puffs) fill_ellipse(img, p.x, p.y, p.w, p.h, pal::CLOUD_WHITE);
   for (int y = base_y + 1; y < CANVAS_H; ++y) hline(img, 0, CANVAS_W - 1, y, CLEAR);
-  // Shade the belly (two bottom rows) and the right-hand underside of each puff.
+  // White tops, a hazy lower half on the side away from the sun, a blue-grey belly row.
+  const Image shape = img;
   for (int y = 0; y <= base_y; ++y)
     for (int x = 0; x < CANVAS_W; ++x) {
-      if (!img.opaque(x, y)) continue;
-      if (y >= base_y - 1) img.set(x, y, y == base_y ? pal::CLOUD_SHADE : dither(x, y, pal::CLOUD_WHITE, pal::CLOUD_SHADE, 8));
-      else if (!img.opaque(x + 1, y) || !img.opaque(x, y + 1))
+      if (!shape.opaque(x, y)) continue;
+      if (y == base_y) img.set(x, y, pal::CLOUD_SHADE);
+      else if (y >= base_y - 2 && (!shape.opaque(x + 1, y) || !shape.opaque(x + 2, y - 1) || y == base_y - 1))
+        img.set(x, y, pal::SKY_HAZE);
+      else if (!shape.opaque(x + 1, y) && !shape.opaque(x, y - 1))
         img.set(x, y, pal::SKY_HAZE);
     }
   return img;

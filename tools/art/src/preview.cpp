@@ -105,6 +105,13 @@ Image compose_room(const AssetList& list, const PreviewOptions& opt) {
   return room;
 }
 
+Image crop(const Image& img, int x, int y, int w, int h) {
+  Image out(w, h);
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i < w; ++i) out.set(i, j, img.get(x + i, y + j));
+  return out;
+}
+
 Image scale_nearest(const Image& img, int s) {
   Image out(img.width() * s, img.height() * s);
   for (int y = 0; y < out.height(); ++y)

@@ -15,9 +15,11 @@ struct PreviewOptions {
   std::string topiary;
   bool cat = false, bird = false, cloudy = false;
   int scale = 4;
+  int crop_x = 0, crop_y = 0, crop_w = 0, crop_h = 0;  // canvas box to keep, 0 = all
 };
 
 Image compose_room(const AssetList& list, const PreviewOptions& opt);
 Image scale_nearest(const Image& img, int s);
+Image crop(const Image& img, int x, int y, int w, int h);
 
 }  // namespace sv::art

@@ -129,16 +129,17 @@ Image cup_mug() {
 
 Image cup_tea() {
   Image img;
+  // A rose teacup on its saucer, tea showing at the rim.
   const std::vector<std::string> cup = {
-      ".ttttt..",
-      "cccpccc.",
-      "ccpppccc",
-      ".ccpcc.c",
-      ".cccccc.",
-      "rrrrrrrr",
+      ".ttttt...",
+      "cccccccc.",
+      "rrrrrrcc.",
+      ".cccccc.c",
+      "..cccc.c.",
+      "pppppppp.",
   };
   stamp(img, CUP2_X, TABLE_TOP_Y - 6, cup,
-        {{'t', pal::WOOD}, {'c', pal::CREAM}, {'p', pal::ROSE}, {'r', pal::PINK}});
+        {{'t', pal::WOOD}, {'c', pal::CREAM}, {'r', pal::ROSE}, {'p', pal::PINK}});
   outline(img, pal::INK);
   return img;
 }
@@ -147,17 +148,19 @@ Image cup_tea() {
 
 Image steam(int frame) {
   Image img;
-  static const int wave[12] = {0, 1, 1, 2, 1, 1, 0, -1, -1, -2, -1, -1};
-  const int top = TABLE_TOP_Y - 22, bottom = TABLE_TOP_Y - 8;
+  static const int wave[12] = {0, 0, 1, 1, 1, 0, 0, 0, -1, -1, -1, 0};
+  const int top = TABLE_TOP_Y - 24, bottom = TABLE_TOP_Y - 8;
   for (int k = 0; k < 2; ++k) {
     const int base_x = CUP2_X + 2 + k * 3;
     for (int y = bottom; y >= top; --y) {
       const int rise = bottom - y;
-      // Puffs travel upward two rows a frame; the wisp breaks into pieces.
-      if ((rise + 2 * 6 - frame * 2 + k * 5) % 9 >= 6) continue;
-      const int x = base_x + wave[(rise + frame * 2 + k * 6) % 12] * std::min(rise + 2, 8) / 8;
-      const uint8_t a = uint8_t(std::max(60, 190 - rise * 9));
-      const Rgba c = rise < 7 ? pal::CLOUD_WHITE : pal::CLOUD_SHADE;
+      // Puffs travel upward two rows a frame (a full loop in six frames); the wisp breaks
+      // into pieces and sways more the higher it gets.
+      if ((rise + 12 - frame * 2 + k * 5) % 12 >= 8) continue;
+      const int sway = wave[(rise + 12 - frame * 2 + k * 6) % 12] * (1 + rise / 6);
+      const int x = base_x + sway;
+      const uint8_t a = uint8_t(std::max(70, 230 - rise * 10));
+      const Rgba c = rise < 8 ? pal::CLOUD_WHITE : pal::CLOUD_SHADE;
       img.set(x, y, Rgba{c.r, c.g, c.b, a});
     }
   }

@@ -15,10 +15,13 @@ const std::string R = "assets/room/sillvane/";
 
 // Wall brightness: brightest round the window, falling off towards the corners.
 Rgba wall_color(int x, int y) {
-  const int cx = 84, cy = 34;
+  // Rings of light round the window: flat steps with one checkered pixel row between them.
+  const int cx = 84, cy = 32;
   const int d = std::abs(x - cx) * 2 / 3 + std::abs(y - cy) / 2;
-  if (d < 40) return dither(x, y, pal::WALL_LIGHT, pal::WALL, std::clamp((d - 28) * 16 / 12, 0, 16));
-  if (d < 62) return dither(x, y, pal::WALL, pal::WALL_SHADE, std::clamp((d - 50) * 16 / 12, 0, 16));
+  if (d < 38) return pal::WALL_LIGHT;
+  if (d == 38) return (x + y) % 2 ? pal::WALL_LIGHT : pal::WALL;
+  if (d < 60) return pal::WALL;
+  if (d == 60) return (x + y) % 2 ? pal::WALL : pal::WALL_SHADE;
   return pal::WALL_SHADE;
 }
 
