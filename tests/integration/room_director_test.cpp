@@ -317,11 +317,20 @@ TEST(RoomCare, WipingCleansTheWindowAndKeepsItsStreak) {
   EXPECT_EQ(room.stats.clean_window_streak, 2);
   EXPECT_EQ(room.stats.best_clean_window_streak, 2);
 
-  go_to_noon(h, "2026-07-22");  // a gap
+  // Dust only returns two days after a wipe; wiping at the first chance keeps the streak.
+  go_to_noon(h, "2026-07-19");
+  EXPECT_EQ(dust.dust_level, 0);
+  go_to_noon(h, "2026-07-20");
+  ASSERT_EQ(dust.dust_level, 1);
   room._wipe_window_for_real_today();
-  EXPECT_EQ(room.stats.total_window_wipes, 3);
+  EXPECT_EQ(room.stats.clean_window_streak, 3);
+  EXPECT_EQ(room.stats.best_clean_window_streak, 3);
+
+  go_to_noon(h, "2026-07-24");  // a gap
+  room._wipe_window_for_real_today();
+  EXPECT_EQ(room.stats.total_window_wipes, 4);
   EXPECT_EQ(room.stats.clean_window_streak, 1);
-  EXPECT_EQ(room.stats.best_clean_window_streak, 2);
+  EXPECT_EQ(room.stats.best_clean_window_streak, 3);
 }
 
 TEST(RoomCare, DirtyWindowTurnsWateringIntoADryDay) {

@@ -17,6 +17,14 @@ bool is_yesterday_of(const std::string& date_key, const std::string& today) {
   return !date_key.empty() && !today.empty() && date_key == DateService::add_days(today, -1);
 }
 
+// The window stays clean the day after a wipe and a clean window cannot be wiped, so the earliest
+// next wipe is two days later: that still continues the streak.
+bool continues_wipe_streak(const std::string& last_wiped, const std::string& today) {
+  if (last_wiped.empty() || today.empty()) return false;
+  const int64_t gap = DateService::days_between(last_wiped, today);
+  return gap == 1 || gap == 2;
+}
+
 }  // namespace
 
 // ---- catch-ups --------------------------------------------------------------------------------
@@ -220,7 +228,7 @@ void RoomDirector::_wipe_window_for_real_today() {
   if (window_dust_state_->wipe(today)) {
     stats.total_window_wipes += 1;
     stats.clean_window_streak =
-        is_yesterday_of(previous_wiped_date, today) ? stats.clean_window_streak + 1 : 1;
+        continues_wipe_streak(previous_wiped_date, today) ? stats.clean_window_streak + 1 : 1;
     stats.best_clean_window_streak = std::max(stats.best_clean_window_streak, stats.clean_window_streak);
   }
   last_care_status_key = "CARE_WINDOW_WIPED";
