@@ -31,6 +31,40 @@ constexpr double TWO_PI = 2.0 * PI;
 
 // ---- small deterministic helpers --------------------------------------------------------------
 
+// The C library may pick different code for exp and sin on different processors (with or without
+// FMA), and one bit of difference changes the encoded file. These use only +, −, × and ÷, which
+// IEEE arithmetic rounds the same everywhere, so every machine composes the same bytes.
+constexpr double LN2 = 0.69314718055994530942;
+constexpr double LN10 = 2.30258509299404568402;
+
+double det_exp(double x) {
+  if (x < -700) return 0.0;
+  if (x > 700) x = 700;
+  const double k = std::nearbyint(x / LN2);
+  const double r = x - k * LN2;  // |r| <= ln2 / 2
+  double term = 1.0, sum = 1.0;
+  for (int n = 1; n <= 18; ++n) {
+    term *= r / n;
+    sum += term;
+  }
+  return std::ldexp(sum, static_cast<int>(k));
+}
+
+double det_sin(double x) {
+  x -= TWO_PI * std::nearbyint(x / TWO_PI);  // [-pi, pi]
+  if (x > PI / 2) x = PI - x;
+  if (x < -PI / 2) x = -PI - x;               // [-pi/2, pi/2]
+  const double x2 = x * x;
+  double term = x, sum = x;
+  for (int n = 1; n <= 12; ++n) {
+    term *= -x2 / ((2.0 * n) * (2.0 * n + 1.0));
+    sum += term;
+  }
+  return sum;
+}
+
+double det_cos(double x) { return det_sin(x + PI / 2); }
+
 class Pcg32 {
  public:
   explicit Pcg32(uint64_t seed) {
@@ -59,7 +93,7 @@ class SineTable {
  public:
   static constexpr int SIZE = 4096;
   SineTable() {
-    for (int i = 0; i <= SIZE; ++i) table_[i] = std::sin(TWO_PI * i / SIZE);
+    for (int i = 0; i <= SIZE; ++i) table_[i] = det_sin(TWO_PI * i / SIZE);
   }
   // `phase` in cycles, any value.
   double operator()(double phase) const {
@@ -80,14 +114,14 @@ const SineTable& sine() {
   return table;
 }
 
-double midi_hz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
-double db_gain(double db) { return std::pow(10.0, db / 20.0); }
+double midi_hz(double note) { return 440.0 * det_exp((note - 69.0) / 12.0 * LN2); }
+double db_gain(double db) { return det_exp(db / 20.0 * LN10); }
 
 // Smooth 0→1 over [0, 1].
 double smooth(double x) {
   if (x <= 0) return 0;
   if (x >= 1) return 1;
-  return 0.5 - 0.5 * std::cos(PI * x);
+  return 0.5 - 0.5 * det_cos(PI * x);
 }
 
 // RBJ biquad, direct form I.
@@ -120,7 +154,7 @@ class Biquad {
   }
   void set(double hz, double q, int kind) {
     double w = TWO_PI * hz / RATE;
-    double c = std::cos(w), s = std::sin(w);
+    double c = det_cos(w), s = det_sin(w);
     double alpha = s / (2.0 * q);
     double a0 = 1 + alpha;
     double b0, b1, b2;
@@ -140,7 +174,7 @@ class Biquad {
 
 class OnePole {
  public:
-  explicit OnePole(double hz) : k_(1.0 - std::exp(-TWO_PI * hz / RATE)) {}
+  explicit OnePole(double hz) : k_(1.0 - det_exp(-TWO_PI * hz / RATE)) {}
   double process(double x) { return y_ += k_ * (x - y_); }
 
  private:
@@ -196,7 +230,7 @@ struct Stereo {
 // Adds a mono voice into a stereo loop at `start`, wrapping past the end to the beginning.
 void add_wrapped(Stereo& dst, long start, const std::vector<double>& voice, double pan, double gain) {
   const long n = static_cast<long>(dst.size());
-  double gl = gain * std::cos((pan + 1) * PI / 4), gr = gain * std::sin((pan + 1) * PI / 4);
+  double gl = gain * det_cos((pan + 1) * PI / 4), gr = gain * det_sin((pan + 1) * PI / 4);
   for (std::size_t i = 0; i < voice.size(); ++i) {
     long k = ((start + static_cast<long>(i)) % n + n) % n;
     dst.l[k] += voice[i] * gl;
@@ -220,9 +254,9 @@ std::vector<double> keys_voice(double note, double velocity, double hold_seconds
   for (std::size_t i = 0; i < n; ++i) {
     double t = static_cast<double>(i) / RATE;
     double attack = smooth(t / 0.012);
-    double env = attack * std::exp(-t / decay);
-    if (t > hold_seconds) env *= std::exp(-(t - hold_seconds) / (release / 4));
-    double index = index0 * std::exp(-t / 0.45) + 0.12;
+    double env = attack * det_exp(-t / decay);
+    if (t > hold_seconds) env *= det_exp(-(t - hold_seconds) / (release / 4));
+    double index = index0 * det_exp(-t / 0.45) + 0.12;
     double mod = sine()(pm) * index;
     double y = sine()(pc + mod / TWO_PI) + 0.08 * sine()(2.0 * pc + 0.25);
     out[i] = y * env * velocity;
@@ -249,7 +283,7 @@ std::vector<double> music_box_voice(double note, double velocity) {
     double y = 0;
     for (const auto& p : partials) {
       if (f * p.ratio > 6000.0) continue;  // keep the highs soft
-      y += p.amp * std::exp(-t / p.decay) * sine()(f * p.ratio * t);
+      y += p.amp * det_exp(-t / p.decay) * sine()(f * p.ratio * t);
     }
     double fade = t > length - 0.3 ? (length - t) / 0.3 : 1.0;
     out[i] = y * attack * fade * velocity;
@@ -265,7 +299,7 @@ std::vector<double> pad_table() {
   const double amps[] = {1.0, 0.45, 0.26, 0.14, 0.08, 0.045, 0.025, 0.014};
   for (int i = 0; i <= size; ++i) {
     double v = 0;
-    for (int h = 0; h < 8; ++h) v += amps[h] * std::sin(TWO_PI * (h + 1) * i / size);
+    for (int h = 0; h < 8; ++h) v += amps[h] * det_sin(TWO_PI * (h + 1) * i / size);
     t[i] = v / 1.6;
   }
   return t;
@@ -290,7 +324,7 @@ void add_pad_note(Stereo& dst, long start, double note, double hold, double gain
   const double pans[3] = {-0.55, 0.0, 0.55};
   std::vector<double> voice(n);
   for (int c = 0; c < 3; ++c) {
-    double fc = f * std::pow(2.0, detune[c] / 12.0);
+    double fc = f * det_exp(detune[c] / 12.0 * LN2);
     double phase = rng.uniform();
     double lfo_rate = rng.range(0.11, 0.19), lfo_phase = rng.uniform();
     for (std::size_t i = 0; i < n; ++i) {
@@ -312,7 +346,7 @@ std::vector<double> bass_voice(double note, double hold, double velocity) {
   std::vector<double> out(n);
   for (std::size_t i = 0; i < n; ++i) {
     double t = static_cast<double>(i) / RATE;
-    double env = smooth(t / 0.25) * (0.55 + 0.45 * std::exp(-t / 1.5));
+    double env = smooth(t / 0.25) * (0.55 + 0.45 * det_exp(-t / 1.5));
     if (t > hold) env *= 1.0 - smooth((t - hold) / release);
     double y = sine()(f * t) + 0.22 * sine()(2 * f * t) + 0.05 * sine()(3 * f * t);
     out[i] = y * env * velocity;
@@ -498,8 +532,8 @@ void add_bubble(std::vector<double>& dst, double at, double hz, double rise, dou
   double phase = 0;
   for (long i = 0; i < len && start + i < static_cast<long>(dst.size()); ++i) {
     double t = static_cast<double>(i) / RATE;
-    double f = hz * (1.0 + rise * (1.0 - std::exp(-t / dur)));
-    double env = smooth(t / 0.002) * std::exp(-t / dur) * (1.0 - smooth((t - dur * 6) / (dur * 3)));
+    double f = hz * (1.0 + rise * (1.0 - det_exp(-t / dur)));
+    double env = smooth(t / 0.002) * det_exp(-t / dur) * (1.0 - smooth((t - dur * 6) / (dur * 3)));
     phase += f / RATE;
     dst[start + i] += amp * env * sine()(phase);
   }
@@ -565,7 +599,7 @@ std::vector<double> compose_wipe_window() {
     double t = static_cast<double>(i) / RATE;
     int stroke = t < 0.31 ? 0 : 1;
     double ts = (t - stroke * 0.31) / 0.31;               // 0..1 within the stroke
-    double speed = std::sin(PI * std::clamp(ts, 0.0, 1.0));  // slow at the ends
+    double speed = det_sin(PI * std::clamp(ts, 0.0, 1.0));  // slow at the ends
     band.retune(800 + 500 * speed + 120 * stroke, 1.2, 2);
     double rub = lp.process(band.process(rng.bipolar())) * speed * 0.6;
 
