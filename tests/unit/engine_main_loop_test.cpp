@@ -124,3 +124,60 @@ TEST(MainLoop, ClickOnAMissingNodeFailsTheRunAndTreeQuitEndsIt) {
   EXPECT_EQ(loop.run(), 1);
   EXPECT_TRUE(std::find(log.begin(), log.end(), "7 close") == log.end()) << "quit() is no close request";
 }
+
+namespace {
+
+// A window that is not there: scripted events per frame, presented frames counted.
+class FakeWindow : public Platform {
+ public:
+  bool open(const PlatformConfig&) override { return true; }
+  bool is_headless() const override { return false; }
+  bool uses_fixed_timestep() const override { return true; }
+  void set_window_mode(WindowMode m) override { mode = m; }
+  WindowMode get_window_mode() const override { return mode; }
+  Vec2i get_window_size() const override { return {330, 190}; }  // scale 2, 5 px bars
+  void poll_events(std::vector<PlatformEvent>& out) override {
+    ++polls;
+    if (polls == 2) {
+      PlatformEvent e;
+      e.input = InputEvent::mouse_button_event(MouseButton::LEFT, true, {});
+      e.input.physical_position = {5 + 2 * 20 + 1, 5 + 2 * 30};
+      out.push_back(e);
+      e.kind = PlatformEvent::Kind::FOCUS_OUT;
+      out.push_back(e);
+    }
+    if (polls == 4) request_quit();  // as the game's own quit does
+  }
+  void present(const Image& frame) override {
+    ++presented;
+    last_size = frame.size();
+  }
+  double monotonic_seconds() const override { return 0.0; }
+
+  WindowMode mode = WindowMode::WINDOWED;
+  int polls = 0;
+  int presented = 0;
+  Vec2i last_size;
+};
+
+}  // namespace
+
+TEST(MainLoop, WindowEventsMapToTheCanvasAndNotifyTheTree) {
+  std::vector<std::string> log;
+  SceneTree tree;
+  auto* rec = static_cast<Recorder*>(tree.set_current_scene(std::make_unique<Recorder>(&log)));
+  struct Focus : Node {
+    std::vector<std::string>* log;
+    void _notification(int what) override {
+      if (what == NOTIFICATION_WM_FOCUS_OUT) log->push_back("focus out");
+    }
+  };
+  rec->create_child<Focus>()->log = &log;
+  FakeWindow window;
+  MainLoop loop(tree, window, MainLoopOptions{});
+  EXPECT_EQ(loop.run(), 0);
+  EXPECT_EQ(log, (std::vector<std::string>{"1 button+@20,30", "focus out", "3 close", "deferred after close"}));
+  EXPECT_EQ(rec->frames, 4);
+  EXPECT_GE(window.presented, 1);
+  EXPECT_EQ(window.last_size, Vec2i(330, 190));
+}
