@@ -44,6 +44,8 @@ void draw_leaf(Image& leaves, int x, int y, double angle_deg, double length, dou
   const int r = int(length) + 2;
   // Which side of the leaf faces the window light (up and to the right)?
   const double lit_side = (nx * 0.7 + ny * -0.7) >= 0 ? 1.0 : -1.0;
+  std::vector<Pixel> mine;
+  Image own(leaves.width(), leaves.height());
   for (int j = -r; j <= r; ++j)
     for (int i = -r; i <= r; ++i) {
       const double px = i, py = j;
@@ -59,8 +61,16 @@ void draw_leaf(Image& leaves, int x, int y, double angle_deg, double length, dou
       if (rib) c = pal::LEAF;
       else if (lit) c = (t > 0.25 && t < 0.55 && std::abs(v) < half - 0.6 && width >= 3) ? pal::LEAF_SHINE : pal::LEAF_LIGHT;
       else c = (std::abs(v) > half - 0.8 && width >= 3) ? pal::LEAF_DARK : pal::LEAF;
-      leaves.set(x + i, y + j, c);
+      own.set(x + i, y + j, c);
+      mine.push_back({x + i, y + j});
     }
+  // Where the new leaf lies over older ones, a shaded seam keeps the leaves apart.
+  for (const auto& [px, py] : mine)
+    for (const auto& [dx, dy] : {Pixel{1, 0}, Pixel{-1, 0}, Pixel{0, 1}, Pixel{0, -1}}) {
+      const int qx = px + dx, qy = py + dy;
+      if (!own.opaque(qx, qy) && leaves.opaque(qx, qy)) leaves.set(qx, qy, pal::LEAF_DARK);
+    }
+  for (const auto& [px, py] : mine) leaves.set(px, py, own.get(px, py));
 }
 
 Rgba foliage_shade(int x, int y, int light, unsigned salt) {

@@ -61,7 +61,7 @@ int shown_length(const Branch& b, int stage, int total) {
 const std::vector<Branch>& plan() {
   static const std::vector<Branch> b = {
       // Main stem.
-      {{{32, 14}, {32, 11}, {31, 8}, {32, 4}, {33, 1}}, 1, 5, 0.9, 2, 4.5, false, true},
+      {{{32, 14}, {32, 11}, {31, 8}, {32, 4}, {33, 1}}, 1, 5, 0.9, 3, 4.5, false, true},
       // First side shoots.
       {{{32, 11}, {35, 9}, {39, 8}, {43, 9}, {46, 11}}, 2, 2, 1.6, 3, 5, false},
       {{{32, 10}, {29, 8}, {25, 8}, {21, 9}, {19, 12}}, 3, 2, 1.6, 3, 5, false},
@@ -108,14 +108,14 @@ Image flower(int stage) {
     // Leaves along the shown part, alternating sides; each grows for a few stages after it
     // appears.
     int side = (bi % 2 == 0) ? 1 : -1;
-    for (int k = b.leaf_every - 1 + (b.thick ? 1 : 0); k < len; k += b.leaf_every) {
+    for (int k = b.leaf_every - 1; k < len - 1; k += b.leaf_every) {
       const auto [x, y] = path[size_t(k)];
       const auto [px, py] = path[size_t(std::max(0, k - 2))];
       const double dir = std::atan2(-(y - py), x - px) * 180.0 / 3.14159265358979;
       // Stage at which this leaf appeared: the branch reached it then.
       const int born = b.birth + std::max(0, int(std::ceil((k + 1 - b.base_len) / b.rate)));
       const double age = stage - born;
-      const double grown = std::min(1.0, 0.45 + age * 0.2);
+      const double grown = std::min(1.0, 0.6 + age * 0.15);
       double angle;
       if (b.hanging) angle = (side > 0 ? -60.0 : -120.0) + (dir > -90 && dir < 90 ? 15 : -15);
       else angle = dir + side * 55.0;
