@@ -1,5 +1,7 @@
 #include "draw.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace sv::art {
@@ -126,6 +128,59 @@ uint32_t hash2(int x, int y, uint32_t salt) {
   uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + salt * 2246822519u;
   h = (h ^ (h >> 13)) * 1274126177u;
   return h ^ (h >> 16);
+}
+
+}  // namespace sv::art
+
+namespace sv::art {
+
+namespace {
+constexpr double PI = 3.14159265358979323846;
+
+double sin_rad_small(double x) {  // |x| <= pi/2
+  const double x2 = x * x;
+  double term = x, sum = x;
+  for (int n = 1; n <= 10; ++n) {
+    term = -term * x2 / double((2 * n) * (2 * n + 1));
+    sum += term;
+  }
+  return sum;
+}
+
+double atan_unit(double x) {  // |x| <= 1
+  // Halve the angle twice (atan x = 2 atan(x / (1 + sqrt(1 + x^2)))), then the series.
+  for (int i = 0; i < 2; ++i) x = x / (1.0 + std::sqrt(1.0 + x * x));
+  const double x2 = x * x;
+  double term = x, sum = x;
+  for (int n = 1; n <= 12; ++n) {
+    term = -term * x2;
+    sum += term / double(2 * n + 1);
+  }
+  return sum * 4.0;
+}
+}  // namespace
+
+double sin_deg(double deg) {
+  // Reduce to [-180, 180), then to [-90, 90] by symmetry.
+  deg = deg - 360.0 * double(int64_t((deg + 180.0) / 360.0 + (deg + 180.0 < 0 ? -1 : 0)));
+  if (deg >= 180.0) deg -= 360.0;
+  if (deg > 90.0) deg = 180.0 - deg;
+  if (deg < -90.0) deg = -180.0 - deg;
+  return sin_rad_small(deg * PI / 180.0);
+}
+
+double cos_deg(double deg) { return sin_deg(deg + 90.0); }
+
+double atan2_deg(double y, double x) {
+  if (x == 0 && y == 0) return 0;
+  double a;
+  if (std::abs(x) >= std::abs(y)) {
+    a = atan_unit(y / x);
+    if (x < 0) a += (y >= 0 ? PI : -PI);
+  } else {
+    a = (y > 0 ? PI / 2 : -PI / 2) - atan_unit(x / y);
+  }
+  return a * 180.0 / PI;
 }
 
 }  // namespace sv::art

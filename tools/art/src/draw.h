@@ -49,3 +49,11 @@ void draw_digit3x5(Image& img, int x, int y, int digit, Rgba c);
 uint32_t hash2(int x, int y, uint32_t salt = 0);
 
 }  // namespace sv::art
+
+namespace sv::art {
+// Trigonometry from plain arithmetic (and sqrt, which IEEE rounds exactly), so that every
+// machine paints the same bytes whatever libm code path it picks.
+double sin_deg(double deg);
+double cos_deg(double deg);
+double atan2_deg(double y, double x);
+}  // namespace sv::art

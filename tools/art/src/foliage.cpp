@@ -38,8 +38,7 @@ void draw_stem(Image& stems, const std::vector<Pixel>& path, int len, bool thick
 }
 
 void draw_leaf(Image& leaves, int x, int y, double angle_deg, double length, double width) {
-  const double a = angle_deg * 3.14159265358979 / 180.0;
-  const double ux = std::cos(a), uy = -std::sin(a);  // along the leaf (screen y grows down)
+  const double ux = cos_deg(angle_deg), uy = -sin_deg(angle_deg);  // along the leaf (screen y grows down)
   const double nx = -uy, ny = ux;                      // across
   const int r = int(length) + 2;
   // Which side of the leaf faces the window light (up and to the right)?
@@ -53,7 +52,7 @@ void draw_leaf(Image& leaves, int x, int y, double angle_deg, double length, dou
       const double v = px * nx + py * ny;
       if (u < -0.2 || u > length) continue;
       const double t = std::max(0.0, u) / length;
-      const double half = width * 0.5 * std::pow(4.0 * t * (1.0 - t) + 0.0001, 0.6) + 0.35;
+      const double half = width * 0.5 * std::sqrt(4.0 * t * (1.0 - t)) + 0.35;
       if (std::abs(v) > half) continue;
       Rgba c;
       const bool lit = v * lit_side > 0.25;

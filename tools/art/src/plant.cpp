@@ -111,7 +111,7 @@ Image flower(int stage) {
     for (int k = b.leaf_every - 1; k < len - 1; k += b.leaf_every) {
       const auto [x, y] = path[size_t(k)];
       const auto [px, py] = path[size_t(std::max(0, k - 2))];
-      const double dir = std::atan2(-(y - py), x - px) * 180.0 / 3.14159265358979;
+      const double dir = atan2_deg(-(y - py), x - px);
       // Stage at which this leaf appeared: the branch reached it then.
       const int born = b.birth + std::max(0, int(std::ceil((k + 1 - b.base_len) / b.rate)));
       const double age = stage - born;
