@@ -565,17 +565,17 @@ std::vector<double> compose_water_plant() {
     double t = static_cast<double>(i) / RATE;
     double env = smooth(t / 0.09) * (1.0 - smooth((t - 0.55) / 0.25));
     double w = 0.7 + 0.9 * wobble.process(rng.bipolar() * 6.0);
-    out[i] = soft.process(band.process(rng.bipolar())) * env * std::max(0.2, w) * 0.55;
+    out[i] = soft.process(band.process(rng.bipolar())) * env * std::max(0.2, w) * 0.4;
   }
   // Many small bubbles in the stream give it its liquid voice.
-  for (int k = 0; k < 46; ++k) {
-    double at = rng.range(0.04, 0.72);
-    double fade = 1.0 - smooth((at - 0.5) / 0.25);
-    add_bubble(out, at, rng.range(420, 1100), rng.range(0.3, 0.9), rng.range(0.008, 0.02),
-               rng.range(0.05, 0.16) * fade);
+  for (int k = 0; k < 150; ++k) {
+    double at = rng.range(0.03, 0.74);
+    double fade = smooth(at / 0.08) * (1.0 - smooth((at - 0.5) / 0.26));
+    add_bubble(out, at, rng.range(380, 1200), rng.range(0.25, 0.8), rng.range(0.006, 0.016),
+               rng.range(0.03, 0.11) * fade);
   }
   // A few last droplets after the pour.
-  const double drops[][3] = {{0.78, 980, 0.34}, {0.9, 1250, 0.24}, {1.01, 1120, 0.16}};
+  const double drops[][3] = {{0.78, 980, 0.2}, {0.9, 1250, 0.14}, {1.01, 1120, 0.1}};
   for (const auto& d : drops) add_bubble(out, d[0], d[1], 0.8, 0.03, d[2]);
 
   add_room(out, 0.8, 0.5);
