@@ -356,3 +356,18 @@ TEST(Tween, KilledOrOrphanedTweensStopWithoutFinishing) {
   tree.process_frame(0.5);
   EXPECT_FLOAT_EQ(s, 0.5f);
 }
+
+TEST(Tween, AWaitLetsTheLoopSleepAndNeedsNoRedraw) {
+  SceneTree tree;
+  float v = 0;
+  auto tw = tree.create_tween();
+  tw->tween_interval(2.0).tween_float([&](float x) { v = x; }, 0, 1, 1.0);
+  tree.clear_redraw();
+  tree.process_frame(0.5);
+  EXPECT_FALSE(tree.needs_redraw());
+  EXPECT_DOUBLE_EQ(tree.time_to_next_event(), 1.5);
+  tree.process_frame(1.75);  // the wait ends inside this frame, the fade begins
+  EXPECT_TRUE(tree.needs_redraw());
+  EXPECT_FLOAT_EQ(v, 0.25f);
+  EXPECT_DOUBLE_EQ(tree.time_to_next_event(), 0.0);
+}

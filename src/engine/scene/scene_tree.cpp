@@ -119,7 +119,8 @@ void SceneTree::process_frame(double delta) {
         runs = !paused_ || tw->process_always();
       }
       if (!runs) continue;
-      mark_redraw();
+      // A pure wait changes nothing on screen.
+      if (tw->time_until_change() <= delta) mark_redraw();
       if (!tw->step(delta)) over.push_back(tw.get());
     }
     if (!over.empty()) {
@@ -203,12 +204,14 @@ double SceneTree::time_to_next_event() const {
   double next = std::numeric_limits<double>::infinity();
   for (const auto& tw : tweens_) {
     if (!tw->is_valid()) continue;
+    bool runs;
     if (tw->is_bound()) {
       const Node* n = tw->bound_node();
-      if (n != nullptr && n->is_inside_tree() && n->can_process()) return 0.0;
-    } else if (!paused_ || tw->process_always()) {
-      return 0.0;
+      runs = n != nullptr && n->is_inside_tree() && n->can_process();
+    } else {
+      runs = !paused_ || tw->process_always();
     }
+    if (runs) next = std::min(next, tw->time_until_change());
   }
   for (const auto& t : timers_) {
     if (paused_ && !t->process_always_) continue;

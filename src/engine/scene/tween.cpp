@@ -1,6 +1,8 @@
 #include "engine/scene/tween.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace sv {
 
@@ -95,6 +97,17 @@ Tween& Tween::set_process_always(bool always) {
 }
 
 void Tween::kill() { killed_ = true; }
+
+double Tween::time_until_change() const {
+  if (killed_ || done_ || current_ >= groups_.size()) return 0.0;
+  double wait = std::numeric_limits<double>::infinity();
+  for (const Step& s : groups_[current_]) {
+    if (s.done) continue;
+    if (s.apply || s.callback) return 0.0;
+    wait = std::min(wait, s.duration - s.elapsed);
+  }
+  return std::isinf(wait) ? 0.0 : std::max(0.0, wait);
+}
 
 bool Tween::step(double delta) {
   if (killed_ || done_) return false;

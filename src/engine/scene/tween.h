@@ -47,6 +47,9 @@ class Tween {
   bool bound_node_alive() const { return !bound_ || !bound_alive_.expired(); }
   const Node* bound_node() const { return bound_node_alive() ? bound_node_ : nullptr; }
   bool process_always() const { return process_always_; }
+  // Seconds until the tween next changes a value: 0 while it animates, the rest of the wait
+  // while only intervals are pending (so an idle loop may sleep through a wait).
+  double time_until_change() const;
 
   Tween() = default;
   void bind_node(const Node* node, std::weak_ptr<void> alive);
