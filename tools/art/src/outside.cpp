@@ -90,6 +90,11 @@ Image buildings() {
       {110, 8, 27, pal::BLD_ROSE, pal::BLD_ROSE_DARK, 3, false},
   };
   for (const Building& b : near_row) draw_building(img, b);
+  // The street behind the trees: a low garden wall and the pavement.
+  fill_rect(img, X0, 56, X1 - X0 + 1, Y1 - 55, pal::BLD_SAND_DARK);
+  hline(img, X0, X1, 56, pal::BLD_SAND);
+  for (int x = X0; x <= X1; x += 5) vline(img, x, 57, 58, pal::BLD_ROSE_DARK);
+  fill_rect(img, X0, 59, X1 - X0 + 1, Y1 - 58, pal::GREY);
   return img;
 }
 
@@ -98,7 +103,7 @@ struct Crown {
   int cx, peak, w;
 };
 
-constexpr int CROWN_BOTTOM = 62;
+constexpr int CROWN_BOTTOM = 55;  // trunks show below, down to the frame
 
 bool crown_has(const Crown& c, int x, int y) {
   if (y < c.peak || y > CROWN_BOTTOM) return false;
@@ -116,7 +121,7 @@ Rgba crown_color(const Crown& c, int x, int y, bool front) {
   const int dx = x - c.cx, dy = y - c.peak;
   const int cell = int(hash2((x + (y / 3) % 2) / 3, y / 3, 3) % 5) - 2;
   int light = 8 - dy - dx + cell * 3;
-  if (!front) light -= 3;
+  if (!front) light -= 6;
   if (!crown_has(c, x - 1, y) || !crown_has(c, x, y - 1)) light += 4;  // lit rim
   if (!crown_has(c, x + 1, y)) light -= 5;                                // shaded side
   if (light >= 11) return (hash2(x, y, 9) % 3 == 0) ? pal::LEAF_SHINE : pal::LEAF_LIGHT;
@@ -141,8 +146,9 @@ Image trees() {
             col = pal::LEAF_DARK;
           img.set(x, y, col);
         }
-    // A short trunk under the crown, mostly behind the frame.
+    // The trunk under the crown, with a darker side away from the sun.
     vline(img, c.cx, CROWN_BOTTOM - 1, 66, pal::STEM);
+    vline(img, c.cx + 1, CROWN_BOTTOM + 1, 66, pal::STEM_DARK);
   }
   return img;
 }

@@ -62,16 +62,19 @@ Image compose_room(const AssetList& list, const PreviewOptions& opt) {
     layer(room, list, "cloude_02.png", 42, 0);
     layer(room, list, "cloude_03.png", -30, 0);
   }
+  // The visitors sit outside, behind the glass and the frame.
+  if (opt.cat) layer(room, list, "cat/cat_0001.png");
+  else if (opt.bird) bird_layer(room, list);
   layer(room, list, "wall.png");
-  layer(room, list, "bookshelf.png");
   layer(room, list, "paint_on_wall.png");
   layer(room, list, "photo.png");
+  layer(room, list, "calendar/calendar_12.png");
   for (int i = 1; i <= 4; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "sticker_%02d.png", i);
     layer(room, list, name);
   }
-  layer(room, list, "calendar/calendar_12.png");
+  layer(room, list, "bookshelf.png");
   layer(room, list, "table.png");
   layer(room, list, "chair.png");
   layer(room, list, "green_book.png");
@@ -88,8 +91,6 @@ Image compose_room(const AssetList& list, const PreviewOptions& opt) {
     std::snprintf(name, sizeof name, "plant/flower_%02d.png", opt.stage);
     layer(room, list, name);
   }
-  if (opt.cat) layer(room, list, "cat/cat_0001.png");
-  else if (opt.bird) bird_layer(room, list);
 
   if (opt.night) {
     // The game's night look multiplies everything by a dark blue; a warm lamp is not ours.

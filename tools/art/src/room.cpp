@@ -76,6 +76,27 @@ void draw_floor(Image& img) {
   }
 }
 
+// A rose rug with a cream border under the table and the chair, seen at a slant.
+void draw_rug(Image& img) {
+  const int y0 = 82, y1 = 88;
+  for (int y = y0; y <= y1; ++y) {
+    const int inset = (y1 - y) / 2;  // the far edge is narrower
+    const int x0 = 54 + inset, x1 = 132 - inset;
+    for (int x = x0; x <= x1; ++x) {
+      const bool border = y == y0 || y == y1 || x <= x0 + 1 || x >= x1 - 1;
+      Rgba c = border ? pal::CREAM : pal::ROSE;
+      if (!border && (y == y0 + 2 || y == y1 - 2) && x % 3 == 0) c = pal::PINK;
+      if (!border && y == (y0 + y1) / 2 && x % 6 < 2) c = pal::CREAM;
+      img.set(x, y, c);
+    }
+    img.set(x0 - 1, y, pal::INK_SOFT);
+    img.set(x1 + 1, y, pal::INK_SOFT);
+  }
+  hline(img, 54 + (y1 - y0) / 2, 132 - (y1 - y0) / 2, y0 - 1, pal::INK_SOFT);
+  // Fringe along the front edge.
+  for (int x = 55; x <= 131; x += 2) img.set(x, y1 + 1, pal::CREAM);
+}
+
 Image wall() {
   Image img;
   for (int y = 0; y < BASEBOARD_Y; ++y)
@@ -89,6 +110,7 @@ Image wall() {
   hline(img, 0, CANVAS_W - 1, 1, pal::WALL_DEEP);
   hline(img, 0, CANVAS_W - 1, 0, pal::WALL_SHADE);
   draw_floor(img);
+  draw_rug(img);
   draw_window(img);
   return img;
 }
