@@ -239,6 +239,21 @@ TEST(Compositor, FrameIsScaledLetterboxedAndLayersDrawAtPhysicalResolution) {
   EXPECT_EQ(rgba(frame, 5 + 11, 5), pack(0, 0, 255));
   EXPECT_EQ(rgba(frame, 5 + 8, 6), pack(0, 0, 255));
   EXPECT_EQ(rgba(comp.canvas(), 2, 0), pack(0, 0, 255)) << "layers never reach the room canvas";
+
+  // Scaled pictures on a layer: flipped, tinted, half transparent.
+  Image pic(2, 1);
+  pic.set_pixel(0, 0, Color(1, 1, 1));
+  pic.set_pixel(1, 0, Color(1, 1, 1, 0.5f));
+  auto* icon = layer->add_child(std::make_unique<Sprite>("Icon"));
+  icon->set_texture(Texture::create_from_image(pic));
+  icon->set_position({10, 10});
+  icon->set_flip_h(true);
+  icon->set_modulate(Color(1, 0, 0));
+  comp.compose_frame(tree.root(), m, frame);
+  for (int dx = 0; dx < 2; ++dx) {
+    EXPECT_EQ(rgba(frame, 5 + 20 + dx, 5 + 21), pack(128, 0, 127)) << "alpha 128 red over blue, left after flip";
+    EXPECT_EQ(rgba(frame, 5 + 22 + dx, 5 + 21), pack(255, 0, 0));
+  }
 }
 
 TEST(Compositor, RedrawFlagFollowsVisibleChanges) {

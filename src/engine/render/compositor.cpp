@@ -104,6 +104,13 @@ void fill_rect(Image& dst, Rect2i rect, const Rect2i& clip, const Color& color) 
   Color c = color.clamped();
   unsigned cr = c.r8(), cg = c.g8(), cb = c.b8(), ca = c.a8();
   if (ca == 0) return;
+  if (ca == 255) {
+    const uint8_t bytes[4] = {static_cast<uint8_t>(cr), static_cast<uint8_t>(cg), static_cast<uint8_t>(cb), 255};
+    uint32_t v;
+    std::memcpy(&v, bytes, 4);
+    for (int y = r.y; y < r.end_y(); ++y) std::fill_n(reinterpret_cast<uint32_t*>(dst.row(y)) + r.x, r.w, v);
+    return;
+  }
   for (int y = r.y; y < r.end_y(); ++y) {
     uint8_t* p = dst.row(y) + r.x * 4;
     for (int x = 0; x < r.w; ++x) blend_opaque(p + x * 4, cr, cg, cb, ca);
@@ -145,9 +152,25 @@ void draw_texture(Image& dst, const Texture& tex, Rect2i src, Vec2i at, int scal
         int cx0 = std::max(dx0, clip.x), cx1 = std::min(dx0 + scale, clip.end_x());
         if (cx0 >= cx1) continue;
         const uint8_t* sp = srow + sx * 4;
+        uint8_t texel[4] = {sp[0], sp[1], sp[2], sp[3]};
+        if (!m.identity) {
+          texel[0] = static_cast<uint8_t>(mul8(sp[0], m.r));
+          texel[1] = static_cast<uint8_t>(mul8(sp[1], m.g));
+          texel[2] = static_cast<uint8_t>(mul8(sp[2], m.b));
+          texel[3] = static_cast<uint8_t>(mul8(sp[3], m.a));
+        }
+        if (texel[3] == 0) continue;
+        if (texel[3] == 255) {
+          // An opaque block: plain stores.
+          uint32_t v;
+          std::memcpy(&v, texel, 4);
+          for (int dy = row_begin; dy < row_end; ++dy)
+            std::fill_n(reinterpret_cast<uint32_t*>(dst.row(dy)) + cx0, cx1 - cx0, v);
+          continue;
+        }
         for (int dy = row_begin; dy < row_end; ++dy) {
           uint8_t* dp = dst.row(dy);
-          for (int dx = cx0; dx < cx1; ++dx) blend_texel(dp + dx * 4, sp, m);
+          for (int dx = cx0; dx < cx1; ++dx) blend_opaque(dp + dx * 4, texel[0], texel[1], texel[2], texel[3]);
         }
       }
     }
