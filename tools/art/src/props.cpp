@@ -30,11 +30,11 @@ Image sticker_heart() {
                  {{'r', pal::ROSE}, {'p', pal::PINK}});
 }
 Image sticker_moon() {
-  return sticker({"..bbb.", ".bb...", "bb....", "bb....", "bb...y", ".bb...", "..bbb."}, 148, 54,
+  return sticker({"..bbb.", ".bb...", "bb....", "bb....", "bb...y", ".bb...", "..bbb."}, 148, 57,
                  {{'b', pal::BLUE}, {'y', pal::YELLOW}});
 }
 Image sticker_flower() {
-  return sticker({".p.p.", "ppppp", ".pyp.", "ppppp", ".p.p."}, 152, 66,
+  return sticker({".p.p.", "ppppp", ".pyp.", "ppppp", ".p.p."}, 153, 68,
                  {{'p', pal::PINK}, {'y', pal::YELLOW}});
 }
 
