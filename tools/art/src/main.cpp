@@ -4,7 +4,7 @@
 //                          and report committed pictures that the painter no longer makes
 //   --preview FILE.png     compose the room in draw order, scaled x4, for looking at it
 //     [--night] [--stage N] [--sprout N] [--topiary ID] [--cat] [--bird] [--cloudy] [--scale S]
-//     [--crop X,Y,W,H]
+//     [--crop X,Y,W,H] [--month M] [--dry L]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,7 +38,7 @@ int usage() {
                "usage: sillvane_painter --out DIR [--compare ROOT]\n"
                "       sillvane_painter --preview FILE.png [--night] [--stage N] [--sprout N]\n"
                "                        [--topiary ID] [--cat] [--bird] [--cloudy] [--scale S]\n"
-               "                        [--crop X,Y,W,H]\n");
+               "                        [--crop X,Y,W,H] [--month M] [--dry L]\n");
   return 2;
 }
 
@@ -109,6 +109,8 @@ int main(int argc, char** argv) {
     else if (a == "--cat") opt.cat = true;
     else if (a == "--bird") opt.bird = true;
     else if (a == "--cloudy") opt.cloudy = true;
+    else if (a == "--month") opt.month = std::atoi(next().c_str());
+    else if (a == "--dry") opt.dry = std::atoi(next().c_str());
     else if (a == "--scale") opt.scale = std::atoi(next().c_str());
     else if (a == "--crop") {
       if (std::sscanf(next().c_str(), "%d,%d,%d,%d", &opt.crop_x, &opt.crop_y, &opt.crop_w, &opt.crop_h) != 4)

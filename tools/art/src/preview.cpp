@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "preview_tint.h"
+
 namespace sv::art {
 
 const Image* find_asset(const AssetList& list, const std::string& path) {
@@ -14,9 +16,20 @@ namespace {
 
 const std::string R = "assets/room/sillvane/";
 
-void layer(Image& room, const AssetList& list, const std::string& rel, int dx = 0, int dy = 0) {
-  if (const Image* img = find_asset(list, R + rel)) composite(room, *img, dx, dy);
-  else std::fprintf(stderr, "preview: %s is missing\n", rel.c_str());
+void layer(Image& room, const AssetList& list, const std::string& rel, int dx = 0, int dy = 0,
+           void (*tint)(Image&, int) = nullptr, int tint_arg = 0) {
+  const Image* img = find_asset(list, R + rel);
+  if (!img) {
+    std::fprintf(stderr, "preview: %s is missing\n", rel.c_str());
+    return;
+  }
+  if (!tint) {
+    composite(room, *img, dx, dy);
+    return;
+  }
+  Image copy = *img;
+  tint(copy, tint_arg);
+  composite(room, copy, dx, dy);
 }
 
 // The bird is shown cropped to the frames' common box with its top-left at (68, 52).
@@ -52,7 +65,7 @@ Image compose_room(const AssetList& list, const PreviewOptions& opt) {
   Image room;
   layer(room, list, "sky_blue.png");
   layer(room, list, "bildings.png");
-  layer(room, list, "trees.png");
+  layer(room, list, "trees.png", 0, 0, tint_trees_for_month, opt.month);
   if (opt.cloudy) {
     layer(room, list, "cloude_01.png", 56, 11);
     layer(room, list, "cloude_02.png", 86, 23);
@@ -68,7 +81,7 @@ Image compose_room(const AssetList& list, const PreviewOptions& opt) {
   layer(room, list, "wall.png");
   layer(room, list, "paint_on_wall.png");
   layer(room, list, "photo.png");
-  layer(room, list, "calendar/calendar_12.png");
+  layer(room, list, "calendar/calendar_12.png", 0, 0, tint_calendar_for_month, opt.month);
   for (int i = 1; i <= 4; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "sticker_%02d.png", i);
@@ -83,13 +96,13 @@ Image compose_room(const AssetList& list, const PreviewOptions& opt) {
   layer(room, list, "smoke_0002.png");
   layer(room, list, "plant/clay_pot_0001.png");
   if (!opt.topiary.empty()) {
-    layer(room, list, "plant/topiary/" + opt.topiary + ".png");
+    layer(room, list, "plant/topiary/" + opt.topiary + ".png", 0, 0, tint_plant_dry, opt.dry);
   } else if (opt.sprout >= 0 && opt.sprout <= 4) {
     sprout_layer(room, opt.sprout);
   } else if (opt.stage >= 1 && opt.stage <= 15) {
     char name[40];
     std::snprintf(name, sizeof name, "plant/flower_%02d.png", opt.stage);
-    layer(room, list, name);
+    layer(room, list, name, 0, 0, tint_plant_dry, opt.dry);
   }
 
   if (opt.night) {

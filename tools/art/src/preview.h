@@ -14,6 +14,8 @@ struct PreviewOptions {
   int sprout = -1;    // sprout mask 0-4 drawn instead of an adult picture
   std::string topiary;
   bool cat = false, bird = false, cloudy = false;
+  int month = 6;  // month index 0-11: tints the trees and the calendar as the game does
+  int dry = 0;    // dry tint level 0-5 of the plant
   int scale = 4;
   int crop_x = 0, crop_y = 0, crop_w = 0, crop_h = 0;  // canvas box to keep, 0 = all
 };
