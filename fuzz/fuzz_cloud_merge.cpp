@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -32,6 +33,11 @@ std::string scratch_dir() {
   std::string dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
   dir += "/sillvane_fuzz_cloud_merge_" + std::to_string(getpid());
   mkdir(dir.c_str(), 0700);
+  static std::string to_remove = dir;
+  atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(to_remove, ec);
+  });
   return dir;
 }
 

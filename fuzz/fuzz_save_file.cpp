@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -23,6 +24,11 @@ std::string scratch_path() {
   std::string dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
   dir += "/sillvane_fuzz_save_file_" + std::to_string(getpid());
   mkdir(dir.c_str(), 0700);
+  static std::string to_remove = dir;
+  atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(to_remove, ec);
+  });
   return dir + "/sillvane_save.cfg";
 }
 
