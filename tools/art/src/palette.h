@@ -12,6 +12,12 @@ namespace sv::art::pal {
 #include "palette.def"
 #undef X
 
+// Shared colours under the names of the things they paint.
+constexpr Rgba BLD_SAND = WALL;
+constexpr Rgba BLD_SAND_DARK = WALL_SHADE;
+constexpr Rgba BLD_WINDOW = WALL_LIGHT;
+constexpr Rgba FRAME_LIGHT = CREAM;
+
 struct Named {
   const char* name;
   Rgba color;

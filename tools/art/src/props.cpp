@@ -148,18 +148,20 @@ Image cup_tea() {
 
 Image steam(int frame) {
   Image img;
-  static const int wave[12] = {0, 0, 1, 1, 1, 0, 0, 0, -1, -1, -1, 0};
+  // One period of a slow S-curve, twelve rows long; the steam climbs two rows a frame, so six
+  // frames make a seamless loop.
+  static const int wave[12] = {0, 0, 1, 1, 1, 1, 0, 0, -1, -1, -1, -1};
   const int top = TABLE_TOP_Y - 24, bottom = TABLE_TOP_Y - 8;
   for (int k = 0; k < 2; ++k) {
-    const int base_x = CUP2_X + 2 + k * 3;
+    const int base_x = CUP2_X + 3 + k * 2;
     for (int y = bottom; y >= top; --y) {
       const int rise = bottom - y;
-      // Puffs travel upward two rows a frame (a full loop in six frames); the wisp breaks
-      // into pieces and sways more the higher it gets.
-      if ((rise + 12 - frame * 2 + k * 5) % 12 >= 8) continue;
-      const int sway = wave[(rise + 12 - frame * 2 + k * 6) % 12] * (1 + rise / 6);
-      const int x = base_x + sway;
-      const uint8_t a = uint8_t(std::max(70, 230 - rise * 10));
+      const int phase = (rise + 12 - frame * 2 + k * 6) % 12;
+      // The wisp breaks into puffs of seven rows with five-row gaps.
+      if ((rise + 12 - frame * 2 + k * 4) % 12 >= 7) continue;
+      const int amp = rise < 3 ? 0 : (rise < 10 ? 1 : 2);
+      const int x = base_x + wave[phase] * amp;
+      const uint8_t a = uint8_t(std::max(60, 220 - rise * 10));
       const Rgba c = rise < 8 ? pal::CLOUD_WHITE : pal::CLOUD_SHADE;
       img.set(x, y, Rgba{c.r, c.g, c.b, a});
     }

@@ -15,13 +15,14 @@ const std::string R = "assets/room/sillvane/";
 
 // Wall brightness: brightest round the window, falling off towards the corners.
 Rgba wall_color(int x, int y) {
-  // Rings of light round the window: flat steps with one checkered pixel row between them.
-  const int cx = 84, cy = 32;
-  const int d = std::abs(x - cx) * 2 / 3 + std::abs(y - cy) / 2;
-  if (d < 38) return pal::WALL_LIGHT;
-  if (d == 38) return (x + y) % 2 ? pal::WALL_LIGHT : pal::WALL;
-  if (d < 60) return pal::WALL;
-  if (d == 60) return (x + y) % 2 ? pal::WALL : pal::WALL_SHADE;
+  // Oval rings of light round the window: flat steps with one checkered ring between them.
+  const int dx = x - 84, dy = y - 32;
+  const int d2 = dx * dx * 4 + dy * dy * 9;  // an oval a bit wider than tall
+  auto ring = [&](int r) { return d2 < r * r * 9; };
+  if (ring(44)) return pal::WALL_LIGHT;
+  if (ring(46)) return (x + y) % 2 ? pal::WALL_LIGHT : pal::WALL;
+  if (ring(70)) return pal::WALL;
+  if (ring(72)) return (x + y) % 2 ? pal::WALL : pal::WALL_SHADE;
   return pal::WALL_SHADE;
 }
 
