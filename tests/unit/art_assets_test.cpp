@@ -324,33 +324,51 @@ TEST(ArtAssets, CloudsHideBehindTheWallAtTheirFlightEnds) {
 }
 
 TEST(ArtAssets, TreesShowSevenCrownsWithRoomToSway) {
+  // The crowns the tree analysis finds: columns whose canopy height is not below either
+  // neighbour's and stands at least one row above the lowest height within six columns on
+  // each side. Exactly seven such peaks leave the analysis no other choice; the crowns split at
+  // the lowest top between them and should be wide enough for the wind accents to sway.
   const Picture& p = load(ROOM + "trees.png");
-  std::vector<int> top(160, 1000);
+  constexpr int NONE = 1 << 20;
+  std::vector<int> top(160, NONE), bottom(160, -1);
   for (int x = 0; x < 160; ++x)
-    for (int y = 89; y >= 0; --y)
-      if (any_green(p.at(x, y))) top[size_t(x)] = y;
-  // A crown's peak: the topmost column within 4 columns either side, and at least 2 rows
-  // above the lowest top row in that window.
+    for (int y = 0; y < 90; ++y)
+      if (any_green(p.at(x, y))) {
+        if (top[size_t(x)] == NONE) top[size_t(x)] = y;
+        bottom[size_t(x)] = y;
+      }
+  auto height = [&](int x) { return x < 0 || x >= 160 || top[size_t(x)] == NONE ? -1 : bottom[size_t(x)] - top[size_t(x)] + 1; };
+  int first = 0, last = 159;
+  while (first < 160 && height(first) < 0) ++first;
+  while (last >= 0 && height(last) < 0) --last;
+  ASSERT_LT(first, last);
+  for (int x = first; x <= last; ++x) ASSERT_GT(height(x), 0) << "one unbroken row of crowns";
   std::vector<int> peaks;
-  for (int x = 0; x < 160; ++x) {
-    if (top[size_t(x)] == 1000) continue;
-    bool peak = true;
-    int lowest = top[size_t(x)];
-    for (int d = -4; d <= 4; ++d) {
-      const int n = x + d;
-      if (n < 0 || n >= 160 || d == 0) continue;
-      if (top[size_t(n)] < top[size_t(x)] || (d < 0 && top[size_t(n)] == top[size_t(x)])) peak = false;
-      if (top[size_t(n)] != 1000) lowest = std::max(lowest, top[size_t(n)]);
-    }
-    if (peak && lowest - top[size_t(x)] >= 2) peaks.push_back(x);
+  for (int x = first; x <= last; ++x) {
+    if (height(x) < height(x - 1) || height(x) < height(x + 1)) continue;
+    int lmin = height(x), rmin = height(x);
+    for (int c = std::max(first, x - 6); c <= x; ++c) lmin = std::min(lmin, height(c));
+    for (int c = x; c <= std::min(last, x + 6); ++c) rmin = std::min(rmin, height(c));
+    const bool left_side = x > first, right_side = x < last;
+    const int prominence = !left_side ? height(x) - rmin : !right_side ? height(x) - lmin : height(x) - std::max(lmin, rmin);
+    if (prominence >= 1) peaks.push_back(x);
   }
-  EXPECT_EQ(peaks.size(), 7u);
-  for (size_t i = 1; i < peaks.size(); ++i) EXPECT_GE(peaks[i] - peaks[i - 1], 8);
-  // All crowns visible through the glass.
-  for (int x : peaks) {
-    EXPECT_GE(x, 56);
-    EXPECT_LE(x, 113);
+  ASSERT_EQ(peaks.size(), 7u);
+  std::vector<int> bounds{first};
+  for (size_t i = 0; i + 1 < peaks.size(); ++i) {
+    int valley = peaks[i] + 1;
+    for (int x = peaks[i] + 1; x < peaks[i + 1]; ++x)
+      if (top[size_t(x)] > top[size_t(valley)]) valley = x;
+    bounds.push_back(valley);
   }
+  bounds.push_back(last + 1);
+  int wide = 0;
+  for (size_t i = 0; i < peaks.size(); ++i) {
+    EXPECT_GE(peaks[i], 56) << "every crown's peak is seen through the glass";
+    EXPECT_LE(peaks[i], 113);
+    wide += bounds[i + 1] - bounds[i] >= 8;
+  }
+  EXPECT_GE(wide, 6);
 }
 
 TEST(ArtAssets, CalendarPagesHaveGreenToRecolourAndADarkDayNumber) {

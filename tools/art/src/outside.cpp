@@ -108,9 +108,9 @@ constexpr int CROWN_BOTTOM = 55;  // trunks show below, down to the frame
 bool crown_has(const Crown& c, int x, int y) {
   if (y < c.peak || y > CROWN_BOTTOM) return false;
   const int d = y - c.peak;
-  static const int profile[] = {0, 2, 3, 4, 4, 5, 5, 6};
+  static const int profile[] = {0, 1, 2, 3, 3, 4, 4, 5, 5, 6, 6};
   const int half_max = c.w / 2;
-  int half = std::min(half_max, profile[std::min(d, 7)]);
+  int half = std::min(half_max, profile[std::min(d, 10)]);
   if (y > CROWN_BOTTOM - 3) half = std::max(1, half - (y - (CROWN_BOTTOM - 3)));
   return std::abs(x - c.cx) <= half;
 }
@@ -131,8 +131,8 @@ Rgba crown_color(const Crown& c, int x, int y, bool front) {
 
 Image trees() {
   Image img;
-  const Crown crowns[7] = {{57, 38, 11}, {66, 35, 12}, {75, 38, 11}, {84, 34, 12},
-                           {93, 37, 11}, {102, 35, 12}, {111, 38, 11}};
+  const Crown crowns[7] = {{57, 37, 11}, {66, 35, 12}, {75, 37, 11}, {84, 34, 12},
+                           {93, 36, 11}, {102, 35, 12}, {111, 37, 11}};
   // Back crowns (even) first, front crowns over them.
   const int order[7] = {0, 2, 4, 6, 1, 3, 5};
   for (int oi = 0; oi < 7; ++oi) {
@@ -147,7 +147,7 @@ Image trees() {
           img.set(x, y, col);
         }
     // The trunk under the crown, with a darker side away from the sun.
-    vline(img, c.cx, CROWN_BOTTOM - 1, 66, pal::STEM);
+    vline(img, c.cx, CROWN_BOTTOM + 1, 66, pal::STEM);
     vline(img, c.cx + 1, CROWN_BOTTOM + 1, 66, pal::STEM_DARK);
   }
   return img;
