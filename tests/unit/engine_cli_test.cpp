@@ -82,6 +82,7 @@ TEST(InputScript, ParsesEventsSkipsCommentsAndSortsByTime) {
   auto r = parse_input_script(
       "# a comment\n"
       "\n"
+      "\f\v \n"
       "1.5 click 80 45   # trailing comment\n"
       "0.5 key F11\n"
       "  2 click_node UIOverlay/TopRightControls/MenuButton\n"
@@ -92,7 +93,7 @@ TEST(InputScript, ParsesEventsSkipsCommentsAndSortsByTime) {
   ASSERT_EQ(r.events.size(), 6u);
   EXPECT_EQ(r.events[0].kind, InputScriptEvent::Kind::KEY);
   EXPECT_EQ(r.events[0].key, Key::F11);
-  EXPECT_EQ(r.events[0].line, 4);
+  EXPECT_EQ(r.events[0].line, 5);
   EXPECT_EQ(r.events[1].kind, InputScriptEvent::Kind::CLICK);
   EXPECT_FLOAT_EQ(r.events[1].x, 80.0f);
   EXPECT_EQ(r.events[2].text, "UIOverlay/TopRightControls/MenuButton");

@@ -47,9 +47,9 @@ InputScriptParseResult parse_input_script(const std::string& text) {
     ++line_no;
     std::string line = raw;
     if (std::size_t hash = line.find('#'); hash != std::string::npos) line = line.substr(0, hash);
-    line = trim(line);
-    if (line.empty()) continue;
+    // Any white space (form feeds included) separates words; a line of it alone is blank.
     std::vector<std::string> w = words(line);
+    if (w.empty()) continue;
     InputScriptEvent e;
     e.line = line_no;
     double t = 0;
