@@ -61,10 +61,10 @@ int shown_length(const Branch& b, int stage, int total) {
 const std::vector<Branch>& plan() {
   static const std::vector<Branch> b = {
       // Main stem.
-      {{{32, 14}, {32, 11}, {31, 8}, {32, 4}, {33, 1}}, 1, 5, 0.9, 3, 4.5, false, true},
+      {{{32, 14}, {32, 11}, {31, 8}, {32, 4}, {33, 1}}, 1, 7, 0.75, 3, 4.5, false, true},
       // First side shoots.
-      {{{32, 11}, {35, 9}, {39, 8}, {43, 9}, {46, 11}}, 2, 2, 1.6, 3, 5, false},
-      {{{32, 10}, {29, 8}, {25, 8}, {21, 9}, {19, 12}}, 3, 2, 1.6, 3, 5, false},
+      {{{32, 11}, {35, 9}, {39, 8}, {43, 9}, {46, 11}}, 1, 3, 1.4, 3, 5, false},
+      {{{32, 10}, {29, 8}, {25, 8}, {21, 9}, {19, 12}}, 1, 3, 1.4, 3, 5, false},
       // Upper shoots.
       {{{31, 7}, {35, 5}, {39, 3}, {43, 2}}, 5, 2, 1.4, 3, 4.5, false},
       {{{32, 5}, {28, 3}, {24, 2}, {21, 3}}, 7, 2, 1.4, 3, 4.5, false},
@@ -115,7 +115,7 @@ Image flower(int stage) {
       // Stage at which this leaf appeared: the branch reached it then.
       const int born = b.birth + std::max(0, int(std::ceil((k + 1 - b.base_len) / b.rate)));
       const double age = stage - born;
-      const double grown = std::min(1.0, 0.6 + age * 0.15);
+      const double grown = std::min(1.0, 0.7 + age * 0.12);
       double angle;
       if (b.hanging) angle = (side > 0 ? -60.0 : -120.0) + (dir > -90 && dir < 90 ? 15 : -15);
       else angle = dir + side * 55.0;
@@ -129,8 +129,8 @@ Image flower(int stage) {
     // A leaf pair at the tip of a growing upright shoot.
     if (!b.hanging && len >= 2) {
       const auto [tx, ty] = path[size_t(len - 1)];
-      draw_leaf(leaves, tx, ty, 60, 2.5, 2.0);
-      draw_leaf(leaves, tx, ty, 120, 2.5, 2.0);
+      draw_leaf(leaves, tx, ty, 60, 3.0, 2.2);
+      draw_leaf(leaves, tx, ty, 120, 3.0, 2.2);
     }
   }
   Image out = finish_plant(stems, leaves);

@@ -1,6 +1,8 @@
 #include "preview.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "preview_tint.h"
 
@@ -59,6 +61,41 @@ void sprout_layer(Image& room, int stage) {
              colors[i % 3]);
 }
 
+// The bridge stages 5-9: flower_01 revealed outward from the base in breadth-first order, as the
+// game's sprout does (foliage, warm stems and dark outlines; neighbours below, left, right, above).
+void bridge_layer(Image& room, const AssetList& list, int stage) {
+  const Image* src = find_asset(list, R + "plant/flower_01.png");
+  if (!src) return;
+  auto candidate = [&](int x, int y) {
+    const Rgba c = src->get(x, y);
+    if (c.a <= 13) return false;
+    if (c.b > c.g * 1.08 && c.b > c.r * 1.08) return false;
+    const int mx = std::max({c.r, c.g, c.b}), mn = std::min({c.r, c.g, c.b});
+    const bool warm = c.r > c.b * 1.15 && c.g > c.b && c.r >= c.g * 0.85;
+    const bool dark = mx <= 0.38 * 255 && (mx == 0 || (mx - mn) <= 0.75 * mx);
+    const bool greenish = c.g == mx && mx - mn >= 0.2 * mx;
+    return warm || dark || greenish;
+  };
+  std::vector<std::pair<int, int>> order;
+  std::vector<char> seen(size_t(CANVAS_W) * CANVAS_H, 0);
+  if (!candidate(layout::PLANT_BASE_X, layout::PLANT_BASE_Y)) return;
+  order.push_back({layout::PLANT_BASE_X, layout::PLANT_BASE_Y});
+  seen[size_t(layout::PLANT_BASE_Y) * CANVAS_W + layout::PLANT_BASE_X] = 1;
+  for (size_t i = 0; i < order.size(); ++i) {
+    const auto [x, y] = order[i];
+    for (const auto& [dx, dy] : {std::pair{0, 1}, {-1, 0}, {1, 0}, {0, -1}}) {
+      const int nx = x + dx, ny = y + dy;
+      if (!src->inside(nx, ny) || seen[size_t(ny) * CANVAS_W + nx] || !candidate(nx, ny)) continue;
+      seen[size_t(ny) * CANVAS_W + nx] = 1;
+      order.push_back({nx, ny});
+    }
+  }
+  static const int percent[5] = {15, 30, 50, 75, 100};
+  const size_t count = (order.size() * size_t(percent[stage - 5]) + 99) / 100;
+  for (size_t i = 0; i < count && i < order.size(); ++i)
+    room.set(order[i].first, order[i].second, src->get(order[i].first, order[i].second));
+}
+
 }  // namespace
 
 Image compose_room(const AssetList& list, const PreviewOptions& opt) {
@@ -99,6 +136,8 @@ Image compose_room(const AssetList& list, const PreviewOptions& opt) {
     layer(room, list, "plant/topiary/" + opt.topiary + ".png", 0, 0, tint_plant_dry, opt.dry);
   } else if (opt.sprout >= 0 && opt.sprout <= 4) {
     sprout_layer(room, opt.sprout);
+  } else if (opt.sprout >= 5 && opt.sprout <= 9) {
+    bridge_layer(room, list, opt.sprout);
   } else if (opt.stage >= 1 && opt.stage <= 15) {
     char name[40];
     std::snprintf(name, sizeof name, "plant/flower_%02d.png", opt.stage);

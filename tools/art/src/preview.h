@@ -11,7 +11,7 @@ namespace sv::art {
 struct PreviewOptions {
   bool night = false;
   int stage = 8;      // adult stage 1-15; 0 shows the sprout (see `sprout`)
-  int sprout = -1;    // sprout mask 0-4 drawn instead of an adult picture
+  int sprout = -1;    // sprout stage 0-9 (masks 0-4, bridge 5-9) instead of an adult picture
   std::string topiary;
   bool cat = false, bird = false, cloudy = false;
   int month = 6;  // month index 0-11: tints the trees and the calendar as the game does
