@@ -264,31 +264,43 @@ Image table() {
   vline(img, x0 + 3, top + 5, top + 17, pal::WOOD_LIGHT);
   vline(img, x1 - 1, top + 5, top + 17, pal::WOOD_DARK);
   outline(img, pal::INK);
-  // Shadow on the floor under the table.
+  // A soft shadow on the floor under the table (half see-through, over floor and rug alike).
+  const Rgba shadow{pal::INK.r, pal::INK.g, pal::INK.b, 90};
   for (int x = x0 + 2; x <= x1 - 2; ++x)
-    for (int y = top + 16; y <= top + 19; ++y)
-      if (!img.opaque(x, y) && (x + y) % 2 == 0) img.set(x, y, pal::WOOD_DEEP);
+    for (int y = top + 15; y <= top + 18; ++y)
+      if (!img.opaque(x, y) && !(y == top + 18 && (x == x0 + 2 || x == x1 - 2))) img.set(x, y, shadow);
   return img;
 }
 
 Image chair() {
   Image img;
-  // Side view, facing the table: back rest on the right, seat at table height.
-  const int sx0 = 108, sx1 = 124, seat = 73;
-  fill_rect(img, sx1 - 6, seat + 2, 2, 11, pal::WOOD_DEEP);  // back legs
-  fill_rect(img, sx0 + 2, seat + 2, 2, 11, pal::WOOD_DEEP);
-  fill_rect(img, sx0, seat, sx1 - sx0 + 1, 2, pal::WOOD_LIGHT);
-  hline(img, sx0, sx1, seat + 1, pal::WOOD);
-  fill_rect(img, sx0, seat + 2, 2, 13, pal::WOOD);    // front legs
-  fill_rect(img, sx1 - 1, seat + 2, 2, 13, pal::WOOD_DARK);
-  fill_rect(img, sx1 - 1, seat - 20, 2, 20, pal::WOOD);  // back posts
-  vline(img, sx1 - 1, seat - 20, seat - 1, pal::WOOD_LIGHT);
-  fill_rect(img, sx1 - 3, seat - 19, 2, 3, pal::WOOD);  // top rail, turned towards us
-  fill_rect(img, sx1 - 3, seat - 11, 2, 2, pal::WOOD);
-  hline(img, sx0 + 1, sx1 - 1, seat + 8, pal::WOOD_DARK);  // stretcher
-  // Cushion.
-  fill_rect(img, sx0 + 1, seat - 2, sx1 - sx0 - 2, 2, pal::ROSE);
-  hline(img, sx0 + 2, sx1 - 3, seat - 2, pal::PINK);
+  // Side view, facing the table on the left: the window lights its left faces.
+  const int front = 108, back = 121, seat = 72, floor = 87;
+  // Far legs first, in shade.
+  vline(img, front + 3, seat + 2, floor - 2, pal::WOOD_DEEP);
+  vline(img, back - 3, seat + 2, floor - 2, pal::WOOD_DEEP);
+  // Back post, raked a little, with a turned cap and a band halfway.
+  for (int y = 52; y < seat; ++y) {
+    const int x = back + (y < 60 ? 1 : 0);
+    img.set(x, y, pal::WOOD_LIGHT);
+    img.set(x + 1, y, pal::WOOD);
+  }
+  fill_rect(img, back, 51, 3, 2, pal::WOOD);
+  hline(img, back, back + 2, 51, pal::WOOD_LIGHT);
+  hline(img, back - 1, back + 1, 63, pal::WOOD_DARK);
+  // Back rest board, seen edge-on, between the post and the seat.
+  vline(img, back - 1, 55, 61, pal::WOOD);
+  // Seat with its cushion.
+  fill_rect(img, front - 1, seat, back - front + 4, 2, pal::WOOD);
+  hline(img, front - 1, back + 2, seat, pal::WOOD_LIGHT);
+  fill_rect(img, front, seat - 2, back - front, 2, pal::ROSE);
+  hline(img, front + 1, back - 2, seat - 2, pal::PINK);
+  // Near legs and a stretcher.
+  fill_rect(img, front, seat + 2, 2, floor - seat - 1, pal::WOOD);
+  vline(img, front, seat + 2, floor, pal::WOOD_LIGHT);
+  fill_rect(img, back, seat + 2, 2, floor - seat - 1, pal::WOOD_DARK);
+  vline(img, back, seat + 2, floor, pal::WOOD);
+  hline(img, front + 2, back - 1, seat + 9, pal::WOOD_DARK);
   outline(img, pal::INK);
   return img;
 }
