@@ -16,7 +16,7 @@ constexpr int X0 = 50, X1 = 117, Y0 = 2, Y1 = 66;  // painted area around the gl
 
 Image sky() {
   Image img;
-  // Flat bands, deeper blue up high, hazy over the roofs; one checkered row where two meet.
+  // Flat bands, deeper blue up high, hazy over the roofs; two dithered rows where two meet.
   const struct {
     int y0;
     Rgba c;
@@ -26,7 +26,9 @@ Image sky() {
     while (b + 1 < 4 && y >= bands[b + 1].y0) ++b;
     for (int x = X0; x <= X1; ++x) {
       Rgba c = bands[b].c;
-      if (b + 1 < 4 && y == bands[b + 1].y0 - 1 && (x + y) % 2 == 0) c = bands[b + 1].c;
+      // Two dithered rows soften each step: a quarter, then half of the next colour.
+      if (b + 1 < 4 && y == bands[b + 1].y0 - 2) c = dither(x, y, c, bands[b + 1].c, 4);
+      if (b + 1 < 4 && y == bands[b + 1].y0 - 1) c = dither(x, y, c, bands[b + 1].c, 8);
       img.set(x, y, c);
     }
   }

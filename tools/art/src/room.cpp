@@ -45,6 +45,14 @@ void draw_window(Image& img) {
     img.set(FRAME_X0 - 1, y, pal::INK_SOFT);
     img.set(FRAME_X1 + 1, y, pal::INK_SOFT);
   }
+  // A scalloped fabric valance along the top of the window.
+  for (int x = FRAME_X0 - 3; x <= FRAME_X1 + 3; ++x) {
+    const int drop = ((x - FRAME_X0 + 3) % 6 < 4) ? 5 : 4;  // scallops
+    for (int y = 0; y <= drop; ++y) img.set(x, y, y == 0 ? pal::CREAM : (y == drop ? pal::PINK : pal::ROSE));
+    img.set(x, drop + 1, pal::INK_SOFT);
+  }
+  vline(img, FRAME_X0 - 4, 0, 4, pal::INK_SOFT);
+  vline(img, FRAME_X1 + 4, 0, 4, pal::INK_SOFT);
   // Sill ledge sticking out a little at both sides.
   const int lx0 = FRAME_X0 - 4, lx1 = FRAME_X1 + 4;
   fill_rect(img, lx0, SILL_LEDGE_Y0, lx1 - lx0 + 1, SILL_LEDGE_Y1 - SILL_LEDGE_Y0 + 1, pal::FRAME);
@@ -198,27 +206,32 @@ Image bookshelf() {
 Image painting() {
   Image img;
   const int x0 = 122, y0 = 6, w = 32, h = 21;
-  // Canvas: an evening sea under a big sun.
-  vertical_ramp(img, x0 + 2, y0 + 2, w - 4, 10, {pal::YELLOW, pal::ORANGE, pal::ROSE});
-  fill_rect(img, x0 + 2, y0 + 12, w - 4, h - 14, pal::BLUE);
-  fill_ellipse(img, x0 + 14, y0 + 6, 9, 9, pal::CREAM);
-  clear_rect(img, x0 + 2, y0 + 12, 0, 0);
-  for (int y = y0 + 12; y < y0 + h - 2; ++y)
-    for (int x = x0 + 2; x < x0 + w - 2; ++x) {
-      if (img.get(x, y) == pal::CREAM) img.set(x, y, pal::BLUE);
-      if ((x + y * 3) % 7 == 0) img.set(x, y, pal::BLUE_DARK);
-      if (std::abs(x - (x0 + 18)) < 4 - (y - y0 - 12) / 2 && (x + y) % 2 == 0) img.set(x, y, pal::YELLOW);
+  const int ix0 = x0 + 2, iy0 = y0 + 2, iw = w - 4, ih = h - 4;  // the canvas inside the frame
+  const int horizon = iy0 + 9;
+  // An evening sea: a warm sky, the sun half set, its path of light on the water.
+  const Rgba sky[] = {pal::PLUM, pal::ROSE, pal::ROSE, pal::ORANGE, pal::ORANGE, pal::YELLOW, pal::YELLOW,
+                      pal::YELLOW, pal::CREAM};
+  for (int y = iy0; y < horizon; ++y) hline(img, ix0, ix0 + iw - 1, y, sky[y - iy0]);
+  for (int y = horizon; y < iy0 + ih; ++y)
+    for (int x = ix0; x < ix0 + iw; ++x) img.set(x, y, (x * 3 + y * 5) % 11 == 0 ? pal::BLUE_DARK : pal::BLUE);
+  const int sun_x = ix0 + 17;
+  fill_ellipse(img, sun_x - 4, horizon - 4, 9, 9, pal::CREAM);
+  for (int y = horizon; y < iy0 + ih; ++y) hline(img, ix0, ix0 + iw - 1, y, CLEAR);
+  for (int y = horizon; y < iy0 + ih; ++y)
+    for (int x = ix0; x < ix0 + iw; ++x) {
+      Rgba c = (x * 3 + y * 5) % 11 == 0 ? pal::BLUE_DARK : pal::BLUE;
+      const int half = 4 - (y - horizon) / 2;  // the path of light narrows towards us
+      if (std::abs(x - sun_x) <= half && (x + y) % 2 == 0) c = pal::YELLOW;
+      img.set(x, y, c);
     }
-  // Far hills in plum across the horizon.
-  for (int x = x0 + 2; x < x0 + w - 2; ++x) {
-    const int hh = 2 + int(hash2(x / 3, 1, 5) % 3);
-    vline(img, x, y0 + 12 - hh, y0 + 11, pal::PLUM);
-  }
+  // Far headlands on both sides, clear of the sun.
+  for (int x = ix0; x < ix0 + 9; ++x) vline(img, x, horizon - 3 + (x - ix0) / 3, horizon - 1, pal::PLUM);
+  for (int x = ix0 + iw - 5; x < ix0 + iw; ++x) vline(img, x, horizon - 1 - (x - (ix0 + iw - 5)) / 2, horizon - 1, pal::PLUM);
   // Frame.
   for (int y = y0; y < y0 + h; ++y)
     for (int x = x0; x < x0 + w; ++x)
-      if (x < x0 + 2 || y < y0 + 2 || x >= x0 + w - 2 || y >= y0 + h - 2)
-        img.set(x, y, (x < x0 + 1 || y < y0 + 1) ? pal::WOOD_LIGHT : pal::WOOD);
+      if (x < ix0 || y < iy0 || x >= ix0 + iw || y >= iy0 + ih)
+        img.set(x, y, (x == x0 || y == y0) ? pal::WOOD_LIGHT : pal::WOOD);
   outline(img, pal::INK);
   // A soft shadow on the wall, away from the window.
   for (int y = y0 + 1; y <= y0 + h; ++y) img.set(x0 + w + 1, y, pal::WALL_DEEP);
