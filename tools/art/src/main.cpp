@@ -3,7 +3,7 @@
 //   --compare ROOT         after writing, compare every picture byte for byte with ROOT's copy
 //                          and report committed pictures that the painter no longer makes
 //   --preview FILE.png     compose the room in draw order, scaled x4, for looking at it
-//     [--night] [--stage N] [--sprout N] [--topiary ID] [--cat] [--bird] [--cloudy] [--scale S]
+//     [--light MODE | --night] [--stage N] [--sprout N] [--topiary ID] [--cat] [--bird] [--cloudy] [--scale S]
 //     [--crop X,Y,W,H] [--month M] [--dry L]
 #include <cstdio>
 #include <cstdlib>
@@ -36,7 +36,7 @@ AssetList paint_all() {
 int usage() {
   std::fprintf(stderr,
                "usage: sillvane_painter --out DIR [--compare ROOT]\n"
-               "       sillvane_painter --preview FILE.png [--night] [--stage N] [--sprout N]\n"
+               "       sillvane_painter --preview FILE.png [--light MODE | --night] [--stage N] [--sprout N]\n"
                "                        [--topiary ID] [--cat] [--bird] [--cloudy] [--scale S]\n"
                "                        [--crop X,Y,W,H] [--month M] [--dry L]\n");
   return 2;
@@ -102,7 +102,8 @@ int main(int argc, char** argv) {
     if (a == "--out") out = next();
     else if (a == "--compare") compare = next();
     else if (a == "--preview") preview = next();
-    else if (a == "--night") opt.night = true;
+    else if (a == "--night") opt.light = "night";
+    else if (a == "--light") opt.light = next();
     else if (a == "--stage") opt.stage = std::atoi(next().c_str());
     else if (a == "--sprout") opt.sprout = std::atoi(next().c_str());
     else if (a == "--topiary") opt.topiary = next();

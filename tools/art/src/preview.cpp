@@ -18,6 +18,25 @@ namespace {
 
 const std::string R = "assets/room/sillvane/";
 
+// The lighting's multiplicative tint of the layer being drawn (white by day).
+Tint g_tint{1, 1, 1, 1};
+
+void multiply(Image& img, Tint t) {
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      Rgba c = img.get(x, y);
+      if (c.a == 0) continue;
+      c = Rgba{uint8_t(c.r * t.r + 0.5), uint8_t(c.g * t.g + 0.5), uint8_t(c.b * t.b + 0.5), uint8_t(c.a * t.a + 0.5)};
+      img.set(x, y, c);
+    }
+}
+
+void veil(Image& room, Tint c, int x0, int y0, int x1, int y1) {
+  const Rgba v{uint8_t(c.r * 255 + 0.5), uint8_t(c.g * 255 + 0.5), uint8_t(c.b * 255 + 0.5), uint8_t(c.a * 255 + 0.5)};
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) room.blend(x, y, v);
+}
+
 void layer(Image& room, const AssetList& list, const std::string& rel, int dx = 0, int dy = 0,
            void (*tint)(Image&, int) = nullptr, int tint_arg = 0) {
   const Image* img = find_asset(list, R + rel);
@@ -25,12 +44,9 @@ void layer(Image& room, const AssetList& list, const std::string& rel, int dx = 
     std::fprintf(stderr, "preview: %s is missing\n", rel.c_str());
     return;
   }
-  if (!tint) {
-    composite(room, *img, dx, dy);
-    return;
-  }
   Image copy = *img;
-  tint(copy, tint_arg);
+  if (tint) tint(copy, tint_arg);
+  multiply(copy, g_tint);
   composite(room, copy, dx, dy);
 }
 
@@ -46,6 +62,10 @@ void bird_layer(Image& room, const AssetList& list) {
   composite(room, *a, layout::BIRD_X - x0, layout::BIRD_Y - y0);
 }
 
+Rgba tinted(Rgba c) {
+  return Rgba{uint8_t(c.r * g_tint.r + 0.5), uint8_t(c.g * g_tint.g + 0.5), uint8_t(c.b * g_tint.b + 0.5), c.a};
+}
+
 // The sprout's first masks (drawn by the game in code), in the sprout's built-in colours.
 void sprout_layer(Image& room, int stage) {
   static const int masks[5][11][2] = {
@@ -58,7 +78,7 @@ void sprout_layer(Image& room, int stage) {
   static const Rgba colors[3] = {hex(0x3e7f48), hex(0x58a968), hex(0x9fd38c)};
   for (int i = 0; i < counts[stage]; ++i)
     room.set(layout::PLANT_BASE_X + masks[stage][i][0], layout::PLANT_BASE_Y + masks[stage][i][1],
-             colors[i % 3]);
+             tinted(colors[i % 3]));
 }
 
 // The bridge stages 5-9: flower_01 revealed outward from the base in breadth-first order, as the
@@ -93,16 +113,21 @@ void bridge_layer(Image& room, const AssetList& list, int stage) {
   static const int percent[5] = {15, 30, 50, 75, 100};
   const size_t count = (order.size() * size_t(percent[stage - 5]) + 99) / 100;
   for (size_t i = 0; i < count && i < order.size(); ++i)
-    room.set(order[i].first, order[i].second, src->get(order[i].first, order[i].second));
+    room.set(order[i].first, order[i].second, tinted(src->get(order[i].first, order[i].second)));
 }
 
 }  // namespace
 
 Image compose_room(const AssetList& list, const PreviewOptions& opt) {
   Image room;
+  const Lighting light = lighting_for(opt.light);
+  g_tint = light.sky;
   layer(room, list, "sky_blue.png");
+  g_tint = light.buildings;
   layer(room, list, "bildings.png");
+  g_tint = light.trees;
   layer(room, list, "trees.png", 0, 0, tint_trees_for_month, opt.month);
+  g_tint = light.clouds;
   if (opt.cloudy) {
     layer(room, list, "cloude_01.png", 56, 11);
     layer(room, list, "cloude_02.png", 86, 23);
@@ -112,10 +137,14 @@ Image compose_room(const AssetList& list, const PreviewOptions& opt) {
     layer(room, list, "cloude_02.png", 42, 0);
     layer(room, list, "cloude_03.png", -30, 0);
   }
+  veil(room, light.sky_overlay, 54, 6, 113, 61);
   // The visitors sit outside, behind the glass and the frame.
+  g_tint = light.decor;
   if (opt.cat) layer(room, list, "cat/cat_0001.png");
   else if (opt.bird) bird_layer(room, list);
+  g_tint = light.wall;
   layer(room, list, "wall.png");
+  g_tint = light.decor;
   layer(room, list, "paint_on_wall.png");
   layer(room, list, "photo.png");
   layer(room, list, "calendar/calendar_12.png", 0, 0, tint_calendar_for_month, opt.month);
@@ -124,13 +153,16 @@ Image compose_room(const AssetList& list, const PreviewOptions& opt) {
     std::snprintf(name, sizeof name, "sticker_%02d.png", i);
     layer(room, list, name);
   }
+  g_tint = light.furniture;
   layer(room, list, "bookshelf.png");
   layer(room, list, "table.png");
   layer(room, list, "chair.png");
+  g_tint = light.decor;
   layer(room, list, "green_book.png");
   layer(room, list, "pen_01.png");
   layer(room, list, "cap_02.png");
   layer(room, list, "smoke_0002.png");
+  g_tint = light.plant;
   layer(room, list, "plant/clay_pot_0001.png");
   if (!opt.topiary.empty()) {
     layer(room, list, "plant/topiary/" + opt.topiary + ".png", 0, 0, tint_plant_dry, opt.dry);
@@ -144,17 +176,8 @@ Image compose_room(const AssetList& list, const PreviewOptions& opt) {
     layer(room, list, name, 0, 0, tint_plant_dry, opt.dry);
   }
 
-  if (opt.night) {
-    // The game's night look multiplies everything by a dark blue; a warm lamp is not ours.
-    for (int y = 0; y < room.height(); ++y)
-      for (int x = 0; x < room.width(); ++x) {
-        Rgba c = room.get(x, y);
-        c.r = uint8_t(c.r * 52 / 255);
-        c.g = uint8_t(c.g * 60 / 255);
-        c.b = uint8_t(c.b * 110 / 255);
-        room.set(x, y, c);
-      }
-  }
+  veil(room, light.room_overlay, 0, 0, CANVAS_W - 1, CANVAS_H - 1);
+  g_tint = Tint{1, 1, 1, 1};
   return room;
 }
 

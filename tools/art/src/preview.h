@@ -8,8 +8,19 @@
 
 namespace sv::art {
 
+// The lighting's tints by role and its two veils, for one lighting mode in clear weather.
+struct Tint {
+  double r, g, b, a;
+};
+struct Lighting {
+  Tint sky, clouds, buildings, trees, wall, furniture, decor, plant;
+  Tint sky_overlay, room_overlay;
+};
+// "day", "morning", "sunset", "evening" or "night".
+Lighting lighting_for(const std::string& mode);
+
 struct PreviewOptions {
-  bool night = false;
+  std::string light = "day";
   int stage = 8;      // adult stage 1-15; 0 shows the sprout (see `sprout`)
   int sprout = -1;    // sprout stage 0-9 (masks 0-4, bridge 5-9) instead of an adult picture
   std::string topiary;
