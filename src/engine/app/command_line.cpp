@@ -24,16 +24,6 @@ bool parse_long(const std::string& text, long& out) {
   return true;
 }
 
-bool parse_double(const std::string& text, double& out) {
-  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
-  errno = 0;
-  char* end = nullptr;
-  double v = std::strtod(text.c_str(), &end);
-  if (errno != 0 || end == text.c_str() || *end != '\0' || !std::isfinite(v)) return false;
-  out = v;
-  return true;
-}
-
 bool valid_flag_name(const std::string& name) {
   if (name.empty()) return false;
   for (char c : name)
@@ -107,7 +97,7 @@ CommandLineResult parse_command_line(const std::vector<std::string>& args, bool 
       std::string v;
       double s = 0;
       if (!take(v)) return fail("--seconds needs a value");
-      if (!parse_double(v, s) || s <= 0.0) return fail("--seconds: not a positive number of seconds: " + v);
+      if (!parse_finite_double(v, s) || s <= 0.0) return fail("--seconds: not a positive number of seconds: " + v);
       o.seconds = s;
     } else if (arg == "--frames") {
       std::string v;

@@ -12,16 +12,6 @@ namespace sv {
 
 namespace {
 
-bool parse_number(const std::string& text, double& out) {
-  if (text.empty()) return false;
-  errno = 0;
-  char* end = nullptr;
-  double v = std::strtod(text.c_str(), &end);
-  if (errno != 0 || end == text.c_str() || *end != '\0' || !std::isfinite(v)) return false;
-  out = v;
-  return true;
-}
-
 std::vector<std::string> words(const std::string& line) {
   std::istringstream in(line);
   std::vector<std::string> out;
@@ -53,7 +43,7 @@ InputScriptParseResult parse_input_script(const std::string& text) {
     InputScriptEvent e;
     e.line = line_no;
     double t = 0;
-    if (!parse_number(w[0], t) || t < 0) return fail("expected a time in seconds, got \"" + w[0] + "\"");
+    if (!parse_finite_double(w[0], t) || t < 0) return fail("expected a time in seconds, got \"" + w[0] + "\"");
     e.time = t;
     if (w.size() < 2) return fail("missing event after the time");
     const std::string& kind = w[1];
@@ -64,7 +54,7 @@ InputScriptParseResult parse_input_script(const std::string& text) {
       if (e.key == Key::UNKNOWN) return fail("unknown key \"" + w[2] + "\"");
     } else if (kind == "click") {
       double x = 0, y = 0;
-      if (w.size() != 4 || !parse_number(w[2], x) || !parse_number(w[3], y))
+      if (w.size() != 4 || !parse_finite_double(w[2], x) || !parse_finite_double(w[3], y))
         return fail("expected: <time> click <x> <y>");
       e.kind = InputScriptEvent::Kind::CLICK;
       e.x = static_cast<float>(x);

@@ -12,4 +12,8 @@ std::vector<std::string> split(const std::string& text, char sep);
 std::string trim(const std::string& text);
 bool starts_with(const std::string& text, const std::string& prefix);
 
+// The whole text as a finite number ("1.5", "2", "-3e2"); leading white space, trailing text,
+// "nan" and "inf" are refused.
+bool parse_finite_double(const std::string& text, double& out);
+
 }  // namespace sv
