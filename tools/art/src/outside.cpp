@@ -119,10 +119,11 @@ bool crown_has(const Crown& c, int x, int y) {
 
 // Leafy clumps: cells of about 3 x 3 pixels share a shade offset, so the crown reads as
 // bunches of leaves rather than noise.
-Rgba crown_color(const Crown& c, int x, int y, bool front) {
+Rgba crown_color(const Crown& c, int x, int y, bool front, int tone) {
   const int dx = x - c.cx, dy = y - c.peak;
   const int cell = int(hash2((x + (y / 3) % 2) / 3, y / 3, 3) % 5) - 2;
-  int light = 8 - dy - dx + cell * 3;
+  const int span = std::max(1, CROWN_BOTTOM - c.peak), half = std::max(1, c.w / 2);
+  int light = 12 - dy * 16 / span - dx * 7 / half + cell * 3 + tone;
   if (!front) light -= 6;
   if (!crown_has(c, x - 1, y) || !crown_has(c, x, y - 1)) light += 4;  // lit rim
   if (!crown_has(c, x + 1, y)) light -= 5;                                // shaded side
@@ -135,14 +136,15 @@ Image trees() {
   Image img;
   const Crown crowns[7] = {{57, 37, 11}, {66, 35, 12}, {75, 37, 11}, {84, 34, 12},
                            {93, 36, 11}, {102, 35, 12}, {111, 37, 11}};
-  // Back crowns (even) first, front crowns over them.
+  // Each tree its own shade of green; back crowns (even) first, front crowns over them.
+  static const int TONES[7] = {1, 2, -2, 3, 0, -1, 2};
   const int order[7] = {0, 2, 4, 6, 1, 3, 5};
   for (int oi = 0; oi < 7; ++oi) {
     const Crown& c = crowns[order[oi]];
     for (int y = c.peak; y <= CROWN_BOTTOM; ++y)
       for (int x = c.cx - c.w / 2; x <= c.cx + c.w / 2; ++x)
         if (crown_has(c, x, y)) {
-          Rgba col = crown_color(c, x, y, oi >= 4);
+          Rgba col = crown_color(c, x, y, oi >= 4, TONES[order[oi]]);
           // Front crowns keep a shaded rim where they overlap the ones behind.
           if (oi >= 4 && (!crown_has(c, x - 1, y) || !crown_has(c, x + 1, y)) && img.opaque(x, y))
             col = pal::LEAF_DARK;
