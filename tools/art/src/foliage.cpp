@@ -52,7 +52,9 @@ void draw_leaf(Image& leaves, int x, int y, double angle_deg, double length, dou
       const double v = px * nx + py * ny;
       if (u < -0.2 || u > length) continue;
       const double t = std::max(0.0, u) / length;
-      const double half = width * 0.5 * std::sqrt(4.0 * t * (1.0 - t)) + 0.35;
+      // Ovate: widest a third of the way out, rounded towards the stalk, pointed at the tip.
+      const double shape = t < 0.35 ? std::sqrt(t / 0.35) : std::sqrt((1.0 - t) / 0.65);
+      const double half = width * 0.5 * shape + 0.35;
       if (std::abs(v) > half) continue;
       Rgba c;
       const bool lit = v * lit_side > 0.25;
