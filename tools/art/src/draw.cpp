@@ -93,36 +93,7 @@ void outline(Image& img, Rgba ink) {
     }
 }
 
-void edge_tint(Image& img, int dx, int dy, Rgba c, Rgba only_over) {
-  const Image src = img;
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x) {
-      if (!src.opaque(x, y) || src.opaque(x + dx, y + dy)) continue;
-      if (only_over.a != 0 && !(src.get(x, y) == only_over)) continue;
-      img.set(x, y, c);
-    }
-}
-
-void recolor(Image& img, Rgba from, Rgba to) {
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x)
-      if (img.get(x, y) == from) img.set(x, y, to);
-}
-
 void clear_rect(Image& img, int x, int y, int w, int h) { fill_rect(img, x, y, w, h, CLEAR); }
-
-void draw_digit3x5(Image& img, int x, int y, int digit, Rgba c) {
-  static const char* glyphs[10][5] = {
-      {"###", "#.#", "#.#", "#.#", "###"}, {".#.", "##.", ".#.", ".#.", "###"},
-      {"##.", "..#", ".#.", "#..", "###"}, {"##.", "..#", ".#.", "..#", "##."},
-      {"#.#", "#.#", "###", "..#", "..#"}, {"###", "#..", "##.", "..#", "##."},
-      {".##", "#..", "###", "#.#", "###"}, {"###", "..#", ".#.", ".#.", ".#."},
-      {"###", "#.#", "###", "#.#", "###"}, {"###", "#.#", "###", "..#", "##."}};
-  if (digit < 0 || digit > 9) return;
-  for (int j = 0; j < 5; ++j)
-    for (int i = 0; i < 3; ++i)
-      if (glyphs[digit][j][i] == '#') img.set(x + i, y + j, c);
-}
 
 uint32_t hash2(int x, int y, uint32_t salt) {
   uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + salt * 2246822519u;

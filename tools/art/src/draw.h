@@ -34,16 +34,8 @@ void vertical_ramp(Image& img, int x, int y, int w, int h, std::initializer_list
 
 // Draws `ink` on every clear pixel that touches (4-neighbour) an opaque one.
 void outline(Image& img, Rgba ink);
-// Repaints opaque pixels that have a clear 4-neighbour on the given side (dx, dy) with `c`:
-// rim light on the window side, shadow on the other.
-void edge_tint(Image& img, int dx, int dy, Rgba c, Rgba only_over = CLEAR);
-// Replaces every pixel of colour `from` with `to`.
-void recolor(Image& img, Rgba from, Rgba to);
 // Clears every pixel inside the box.
 void clear_rect(Image& img, int x, int y, int w, int h);
-
-// Tiny 3x5 digits for the calendar and the like.
-void draw_digit3x5(Image& img, int x, int y, int digit, Rgba c);
 
 // Deterministic integer hash for scattering texture (same on every platform).
 uint32_t hash2(int x, int y, uint32_t salt = 0);
