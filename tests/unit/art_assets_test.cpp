@@ -225,7 +225,7 @@ TEST(ArtAssets, EveryAdultStageGrowsFromTheBasePixel) {
     const Picture& p = load(rel);
     const Px base = p.at(32, 14);
     EXPECT_TRUE(base.a > 0 && (warm_stem(base) || clearly_green(base))) << rel;
-    // Nothing of the plant hides the soil around the stem's foot from the front.
+    // One plant growing: every stage has at least the foliage of the one before.
     int green = 0;
     for (const Px& c : p.px) green += clearly_green(c);
     EXPECT_GE(green, previous) << rel << ": a later stage has less foliage";
