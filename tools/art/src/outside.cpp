@@ -166,16 +166,17 @@ Image cloud(std::initializer_list<Puff> puffs, int base_y) {
   Image img;
   for (const Puff& p : puffs) fill_ellipse(img, p.x, p.y, p.w, p.h, pal::CLOUD_WHITE);
   for (int y = base_y + 1; y < CANVAS_H; ++y) hline(img, 0, CANVAS_W - 1, y, CLEAR);
-  // White tops, a hazy lower half on the side away from the sun, a blue-grey belly row.
+  // Every puff gets a white cap where the sun hits it; the body between is hazy, the belly
+  // row blue-grey.
   const Image shape = img;
   for (int y = 0; y <= base_y; ++y)
     for (int x = 0; x < CANVAS_W; ++x) {
       if (!shape.opaque(x, y)) continue;
-      if (y == base_y) img.set(x, y, pal::CLOUD_SHADE);
-      else if (y >= base_y - 2 && (!shape.opaque(x + 1, y) || !shape.opaque(x + 2, y - 1) || y == base_y - 1))
-        img.set(x, y, pal::SKY_HAZE);
-      else if (!shape.opaque(x + 1, y) && !shape.opaque(x, y - 1))
-        img.set(x, y, pal::SKY_HAZE);
+      const bool cap = !shape.opaque(x, y - 1) || !shape.opaque(x, y - 2) || !shape.opaque(x - 1, y - 1);
+      Rgba c = cap ? pal::CLOUD_WHITE : pal::SKY_HAZE;
+      if (y == base_y) c = pal::CLOUD_SHADE;
+      else if (!cap && !shape.opaque(x, y - 3) && (x + y) % 2 == 0) c = pal::CLOUD_WHITE;  // soft edge
+      img.set(x, y, c);
     }
   return img;
 }
@@ -187,11 +188,11 @@ void paint_outside(AssetList& out) {
   out.push_back({R + "bildings.png", buildings()});
   out.push_back({R + "trees.png", trees()});
   // Small clouds: columns 49-68, hidden at x offsets -15 and 65.
-  out.push_back({R + "cloude_01.png", cloud({{50, 11, 8, 6}, {55, 8, 8, 8}, {60, 10, 8, 6}, {49, 13, 20, 4}}, 16)});
-  out.push_back({R + "cloude_02.png", cloud({{49, 18, 9, 5}, {54, 15, 7, 7}, {59, 16, 10, 6}, {49, 19, 20, 3}}, 21)});
+  out.push_back({R + "cloude_01.png", cloud({{50, 11, 7, 6}, {54, 8, 9, 9}, {61, 10, 6, 6}, {49, 13, 20, 4}}, 16)});
+  out.push_back({R + "cloude_02.png", cloud({{49, 18, 8, 4}, {53, 15, 7, 7}, {59, 16, 8, 6}, {63, 18, 6, 4}, {49, 19, 20, 3}}, 21)});
   // The big cloud: columns 64-103, hidden at -80, -50 and 50.
-  out.push_back({R + "cloude_03.png", cloud({{64, 14, 12, 7}, {71, 9, 12, 11}, {80, 8, 13, 12}, {89, 10, 10, 9},
-                                             {95, 13, 9, 7}, {64, 16, 40, 5}}, 20)});
+  out.push_back({R + "cloude_03.png", cloud({{64, 14, 10, 7}, {70, 10, 11, 10}, {79, 8, 12, 12}, {89, 11, 9, 8},
+                                             {95, 14, 9, 6}, {64, 16, 40, 5}}, 20)});
 }
 
 }  // namespace sv::art
