@@ -127,8 +127,8 @@ Image wall() {
 // ---- bookshelf ------------------------------------------------------------------------------
 
 void draw_books(Image& img, int x0, int x1, int floor_y, int max_h, uint32_t salt) {
-  static const Rgba spines[] = {pal::RED, pal::BLUE, pal::CREAM, pal::PLUM, pal::ORANGE,
-                                pal::YELLOW, pal::ROSE, pal::BLUE_DARK, pal::GREY};
+  static const Rgba spines[] = {pal::RED, pal::BLUE, pal::CREAM, pal::PLUM,
+                                pal::ORANGE, pal::YELLOW, pal::ROSE, pal::BLUE_DARK};
   int x = x0;
   int i = 0;
   while (x <= x1) {
@@ -136,17 +136,17 @@ void draw_books(Image& img, int x0, int x1, int floor_y, int max_h, uint32_t sal
     const int w = 2 + int(h % 3);
     const int bh = max_h - int((h >> 4) % 5);
     if (x + w - 1 > x1) break;
-    if ((h >> 9) % 7 == 0 && x + 6 <= x1) {  // a gap with a small leaning book
+    if ((h >> 9) % 13 == 0 && x + 6 <= x1) {  // now and then a gap with a leaning book
       for (int k = 0; k < bh - 2; ++k) {
         img.set(x + 1 + k / 3, floor_y - k, pal::INK_SOFT);
-        img.set(x + 2 + k / 3, floor_y - k, spines[(h >> 12) % 9]);
-        img.set(x + 3 + k / 3, floor_y - k, spines[(h >> 12) % 9]);
+        img.set(x + 2 + k / 3, floor_y - k, spines[(h >> 12) % 8]);
+        img.set(x + 3 + k / 3, floor_y - k, spines[(h >> 12) % 8]);
       }
       x += 6;
       ++i;
       continue;
     }
-    const Rgba c = spines[(h >> 12) % 9];
+    const Rgba c = spines[(h >> 12) % 8];
     fill_rect(img, x, floor_y - bh + 1, w, bh, c);
     vline(img, x + w - 1, floor_y - bh + 1, floor_y, pal::INK_SOFT);     // gap between books
     if (w > 2) vline(img, x, floor_y - bh + 2, floor_y, pal::CREAM == c ? pal::GREY : pal::CREAM);
@@ -162,17 +162,17 @@ Image bookshelf() {
   const int x0 = SHELF_X0, x1 = SHELF_X1, top = SHELF_TOP_Y, bottom = SHELF_BOTTOM_Y;
   // Carcass.
   fill_rect(img, x0, top, x1 - x0 + 1, bottom - top + 1, pal::WOOD);
-  // Back panel inside, in shade.
-  fill_rect(img, x0 + 3, top + 3, x1 - x0 - 5, bottom - top - 6, pal::WOOD_DEEP);
+  // Back panel inside, in shade, with faint board seams.
+  fill_rect(img, x0 + 3, top + 3, x1 - x0 - 5, bottom - top - 6, pal::WOOD_DARK);
   for (int y = top + 3; y < bottom - 3; ++y)
     for (int x = x0 + 3; x < x1 - 2; ++x)
-      if ((x - x0) % 7 == 0) img.set(x, y, pal::INK_SOFT);  // back boards
+      if ((x - x0) % 8 == 0 && y % 3 != 0) img.set(x, y, pal::WOOD_DEEP);
   // Shelves.
   const int shelves[] = {top + 17, top + 34, top + 51};
   for (int s : shelves) {
     fill_rect(img, x0 + 3, s, x1 - x0 - 5, 2, pal::WOOD);
     hline(img, x0 + 3, x1 - 3, s, pal::WOOD_LIGHT);
-    hline(img, x0 + 3, x1 - 3, s + 2, pal::WOOD_DARK);  // shadow under the board
+    hline(img, x0 + 3, x1 - 3, s + 2, pal::WOOD_DEEP);  // shadow under the board
   }
   // Books on three shelves, a box and a small basket at the bottom.
   draw_books(img, x0 + 4, x1 - 4, top + 16, 11, 1);
@@ -182,12 +182,16 @@ Image bookshelf() {
   fill_rect(img, x1 - 12, top + 32, 9, 2, pal::ROSE);
   hline(img, x1 - 11, x1 - 4, top + 31, pal::INK_SOFT);
   draw_books(img, x0 + 4, x1 - 4, top + 50, 11, 3);
-  // Bottom: a woven basket.
-  fill_rect(img, x0 + 5, top + 57, 24, 7, pal::WOOD_LIGHT);
-  for (int y = top + 57; y < top + 64; ++y)
-    for (int x = x0 + 5; x < x0 + 29; ++x)
+  // Bottom: a woven basket and a shoebox.
+  const int by0 = top + 54, by1 = bottom - 3;
+  fill_rect(img, x0 + 4, by0, 18, by1 - by0 + 1, pal::WOOD_LIGHT);
+  for (int y = by0 + 1; y <= by1; ++y)
+    for (int x = x0 + 4; x < x0 + 22; ++x)
       if ((x + y) % 3 == 0) img.set(x, y, pal::WOOD);
-  hline(img, x0 + 5, x0 + 28, top + 57, pal::CREAM);
+  hline(img, x0 + 4, x0 + 21, by0, pal::CREAM);
+  fill_rect(img, x0 + 23, by0 + 1, 8, by1 - by0, pal::ROSE);
+  hline(img, x0 + 23, x0 + 30, by0 + 1, pal::PINK);
+  vline(img, x0 + 30, by0 + 2, by1, pal::INK_SOFT);
   // Sides and top: light on the window side (right), shade on the left.
   fill_rect(img, x0, top, 3, bottom - top + 1, pal::WOOD_DARK);
   fill_rect(img, x1 - 2, top, 3, bottom - top + 1, pal::WOOD);
