@@ -1,5 +1,6 @@
 #include "engine/core/json.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -84,24 +85,41 @@ std::string to_json(const Variant& value) {
   return to_nlohmann(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::optional<Variant> parse_json(const std::string& text, std::string* error) {
-  // The callback rejects nesting deeper than we will convert, before nlohmann recurses on it.
+namespace {
+
+// Deepest bracket nesting outside strings. Checked before parsing so that hostile input cannot
+// exhaust the stack, without a per-value parser callback on the hot path.
+int max_nesting(const std::string& text) {
   int depth = 0;
-  bool too_deep = false;
-  nlohmann::json::parser_callback_t limit = [&](int d, nlohmann::json::parse_event_t event,
-                                                nlohmann::json&) {
-    if (event == nlohmann::json::parse_event_t::object_start ||
-        event == nlohmann::json::parse_event_t::array_start) {
-      depth = d;
-      if (d > kMaxDepth) too_deep = true;
+  int deepest = 0;
+  bool in_string = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        in_string = false;
+      }
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == ']' || c == '}') {
+      if (depth > 0) --depth;
     }
-    return !too_deep;
-  };
-  nlohmann::json j = nlohmann::json::parse(text, limit, /*allow_exceptions=*/false);
-  if (too_deep) {
+  }
+  return deepest;
+}
+
+}  // namespace
+
+std::optional<Variant> parse_json(const std::string& text, std::string* error) {
+  if (max_nesting(text) > kMaxDepth) {
     if (error) *error = "nesting too deep";
     return std::nullopt;
   }
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (j.is_discarded()) {
     if (error) *error = "not valid JSON";
     return std::nullopt;
@@ -111,7 +129,6 @@ std::optional<Variant> parse_json(const std::string& text, std::string* error) {
     if (error) *error = "unsupported JSON value";
     return std::nullopt;
   }
-  (void)depth;
   return out;
 }
 
