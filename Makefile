@@ -33,7 +33,7 @@ test-asan: deps
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) -L 'unit|integration'
 
 fuzz-smoke: deps
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSILLVANE_BUILD_FUZZ=ON -DSILLVANE_SANITIZE=ON -DSILLVANE_BUILD_TESTS=OFF -DSILLVANE_BUILD_BENCH=OFF -DSILLVANE_BUILD_TOOLS=OFF
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSILLVANE_BUILD_FUZZ=ON -DSILLVANE_SANITIZE=ON -DSILLVANE_BUILD_TESTS=OFF -DSILLVANE_BUILD_BENCH=OFF -DSILLVANE_BUILD_TOOLS=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@set -e; for f in fuzz/*.cpp; do \
 	  [ -e "$$f" ] || continue; \
