@@ -1,4 +1,6 @@
 # Thin wrapper over CMake. `make play` and `make test` are the two commands of the README.
+SHELL := /bin/bash
+.SHELLFLAGS := -o pipefail -c
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
@@ -23,14 +25,18 @@ play: release
 	$(RELEASE_BUILD)/sillvane
 
 test: deps test-main test-asan fuzz-smoke
+	@# One closing line for the whole run (ctest's own lines scroll away under the fuzz output).
+	@cat $(BUILD)/ctest-summary.txt $(ASAN_BUILD)/ctest-summary.txt | awk '{p += $$1; f += $$2} END {printf "tests: %d passed, %d failed\n", p, f}'
 
 test-main: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) | tee ctest.log
+	@sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\2 \1/p' $(BUILD)/ctest.log | awk '{print $$1 - $$2, $$2}' > $(BUILD)/ctest-summary.txt
 
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSILLVANE_SANITIZE=ON -DSILLVANE_BUILD_BENCH=OFF -DSILLVANE_BUILD_TOOLS=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) -L 'unit|integration'
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) -L 'unit|integration' | tee ctest.log
+	@sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\2 \1/p' $(ASAN_BUILD)/ctest.log | awk '{print $$1 - $$2, $$2}' > $(ASAN_BUILD)/ctest-summary.txt
 
 fuzz-smoke: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSILLVANE_BUILD_FUZZ=ON -DSILLVANE_SANITIZE=ON -DSILLVANE_BUILD_TESTS=OFF -DSILLVANE_BUILD_BENCH=OFF -DSILLVANE_BUILD_TOOLS=OFF
