@@ -171,6 +171,25 @@ INSTANTIATE_TEST_SUITE_P(
                       RolloverCase{"NewYearRegeneratesSchedule", "2026-12-31T23:59:58", 359, 0, "2027-01-01", 2027}),
     [](const ::testing::TestParamInfo<RolloverCase>& info) { return std::string(info.param.name); });
 
+TEST(RoomRollover, PlantSettledEarlierTheSameDayIsCaughtUpOnTheNextFrame) {
+  RoomHarness h;
+  h.set_now("2026-07-14T12:00");
+  RoomDirector& room = h.start();
+  h.step_frames(2);  // today has already been found settled
+  ASSERT_EQ(room.plant_state.last_processed_date, "2026-07-13");
+
+  // The plant's record now ends two days earlier, with today unchanged.
+  VariantDict record = room.plant_state.to_lifecycle_data();
+  record["planted_date"] = "2026-07-10";
+  record["last_processed_date"] = "2026-07-11";
+  room.plant_state.load_lifecycle(record);
+  h.step_frames(1);
+
+  EXPECT_EQ(room.plant_state.last_processed_date, "2026-07-13");
+  EXPECT_EQ(room.plant_state.dry_days, 2);
+  EXPECT_EQ(room.stats.total_missed_days, 2);
+}
+
 TEST(RoomRollover, NewYearScheduleDiffersFromTheOldOne) {
   RoomHarness h;
   h.set_now("2026-12-31T23:59:58");

@@ -280,6 +280,9 @@ class RoomDirector : public Node {
   bool startup_done_ = false;
   // Set once start-up has read the start time and year seed; no save writes fields before that.
   bool game_values_read_ = false;
+  // Today and the plant's last processed date when the per-frame check last found nothing to do.
+  std::string settled_check_today_;
+  std::string settled_check_processed_;
   int64_t last_resume_refresh_unix_ = 0;
   bool has_resume_refresh_ = false;
   int day_application_count_ = 0;

@@ -67,8 +67,15 @@ void RoomDirector::_process_real_date_if_needed() {
   if (_is_debug_day_override_active() || plant_state.planted_date.empty()) return;
   const std::string today = current_date_info.date_key;
   if (today.empty()) return;
+  // This runs every frame; the answer depends only on these two dates, so the date arithmetic
+  // runs again only when one of them has changed.
+  if (today == settled_check_today_ && plant_state.last_processed_date == settled_check_processed_) return;
   const std::string yesterday = DateService::add_days(today, -1);
-  if (DateService::days_between(plant_state.last_processed_date, yesterday) <= 0) return;
+  if (DateService::days_between(plant_state.last_processed_date, yesterday) <= 0) {
+    settled_check_today_ = today;
+    settled_check_processed_ = plant_state.last_processed_date;
+    return;
+  }
 
   last_care_status_key.clear();
   _process_window_dust_until_today(today);
