@@ -5,20 +5,11 @@
 #include <initializer_list>
 #include <span>
 
+#include "game/calendar/date_service.h"
+
 namespace sv {
 
 namespace {
-
-enum class Season { Winter, Spring, Summer, Autumn };
-
-Season season_of_month_index(int month_index) {
-  switch (month_index) {
-    case 0: case 1: case 11: return Season::Winter;
-    case 2: case 3: case 4: return Season::Spring;
-    case 5: case 6: case 7: return Season::Summer;
-    default: return Season::Autumn;
-  }
-}
 
 struct WeightedOption {
   int value;
@@ -94,7 +85,7 @@ void YearStateSchedule::generate(int64_t seed) {
   Memory<std::vector<int>> stickers{{}, 0};
 
   for (int day = 0; day < MAX_GAME_DAYS; ++day) {
-    const Season season = season_of_month_index(day / DAYS_PER_MONTH);
+    const Season season = DateService::get_season_for_month(day / DAYS_PER_MONTH + 1);
     DayState s;
     s.valid = true;
 
@@ -131,22 +122,22 @@ void YearStateSchedule::generate(int64_t seed) {
     using CapWeights = std::array<WeightedOption, 3>;
     CapWeights caps{{{CAP_NONE, 30}, {CAP_01, 35}, {CAP_02, 35}}};
     switch (season) {
-      case Season::Winter:
+      case WINTER:
         windy_probability = 0.08;
         cloud_low = 0.45, cloud_high = 0.60;
         caps = CapWeights{{{CAP_NONE, 25}, {CAP_01, 30}, {CAP_02, 45}}};
         break;
-      case Season::Spring:
+      case SPRING:
         windy_probability = 0.16;
         cloud_low = 0.30, cloud_high = 0.45;
         caps = CapWeights{{{CAP_NONE, 35}, {CAP_01, 40}, {CAP_02, 25}}};
         break;
-      case Season::Summer:
+      case SUMMER:
         windy_probability = 0.12;
         cloud_low = 0.15, cloud_high = 0.30;
         caps = CapWeights{{{CAP_NONE, 55}, {CAP_01, 35}, {CAP_02, 10}}};
         break;
-      case Season::Autumn:
+      case AUTUMN:
         break;
     }
 
