@@ -209,6 +209,7 @@ TEST_F(SaveServiceTest, OlderPlantRecordsGetDerivedDefaults) {
       {"stage=3.0\n", "successful_growth_days", Variant(14)},
       {"stage=1\n", "successful_growth_days", Variant(10)},
       {"stage=15\n", "successful_growth_days", Variant(38)},
+      {"stage=20\n", "successful_growth_days", Variant(38)},  // as PlantState::load_lifecycle
       {"stage=0\n", "successful_growth_days", Variant(0)},
       {"stage=-2\n", "successful_growth_days", Variant(0)},
       {"stage=3\nsuccessful_growth_days=0\n", "successful_growth_days", Variant(0)},

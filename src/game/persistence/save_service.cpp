@@ -14,6 +14,7 @@
 #include "engine/core/system_info.h"
 #include "engine/core/text_hash.h"
 #include "game/calendar/date_service.h"
+#include "game/plant/plant_state.h"
 
 namespace sv {
 
@@ -45,11 +46,11 @@ int64_t seconds_value(const Variant& v, int64_t fallback) {
 
 // The derived growth count of a record that predates "successful_growth_days": the first day
 // of the stored adult stage, so an older grown plant does not fall back to a seedling.
+// The same rule as PlantState::load_lifecycle, so both readers agree on any stored stage.
 int64_t growth_days_for_stage(int64_t stage) {
   if (stage <= 0) return 0;
-  // Stages beyond the last picture are clamped so the count cannot overflow.
-  stage = std::min<int64_t>(stage, 1000000);
-  return 10 + 2 * (stage - 1);
+  return PlantState::growth_days_for_adult_stage(
+      static_cast<int>(std::min<int64_t>(stage, PlantState::ADULT_TEXTURE_COUNT)));
 }
 
 // Converts a value to the type of `fallback` when that is exact, else returns the fallback.
