@@ -61,7 +61,10 @@ TEST(Clock, ParsesOnlyRealDateTimes) {
   EXPECT_TRUE(parse_local_date_time("2026-07-14T12:00").has_value());
   EXPECT_TRUE(parse_local_date_time("2028-02-29T23:59:58").has_value());
   for (const char* bad : {"2026-13-40T00:00", "2026-02-29T10:00", "2026-07-14", "2026-07-14T24:00",
-                          "2026-07-14T12:00x", "abc"}) {
+                          "2026-07-14T12:00x", "abc",
+                          // Every field is its full count of digits: no signs, spaces or short fields.
+                          "2026-+7-14T12:00", "2026- 7-14T12:00", "2026-07-14T 1:00", "2026-07-14T12:00:+5",
+                          "2026-07-14T12:00:-0", "2026-07-14T12:00:5", "2026-07-14 12: 0"}) {
     EXPECT_FALSE(parse_local_date_time(bad).has_value()) << bad;
   }
 }

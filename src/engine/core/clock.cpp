@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <ctime>
 #include <mutex>
 
@@ -83,27 +82,25 @@ std::optional<int64_t> local_to_unix(const LocalDateTime& local) {
 }
 
 std::optional<LocalDateTime> parse_local_date_time(const std::string& text) {
-  LocalDateTime v;
-  char sep = 0;
-  int consumed = 0;
-  int n = std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d%n", &v.year, &v.month, &v.day, &sep,
-                      &v.hour, &v.minute, &consumed);
-  if (n != 6 || (sep != 'T' && sep != ' ')) return std::nullopt;
-  std::string rest = text.substr(static_cast<size_t>(consumed));
-  if (!rest.empty()) {
-    int extra = 0;
-    if (std::sscanf(rest.c_str(), ":%2d%n", &v.second, &extra) != 1 ||
-        static_cast<size_t>(extra) != rest.size()) {
-      return std::nullopt;
+  if (text.size() != 16 && text.size() != 19) return std::nullopt;
+  // Every field is its full count of digits: "2026-7-4T1:2", "+7" and " 7" are refused.
+  const auto digits = [&text](std::size_t at, std::size_t count, int& out) {
+    out = 0;
+    for (std::size_t i = at; i < at + count; ++i) {
+      if (text[i] < '0' || text[i] > '9') return false;
+      out = out * 10 + (text[i] - '0');
     }
-  }
-  // Only digits in the fixed-width fields: "2026-7-4T1:2" is rejected.
-  if (text.size() < 16 || text[4] != '-' || text[7] != '-' || text[13] != ':') return std::nullopt;
-  if (v.year < 1970 || v.year > 9999) return std::nullopt;
-  if (v.month < 1 || v.month > 12) return std::nullopt;
+    return true;
+  };
+  LocalDateTime v;
+  if (!digits(0, 4, v.year) || text[4] != '-' || !digits(5, 2, v.month) || text[7] != '-' ||
+      !digits(8, 2, v.day) || (text[10] != 'T' && text[10] != ' ') || !digits(11, 2, v.hour) || text[13] != ':' ||
+      !digits(14, 2, v.minute))
+    return std::nullopt;
+  if (text.size() == 19 && (text[16] != ':' || !digits(17, 2, v.second))) return std::nullopt;
+  if (v.year < 1970 || v.month < 1 || v.month > 12) return std::nullopt;
   if (v.day < 1 || v.day > days_in_month(v.year, v.month)) return std::nullopt;
-  if (v.hour < 0 || v.hour > 23 || v.minute < 0 || v.minute > 59) return std::nullopt;
-  if (v.second < 0 || v.second > 59) return std::nullopt;
+  if (v.hour > 23 || v.minute > 59 || v.second > 59) return std::nullopt;
   return v;
 }
 
