@@ -27,13 +27,10 @@ struct ChainState {
   int z = 0;
 };
 
-void collect_items(Node* node, const ChainState& state, std::vector<Entry>& out, std::vector<CanvasLayer*>* layers) {
+void collect_items(Node* node, const ChainState& state, std::vector<Entry>& out) {
   for (const auto& child_ptr : node->children()) {
     Node* child = child_ptr.get();
-    if (auto* layer = dynamic_cast<CanvasLayer*>(child)) {
-      if (layers != nullptr) layers->push_back(layer);
-      continue;  // its subtree is drawn with the layer
-    }
+    if (dynamic_cast<CanvasLayer*>(child) != nullptr) continue;  // its subtree is drawn with the layer
     if (auto* item = dynamic_cast<CanvasItem*>(child)) {
       if (!item->is_visible()) continue;
       ChainState next;
@@ -41,9 +38,9 @@ void collect_items(Node* node, const ChainState& state, std::vector<Entry>& out,
       next.modulate = state.modulate * item->get_modulate();
       next.z = item->is_z_relative() ? state.z + item->get_z_index() : item->get_z_index();
       out.push_back({item, next.z, next.position.floor_to_int(), next.modulate * item->get_self_modulate()});
-      collect_items(item, next, out, layers);
+      collect_items(item, next, out);
     } else {
-      collect_items(child, state, out, layers);
+      collect_items(child, state, out);
     }
   }
 }
@@ -220,7 +217,7 @@ void Compositor::compose_canvas(Node* root, Image& canvas) {
   fill_opaque_black(canvas, {0, 0, CANVAS_WIDTH, CANVAS_HEIGHT});
   if (root == nullptr) return;
   std::vector<Entry> entries;
-  collect_items(root, ChainState{}, entries, nullptr);
+  collect_items(root, ChainState{}, entries);
   sort_entries(entries);
   const Rect2i clip{0, 0, CANVAS_WIDTH, CANVAS_HEIGHT};
   for (const Entry& e : entries) draw_item(canvas, e, 1, {0, 0}, clip);
@@ -275,7 +272,7 @@ void Compositor::compose_frame(Node* root, const ViewportMapping& mapping, Image
   for (CanvasLayer* layer : layers) {
     if (!layer->is_visible()) continue;
     std::vector<Entry> entries;
-    collect_items(layer, ChainState{}, entries, nullptr);
+    collect_items(layer, ChainState{}, entries);
     sort_entries(entries);
     for (const Entry& e : entries) draw_item(frame, e, S, origin, canvas_rect);
   }
