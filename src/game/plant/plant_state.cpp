@@ -22,12 +22,12 @@ int read_int(const VariantDict& r, const std::string& key, int fallback) {
   return clamp_to_int(dict_int(r, key, fallback));
 }
 
-// A key that holds an integer (3.0 after a JSON round trip counts).
+// An integer, or a number that is one (3.0 after a JSON round trip).
+bool holds_int(const Variant& v) { return v.as_int(0) == v.as_int(1); }
+
 bool has_int(const VariantDict& r, const std::string& key) {
   auto it = r.find(key);
-  if (it == r.end()) return false;
-  const Variant& v = it->second;
-  return v.as_int(0) == v.as_int(1);
+  return it != r.end() && holds_int(it->second);
 }
 
 }  // namespace
@@ -233,7 +233,7 @@ void PlantState::load_lifecycle(const VariantDict& r) {
   if (decisions != r.end() && decisions->second.dictionary() != nullptr) {
     for (const auto& [key, value] : *decisions->second.dictionary()) {
       // A value that is not an integer is no decision at all.
-      if (value.as_int(0) == value.as_int(1)) decisions_by_date[key] = clamp_to_int(value.as_int(0));
+      if (holds_int(value)) decisions_by_date[key] = clamp_to_int(value.as_int());
     }
   }
   plant_stage = read_int(r, "stage", 1);
