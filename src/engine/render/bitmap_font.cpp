@@ -162,23 +162,6 @@ uint8_t reverse_bits(uint8_t b) {
   return b;
 }
 
-// Straight-alpha "source over" of one pixel, in 8-bit integers.
-void blend_pixel(uint8_t* d, const uint8_t s[4]) {
-  const unsigned sa = s[3];
-  if (sa == 255) {
-    std::copy(s, s + 4, d);
-    return;
-  }
-  const unsigned da = d[3];
-  const unsigned out_a = sa * 255 + da * (255 - sa);  // × 255
-  if (out_a == 0) return;
-  for (int c = 0; c < 3; ++c) {
-    unsigned num = s[c] * sa * 255 + d[c] * da * (255 - sa);
-    d[c] = static_cast<uint8_t>((num + out_a / 2) / out_a);
-  }
-  d[3] = static_cast<uint8_t>((out_a + 127) / 255);
-}
-
 bool is_control(char32_t cp) { return cp < 0x20 || cp == 0x7F; }
 
 }  // namespace

@@ -30,8 +30,14 @@ inline uint32_t pack(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
   return v;
 }
 
-// Straight-alpha "source over" of one pixel.
-inline void blend_pixel(uint8_t* d, const uint8_t* s) {
+void write_to_vector(void* context, void* data, int size) {
+  auto* out = static_cast<std::vector<uint8_t>*>(context);
+  auto* bytes = static_cast<uint8_t*>(data);
+  out->insert(out->end(), bytes, bytes + size);
+}
+}  // namespace
+
+void blend_pixel(uint8_t* d, const uint8_t* s) {
   unsigned sa = s[3];
   if (sa == 0) return;
   if (sa == 255) {
@@ -39,24 +45,13 @@ inline void blend_pixel(uint8_t* d, const uint8_t* s) {
     return;
   }
   unsigned da = d[3];
-  unsigned out_a = sa * 255 + da * (255 - sa);  // × 255
-  if (out_a == 0) {
-    std::memset(d, 0, 4);
-    return;
-  }
+  unsigned out_a = sa * 255 + da * (255 - sa);  // × 255, not 0 since sa is not
   for (int c = 0; c < 3; ++c) {
     unsigned num = s[c] * sa * 255 + d[c] * da * (255 - sa);
     d[c] = static_cast<uint8_t>((num + out_a / 2) / out_a);
   }
   d[3] = static_cast<uint8_t>((out_a + 127) / 255);
 }
-
-void write_to_vector(void* context, void* data, int size) {
-  auto* out = static_cast<std::vector<uint8_t>*>(context);
-  auto* bytes = static_cast<uint8_t*>(data);
-  out->insert(out->end(), bytes, bytes + size);
-}
-}  // namespace
 
 Image::Image(int width, int height)
     : width_(std::max(0, width)),

@@ -11,6 +11,9 @@
 
 namespace sv {
 
+// Straight-alpha "source over" of one RGBA8 pixel `src` onto `dst` (4 bytes each).
+void blend_pixel(uint8_t* dst, const uint8_t* src);
+
 class Image {
  public:
   Image() = default;
