@@ -280,15 +280,14 @@ void RoomDirector::_replant_real_plant() {
 }
 
 void RoomDirector::_on_menu_trim_requested() {
-  PlantState& state = _get_effective_plant_state();
-  const std::string date_key = _get_effective_date_key();
-  const std::string shape_id = PlantTopiaryController::get_next_topiary_id(state, date_key);
-  if (!can_apply_next_topiary().allowed) return;
+  // The eligibility names the next shape of the cycle for the effective plant and date.
+  const TopiaryEligibility eligibility = can_apply_next_topiary();
+  if (!eligibility.allowed) return;
   if (_is_debug_day_override_active()) {
     _debug_care_action("trim");
     return;
   }
-  plant_state.activate_topiary(shape_id, date_key);
+  plant_state.activate_topiary(eligibility.shape_id, _get_effective_date_key());
   stats.total_trims = plant_state.total_trims;
   last_care_status_key = "CARE_TRIMMED";
 
