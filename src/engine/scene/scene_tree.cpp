@@ -66,6 +66,13 @@ void SceneTree::quit(int exit_code) {
   exit_code_ = exit_code;
 }
 
+bool SceneTree::tween_runs(const Tween& tween) const {
+  // A bound tween pauses as its node does.
+  if (!tween.is_bound()) return !paused_ || tween.process_always();
+  const Node* node = tween.bound_node();
+  return node != nullptr && node->can_process();
+}
+
 void SceneTree::collect(Node* node, std::vector<Node*>& out) const {
   out.push_back(node);
   for (const auto& c : node->children()) collect(c.get(), out);
@@ -102,23 +109,12 @@ void SceneTree::process_frame(double delta) {
     std::vector<std::shared_ptr<Tween>> snapshot = tweens_;
     std::vector<const Tween*> over;
     for (auto& tw : snapshot) {
+      if (!tw->bound_node_alive()) tw->kill();
       if (!tw->is_valid()) {
         over.push_back(tw.get());
         continue;
       }
-      bool runs;
-      if (tw->is_bound()) {
-        const Node* n = tw->bound_node();
-        if (n == nullptr) {
-          tw->kill();
-          over.push_back(tw.get());
-          continue;
-        }
-        runs = n->is_inside_tree() && n->can_process();
-      } else {
-        runs = !paused_ || tw->process_always();
-      }
-      if (!runs) continue;
+      if (!tween_runs(*tw)) continue;
       // A pure wait changes nothing on screen.
       if (tw->time_until_change() <= delta) mark_redraw();
       if (!tw->step(delta)) over.push_back(tw.get());
@@ -202,17 +198,8 @@ void SceneTree::call_group(const std::string& group, const std::function<void(No
 
 double SceneTree::time_to_next_event() const {
   double next = std::numeric_limits<double>::infinity();
-  for (const auto& tw : tweens_) {
-    if (!tw->is_valid()) continue;
-    bool runs;
-    if (tw->is_bound()) {
-      const Node* n = tw->bound_node();
-      runs = n != nullptr && n->is_inside_tree() && n->can_process();
-    } else {
-      runs = !paused_ || tw->process_always();
-    }
-    if (runs) next = std::min(next, tw->time_until_change());
-  }
+  for (const auto& tw : tweens_)
+    if (tw->is_valid() && tween_runs(*tw)) next = std::min(next, tw->time_until_change());
   for (const auto& t : timers_) {
     if (paused_ && !t->process_always_) continue;
     next = std::min(next, std::max(0.0, t->time_left_));

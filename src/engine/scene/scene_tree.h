@@ -78,6 +78,7 @@ class SceneTree {
 
  private:
   void collect(Node* node, std::vector<Node*>& out) const;
+  bool tween_runs(const Tween& tween) const;
   void free_queued();
 
   std::unique_ptr<Node> root_;
