@@ -160,12 +160,7 @@ bool MainLoop::iterate() {
 
   if (finished_) {
     if (tree_.is_quit_requested() && exit_status_ == 0) exit_status_ = tree_.exit_code();
-    if (!options_.screenshot_path.empty()) {
-      if (!write_screenshot(options_.screenshot_path)) exit_status_ = 1;
-    } else if (platform_.is_headless()) {
-      Image frame;
-      compositor_.compose_frame(tree_.root(), ViewportMapping::exact(4), frame);
-    }
+    if (!options_.screenshot_path.empty() && !write_screenshot(options_.screenshot_path)) exit_status_ = 1;
     return false;
   }
 
