@@ -249,6 +249,35 @@ TEST(RoomDayIndex, HelpersClampAndSplitTheIndex) {
   }
 }
 
+TEST(RoomWeather, CloudyDaysAreStormyByTheSeedRoll) {
+  RoomHarness h;
+  RoomDirector& room = h.start();
+  struct Case {
+    int64_t year_seed;
+    int visual_day;
+    bool cloudy;
+    int weather;
+  };
+  const Case cases[] = {
+      {0, 0, true, RoomDirector::WEATHER_CLOUDY},   // roll 37
+      {0, 4, true, RoomDirector::WEATHER_CLOUDY},   // roll 85
+      {63, 0, true, RoomDirector::WEATHER_STORMY},  // roll 0
+      {63, 0, false, RoomDirector::WEATHER_CLEAR},
+      {-1, 0, true, RoomDirector::WEATHER_CLOUDY},  // roll 36
+      {-1, 2, true, RoomDirector::WEATHER_STORMY},  // roll 10
+      // A hand-edited seed at the ends of the integer range still rolls by its remainder.
+      {INT64_MAX, 5, true, RoomDirector::WEATHER_CLOUDY},  // 7 + 222: roll 29
+      {INT64_MAX, 2, true, RoomDirector::WEATHER_STORMY},  // 7 + 111: roll 18
+      {INT64_MIN, 0, true, RoomDirector::WEATHER_CLOUDY},  // -8 + 37: roll 29
+  };
+  for (const Case& c : cases) {
+    room.year_seed = c.year_seed;
+    room.current_day_index = c.visual_day;
+    room.is_cloudy_today = c.cloudy;
+    EXPECT_EQ(room._get_effective_weather_mode(), c.weather) << c.year_seed << " day " << c.visual_day;
+  }
+}
+
 // ---- care actions ----------------------------------------------------------------------------
 
 // Moves the fake clock to noon of a later day and lets the room notice it.

@@ -75,7 +75,8 @@ int RoomDirector::_get_effective_weather_mode() const {
   if (!is_cloudy_today) return WEATHER_CLEAR;
   // The weather of a cloudy day is fixed for the whole day by the save's seed.
   const int visual = _get_visual_day_index(current_day_index);
-  int64_t roll = (year_seed + static_cast<int64_t>(visual + 1) * 37) % 100;
+  // The seed's remainder first: a seed near the ends of the integer range must not overflow.
+  int64_t roll = (year_seed % 100 + static_cast<int64_t>(visual + 1) * 37) % 100;
   if (roll < 0) roll += 100;
   return roll < 24 ? WEATHER_STORMY : WEATHER_CLOUDY;
 }
