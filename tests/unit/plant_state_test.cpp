@@ -438,6 +438,32 @@ TEST(PlantState, LoadClearsAnUnknownActiveTopiary) {
   EXPECT_EQ(q.visual_growth_phase, "TOPIARY");
 }
 
+TEST(PlantState, HugeStoredCountersStillCountUp) {
+  // A hand-edited file may hold anything; the model's +1 steps must still count up.
+  const int64_t huge = int64_t{1} << 40;
+  PlantState grown;
+  grown.load_lifecycle({{"successful_growth_days", huge}});
+  grown.resolve_day(true);
+  EXPECT_EQ(grown.visual_growth_phase, "ADULT");
+  EXPECT_EQ(grown.get_adult_stage(), PlantState::ADULT_TEXTURE_COUNT);
+
+  PlantState drying;
+  drying.load_lifecycle({{"successful_growth_days", 12}, {"dry_days", huge}});
+  drying.resolve_day(false);
+  EXPECT_TRUE(drying.is_dead);
+
+  PlantState replanted;
+  replanted.load_lifecycle({{"current_lifecycle_id", huge}});
+  replanted.plant_new("2026-07-14");
+  EXPECT_GT(replanted.current_lifecycle_id, 1);
+
+  PlantState trimmed;
+  trimmed.load_lifecycle({{"successful_growth_days", 20}, {"total_trims", huge}, {"regular_trim_count", huge}});
+  trimmed.activate_topiary("heart", "2026-07-14");
+  EXPECT_GT(trimmed.total_trims, 1);
+  EXPECT_GT(trimmed.regular_trim_count, 1);
+}
+
 TEST(PlantState, ResetKeepsIdentityDatesAndDecisions) {
   PlantState p = planted_on("2026-07-01");
   water_daily(p, "2026-07-01", 12);

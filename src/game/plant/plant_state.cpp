@@ -22,6 +22,11 @@ int read_int(const VariantDict& r, const std::string& key, int fallback) {
   return clamp_to_int(dict_int(r, key, fallback));
 }
 
+// The counters the model raises by one: limited far above any real value, so +1 never overflows.
+int read_count(const VariantDict& r, const std::string& key, int fallback) {
+  return std::min(read_int(r, key, fallback), 1000000000);
+}
+
 // An integer, or a number that is one (3.0 after a JSON round trip).
 bool holds_int(const Variant& v) { return v.as_int(0) == v.as_int(1); }
 
@@ -224,7 +229,7 @@ VariantDict PlantState::to_lifecycle_data() const {
 }
 
 void PlantState::load_lifecycle(const VariantDict& r) {
-  current_lifecycle_id = read_int(r, "current_lifecycle_id", 1);
+  current_lifecycle_id = read_count(r, "current_lifecycle_id", 1);
   planted_date = dict_string(r, "planted_date", "");
   last_processed_date = dict_string(r, "last_processed_date", "");
   last_watered_date = dict_string(r, "last_watered_date", "");
@@ -237,11 +242,11 @@ void PlantState::load_lifecycle(const VariantDict& r) {
     }
   }
   plant_stage = read_int(r, "stage", 1);
-  dry_days = read_int(r, "dry_days", 0);
+  dry_days = read_count(r, "dry_days", 0);
   growth_progress = read_int(r, "growth_progress", 0);
 
   if (has_int(r, "successful_growth_days")) {
-    successful_growth_days = std::max(0, read_int(r, "successful_growth_days", 0));
+    successful_growth_days = std::max(0, read_count(r, "successful_growth_days", 0));
   } else {
     // Records from before growth was counted in days: the first day of the stored stage.
     successful_growth_days = plant_stage <= 0 ? 0 : growth_days_for_adult_stage(plant_stage);
@@ -268,8 +273,8 @@ void PlantState::load_lifecycle(const VariantDict& r) {
     trim_last_watered_date = dict_string(r, "trim_last_counted_date", "");
   }
 
-  total_trims = std::max(0, read_int(r, "total_trims", 0));
-  regular_trim_count = std::max(0, read_int(r, "regular_trim_count", total_trims));
+  total_trims = std::max(0, read_count(r, "total_trims", 0));
+  regular_trim_count = std::max(0, read_count(r, "regular_trim_count", total_trims));
   christmas_topiary_used_winter_id = read_int(r, "christmas_topiary_used_winter_id", -1);
 
   if (topiary_active && !PlantTopiaryController::has_shape(active_topiary_id)) clear_topiary();
