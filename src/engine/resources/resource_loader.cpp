@@ -97,13 +97,8 @@ TextureRef ResourceLoader::load_texture(const std::string& path) {
     auto it = state().textures.find(path);
     if (it != state().textures.end()) return it->second;
   }
-  Image image;
-  TextureRef texture;
-  if (image.load_png(resolve_resource_path(path))) {
-    texture = Texture::create_from_image(std::move(image), path);
-  } else {
-    log_warning(format("ResourceLoader: could not load picture %s", path.c_str()));
-  }
+  std::optional<Image> image = load_image(path);
+  TextureRef texture = image ? Texture::create_from_image(std::move(*image), path) : nullptr;
   std::lock_guard<std::mutex> lock(state().mutex);
   // Another thread may have won the race; keep one copy.
   auto [it, inserted] = state().textures.emplace(path, texture);
