@@ -18,9 +18,7 @@ std::map<std::string, NodeFactoryFn>& registry() {
     std::map<std::string, NodeFactoryFn> t;
     t["Node"] = [] { return std::make_unique<Node>(); };
     t["CanvasItem"] = [] { return std::make_unique<CanvasItem>(); };
-    t["Node2D"] = t["CanvasItem"];
     t["Sprite"] = [] { return std::make_unique<Sprite>(); };
-    t["Sprite2D"] = t["Sprite"];
     t["ColorRect"] = [] { return std::make_unique<ColorRect>(); };
     t["CanvasLayer"] = [] { return std::make_unique<CanvasLayer>(); };
     return t;
@@ -32,11 +30,6 @@ std::map<std::string, NodeFactoryFn>& registry() {
 void NodeFactory::register_type(const std::string& type, NodeFactoryFn factory) {
   std::lock_guard<std::mutex> lock(g_mutex);
   if (factory) registry()[type] = std::move(factory);
-}
-
-bool NodeFactory::has_type(const std::string& type) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  return registry().count(type) != 0;
 }
 
 std::unique_ptr<Node> NodeFactory::create(const std::string& type) {

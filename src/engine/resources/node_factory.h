@@ -19,7 +19,6 @@ class NodeFactory {
   static void register_type(const std::string& type) {
     register_type(type, [] { return std::make_unique<T>(); });
   }
-  static bool has_type(const std::string& type);
   // nullptr for an unknown type.
   static std::unique_ptr<Node> create(const std::string& type);
 };
