@@ -45,19 +45,6 @@ const Variant& Variant::get(const std::string& key) const {
   return it == d->end() ? kNil : it->second;
 }
 
-const char* Variant::type_name() const {
-  switch (type()) {
-    case Type::Nil: return "nil";
-    case Type::Bool: return "bool";
-    case Type::Int: return "int";
-    case Type::Float: return "float";
-    case Type::String: return "string";
-    case Type::Array: return "array";
-    case Type::Dictionary: return "dictionary";
-  }
-  return "unknown";
-}
-
 namespace {
 const Variant& lookup(const VariantDict& d, const std::string& key) {
   static const Variant kNil;

@@ -59,8 +59,6 @@ class Variant {
   bool has(const std::string& key) const;
   const Variant& get(const std::string& key) const;
 
-  const char* type_name() const;
-
   bool operator==(const Variant& other) const { return value_ == other.value_; }
   bool operator!=(const Variant& other) const { return !(*this == other); }
 

@@ -77,12 +77,6 @@ void CanvasItem::set_self_modulate(const Color& color) {
   request_redraw();
 }
 
-Color CanvasItem::get_final_modulate() const {
-  Color m = modulate_ * self_modulate_;
-  for (const CanvasItem* c = parent_item(this); c != nullptr; c = parent_item(c)) m *= c->modulate_;
-  return m;
-}
-
 void CanvasItem::queue_redraw() {
   commands_stale_ = true;
   request_redraw();

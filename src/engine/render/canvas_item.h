@@ -40,8 +40,6 @@ class CanvasItem : public Node {
   Color get_modulate() const { return modulate_; }
   void set_self_modulate(const Color& color);
   Color get_self_modulate() const { return self_modulate_; }
-  // Product of the modulates of this item and its ancestors, times its own self-modulate.
-  Color get_final_modulate() const;
 
   // Asks for a fresh _draw before the next composition.
   void queue_redraw();

@@ -166,28 +166,6 @@ void Image::flip_x() {
   }
 }
 
-void Image::flip_y() {
-  std::vector<uint8_t> tmp(static_cast<std::size_t>(width_) * 4);
-  for (int a = 0, b = height_ - 1; a < b; ++a, --b) {
-    std::memcpy(tmp.data(), row(a), tmp.size());
-    std::memcpy(row(a), row(b), tmp.size());
-    std::memcpy(row(b), tmp.data(), tmp.size());
-  }
-}
-
-Image Image::scaled(int factor) const {
-  factor = std::max(1, factor);
-  Image out(width_ * factor, height_ * factor);
-  for (int y = 0; y < height_; ++y) {
-    uint8_t* first = out.row(y * factor);
-    const uint8_t* sp = row(y);
-    for (int x = 0; x < width_; ++x)
-      for (int k = 0; k < factor; ++k) std::memcpy(first + (x * factor + k) * 4, sp + x * 4, 4);
-    for (int k = 1; k < factor; ++k) std::memcpy(out.row(y * factor + k), first, static_cast<std::size_t>(out.width_) * 4);
-  }
-  return out;
-}
-
 bool Image::load_png(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {

@@ -45,11 +45,8 @@ class Image {
   // As blit_rect, but alpha-blends the source over this picture.
   void blend_rect(const Image& src, const Rect2i& src_rect, Vec2i dst);
   Image get_region(const Rect2i& rect) const;
-  // Mirrors left-right / top-bottom in place.
+  // Mirrors left-right in place.
   void flip_x();
-  void flip_y();
-  // Nearest-neighbour enlargement by a whole factor (>= 1).
-  Image scaled(int factor) const;
 
   // False (and the picture left empty) when the file is missing or not a PNG; no log line.
   bool load_png(const std::string& path);

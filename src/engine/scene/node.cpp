@@ -73,13 +73,6 @@ Node* Node::get_child(int index) const {
   return children_[static_cast<std::size_t>(index)].get();
 }
 
-int Node::get_index() const {
-  if (parent_ == nullptr) return -1;
-  for (std::size_t i = 0; i < parent_->children_.size(); ++i)
-    if (parent_->children_[i].get() == this) return static_cast<int>(i);
-  return -1;
-}
-
 Node* Node::get_node(const std::string& path) const {
   if (path.empty()) return nullptr;
   const Node* current = this;
@@ -125,12 +118,6 @@ Node* Node::find_child(const std::string& name, bool recursive) const {
   for (const auto& c : children_)
     if (Node* found = c->find_child(name, true)) return found;
   return nullptr;
-}
-
-bool Node::is_ancestor_of(const Node* node) const {
-  for (const Node* p = node ? node->parent_ : nullptr; p != nullptr; p = p->parent_)
-    if (p == this) return true;
-  return false;
 }
 
 std::string Node::get_path() const {

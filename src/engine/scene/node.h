@@ -55,7 +55,6 @@ class Node {
 
   int get_child_count() const { return static_cast<int>(children_.size()); }
   Node* get_child(int index) const;
-  int get_index() const;
   const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
 
   // "A/B/C" relative to this node, ".." for the parent, "." for itself, a leading "/" from the
@@ -68,7 +67,6 @@ class Node {
   bool has_node(const std::string& path) const { return get_node(path) != nullptr; }
   // The first descendant (depth first, tree order) with that name.
   Node* find_child(const std::string& name, bool recursive = true) const;
-  bool is_ancestor_of(const Node* node) const;
   // "/root/Main/Layers/Plant" inside a tree, else the path from the topmost ancestor.
   std::string get_path() const;
 

@@ -80,8 +80,6 @@ void SceneTree::collect(Node* node, std::vector<Node*>& out) const {
 
 void SceneTree::process_frame(double delta) {
   if (delta < 0.0) delta = 0.0;
-  elapsed_ += delta;
-  ++frames_;
 
   // Timers: fired ones leave the list before their slots run (a slot may make new timers).
   {

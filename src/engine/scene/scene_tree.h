@@ -66,10 +66,6 @@ class SceneTree {
   // when nothing is scheduled. The desktop loop sleeps this long at most.
   double time_to_next_event() const;
 
-  // Game time since the tree was made (sum of frame deltas).
-  double elapsed_time() const { return elapsed_; }
-  uint64_t frame_count() const { return frames_; }
-
   // Internal: nodes entering/leaving.
   void _node_entered(Node* node);
   void _node_exited(Node* node);
@@ -92,8 +88,6 @@ class SceneTree {
   bool quit_requested_ = false;
   int exit_code_ = 0;
   bool redraw_needed_ = true;
-  double elapsed_ = 0.0;
-  uint64_t frames_ = 0;
 };
 
 }  // namespace sv

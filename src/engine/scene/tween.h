@@ -36,7 +36,6 @@ class Tween {
   // Stops at once, without applying more values and without `finished`.
   void kill();
   bool is_valid() const { return !killed_ && !done_; }
-  bool is_running() const { return is_valid(); }
 
   Signal<> finished;
 
