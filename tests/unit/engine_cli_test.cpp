@@ -48,6 +48,7 @@ TEST(CommandLine, RejectsUnknownOptionsAndMalformedValues) {
       {"--seconds"},            {"--frames", "2", "--seconds", "1"},                 {"--bogus"},
       {"headless"},             {"--headless=yes"},            {"--data-dir", ""},   {"--screenshot"},
       {"--set", "debug_mode=true"},  // release builds know no --set
+      {"--frames", " 3"},       {"--scale", "\t2"},           {"--seconds", " 1"},  // the whole text is the number
   };
   for (const Args& args : bad) {
     auto r = parse_command_line(args, false);

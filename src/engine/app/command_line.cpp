@@ -14,8 +14,9 @@ namespace {
 
 constexpr int kMaxScale = 64;
 
+// The whole text as a whole number, as parse_finite_double reads reals: strtol alone takes " 3".
 bool parse_long(const std::string& text, long& out) {
-  if (text.empty()) return false;
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
   errno = 0;
   char* end = nullptr;
   long v = std::strtol(text.c_str(), &end, 10);
