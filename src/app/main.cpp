@@ -1,8 +1,7 @@
 // sillvane: the command line around the engine's main loop.
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "engine/app/main_loop.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/core/read_file.h"
 #include "engine/core/system_info.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/platform/platform.h"
@@ -40,11 +40,9 @@ int main(int argc, char** argv) {
 
   sv::MainLoopOptions loop_options;
   if (!opt.input_script_path.empty()) {
-    std::ifstream in(opt.input_script_path, std::ios::binary);
-    if (!in) return usage_error("cannot read input script " + opt.input_script_path, developer);
-    std::ostringstream text;
-    text << in.rdbuf();
-    sv::InputScriptParseResult script = sv::parse_input_script(text.str());
+    std::optional<std::string> text = sv::read_file(opt.input_script_path);
+    if (!text) return usage_error("cannot read input script " + opt.input_script_path, developer);
+    sv::InputScriptParseResult script = sv::parse_input_script(*text);
     if (!script.ok) return usage_error(script.error, developer);
     loop_options.script = std::move(script.events);
   }

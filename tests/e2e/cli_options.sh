@@ -33,6 +33,7 @@ printf '0.5 key F11\nlater key F11\n' >"$work/bad_script.txt"
 check_bad --input-script "$work/bad_script.txt"
 if ! grep -rq 'line 2' "$work"/bad*/err; then echo "FAIL: the bad script line is not named"; fail=1; fi
 check_bad --input-script "$work/does_not_exist.txt"
+check_bad --input-script "$work"
 
 "$bin" --help >"$work/help" 2>&1 || { echo "FAIL: --help exit $?"; fail=1; }
 grep -q -- '--screenshot' "$work/help" || { echo "FAIL: --help shows no usage"; fail=1; }

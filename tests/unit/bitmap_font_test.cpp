@@ -262,6 +262,7 @@ TEST(BitmapFontMalformed, TruncatedOrCorruptFilesFailCleanly) {
   EXPECT_FALSE(font.load_from_memory(wrong_magic.data(), wrong_magic.size()));
   EXPECT_FALSE(font.load_from_memory(nullptr, 0));
   EXPECT_FALSE(font.load(FONT_DIR + "/no-such-font.pcf"));
+  EXPECT_FALSE(font.load(FONT_DIR)) << "a folder opens but cannot be read";
   EXPECT_FALSE(quiet.lines.empty());
   // A failed load leaves an empty font that still answers and draws nothing.
   Image img(8, 8);

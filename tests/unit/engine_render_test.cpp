@@ -84,6 +84,7 @@ TEST(Image, PixelsRectsFlipAndPngRoundTrip) {
   std::remove(path.c_str());
   EXPECT_FALSE(back.load_png(path));
   EXPECT_TRUE(back.empty());
+  EXPECT_FALSE(back.load_png(std::filesystem::temp_directory_path().string())) << "a folder is no picture";
   const uint8_t junk[] = {1, 2, 3, 4};
   EXPECT_FALSE(back.load_png_from_memory(junk, sizeof junk));
 

@@ -86,6 +86,7 @@ TEST_F(ResourcesTest, TexturesAreCachedAndFailuresWarnAndGiveNull) {
   EXPECT_EQ(ResourceLoader::load_texture("assets/room/wall.png"), t);
   EXPECT_EQ(ResourceLoader::load_texture("assets/room/none.png"), nullptr);
   EXPECT_EQ(ResourceLoader::load_texture("assets/room/broken.png"), nullptr);
+  EXPECT_EQ(ResourceLoader::load_texture("assets/room"), nullptr);
   EXPECT_NE(log_.find("WARNING: "), std::string::npos);
   EXPECT_NE(log_.find("assets/room/broken.png"), std::string::npos);
   auto img = ResourceLoader::load_image("assets/room/wall.png");
@@ -150,6 +151,7 @@ TEST_F(ResourcesTest, MalformedDescriptionsAreRefused) {
   for (int i = 0; i < 100; ++i) deep += "{\"children\": [";
   EXPECT_EQ(PackedScene::parse(deep + "{}" + std::string(100, ']') , "deep", nullptr), nullptr);
   EXPECT_EQ(SceneLoader::instantiate("ui/none.json"), nullptr);
+  EXPECT_EQ(SceneLoader::instantiate("ui"), nullptr);
 }
 
 TEST_F(ResourcesTest, BackgroundLoadReportsProgressAndHandsOverTheScene) {

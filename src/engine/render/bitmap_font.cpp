@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/core/log.h"
+#include "engine/core/read_file.h"
 #include "engine/core/strings.h"
 
 namespace sv {
@@ -177,14 +176,13 @@ void BitmapFont::clear() {
 }
 
 bool BitmapFont::load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::optional<std::string> bytes = read_file(path);
+  if (!bytes) {
     clear();
-    log_warning(format("BitmapFont: could not open %s", path.c_str()));
+    log_warning(format("BitmapFont: could not read %s", path.c_str()));
     return false;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!load_from_memory(bytes.data(), bytes.size())) {
+  if (!load_from_memory(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size())) {
     log_warning(format("BitmapFont: %s is not a readable PCF font", path.c_str()));
     return false;
   }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 // Our own copy of the stb PNG coder, internal to this file.
 #define STB_IMAGE_STATIC
@@ -19,6 +18,8 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
+
+#include "engine/core/read_file.h"
 
 namespace sv {
 
@@ -167,13 +168,12 @@ void Image::flip_x() {
 }
 
 bool Image::load_png(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::optional<std::string> bytes = read_file(path);
+  if (!bytes) {
     *this = Image();
     return false;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return load_png_from_memory(bytes.data(), bytes.size());
+  return load_png_from_memory(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
 }
 
 bool Image::load_png_from_memory(const uint8_t* bytes, std::size_t size) {

@@ -2,14 +2,12 @@
 
 #include <atomic>
 #include <filesystem>
-#include <fstream>
 #include <future>
-#include <iterator>
 #include <map>
 #include <mutex>
-#include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/core/read_file.h"
 #include "engine/core/strings.h"
 #include "engine/resources/packed_scene.h"
 #include "engine/resources/resource_paths.h"
@@ -41,23 +39,14 @@ State& state() {
   return s;
 }
 
-bool read_file(const std::string& path, std::string& out) {
-  std::ifstream in(resolve_resource_path(path), std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
-}
-
 std::shared_ptr<const PackedScene> parse_scene_file(const std::string& path) {
-  std::string text;
-  if (!read_file(path, text)) {
+  std::optional<std::string> text = read_file(resolve_resource_path(path));
+  if (!text) {
     log_warning(format("ResourceLoader: scene %s not found", path.c_str()));
     return nullptr;
   }
   std::string error;
-  auto scene = PackedScene::parse(text, path, &error);
+  auto scene = PackedScene::parse(*text, path, &error);
   if (!scene) log_warning(format("ResourceLoader: scene %s is malformed: %s", path.c_str(), error.c_str()));
   return scene;
 }
