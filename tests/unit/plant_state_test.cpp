@@ -11,6 +11,7 @@
 #include "engine/core/text_hash.h"
 #include "game/calendar/date_service.h"
 #include "game/plant/plant_state.h"
+#include "support/test_values.h"
 
 using namespace sv;
 
@@ -32,17 +33,6 @@ void water_daily(PlantState& p, const std::string& from, int days) {
     ASSERT_TRUE(p.water_today(d)) << d;
   }
   p.process_until_date(DateService::add_days(from, days));
-}
-
-// Turns every integer into a number with a fraction part of zero, as a browser's JSON does.
-Variant integers_as_numbers(const Variant& v) {
-  if (v.is_int()) return Variant(static_cast<double>(v.as_int()));
-  if (const VariantDict* d = v.dictionary()) {
-    VariantDict out;
-    for (const auto& [k, x] : *d) out[k] = integers_as_numbers(x);
-    return Variant(out);
-  }
-  return v;
 }
 
 struct LogCapture {
@@ -345,7 +335,7 @@ TEST(PlantState, RecordSurvivesJsonAndIntegersThatCameBackAsNumbers) {
   p.death_counted = true;
   const VariantDict original = p.to_lifecycle_data();
 
-  auto parsed = parse_json(to_json(integers_as_numbers(Variant(original))));
+  auto parsed = parse_json(to_json(test::as_page_numbers(Variant(original))));
   ASSERT_TRUE(parsed.has_value());
   ASSERT_TRUE(parsed->get("stage").is_float());
 

@@ -8,9 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <vector>
 
 #include "engine/core/clock.h"
@@ -18,39 +16,16 @@
 #include "engine/core/log.h"
 #include "engine/core/system_info.h"
 #include "engine/core/text_hash.h"
+#include "support/test_values.h"
 
 using namespace sv;
+using sv::test::as_page_numbers;
+using sv::test::read_all;
+using sv::test::write_all;
 
 namespace {
 
 constexpr int64_t kNoonJuly14 = 1784030400;  // 2026-07-14 12:00:00 UTC
-
-std::string read_all(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void write_all(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-// What a JavaScript page may hand back: every integer as a number.
-Variant as_page_numbers(const Variant& v) {
-  if (v.is_int()) return Variant(static_cast<double>(v.as_int()));
-  if (const VariantArray* a = v.array()) {
-    VariantArray out;
-    for (const Variant& item : *a) out.push_back(as_page_numbers(item));
-    return out;
-  }
-  if (const VariantDict* d = v.dictionary()) {
-    VariantDict out;
-    for (const auto& [key, item] : *d) out[key] = as_page_numbers(item);
-    return out;
-  }
-  return v;
-}
 
 class SaveServiceTest : public ::testing::Test {
  protected:
