@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
+#include <utility>
 
 #include "engine/core/clock.h"
 #include "engine/core/json.h"
@@ -49,6 +51,19 @@ TEST(Rng, SameSeedSameSequenceAndInclusiveRanges) {
     EXPECT_LT(f, 1.0);
   }
   EXPECT_EQ(seen, (std::set<int64_t>{0, 1, 2, 3}));
+}
+
+TEST(Rng, RangesWiderThanHalfTheIntegersStayInsideTheirEnds) {
+  Rng rng(9);
+  constexpr int64_t lo = std::numeric_limits<int64_t>::min(), hi = std::numeric_limits<int64_t>::max();
+  const std::pair<int64_t, int64_t> ranges[] = {{lo, hi}, {-1, hi}, {lo, 1}, {-(int64_t{3} << 61), hi / 2}};
+  for (const auto& [from, to] : ranges) {
+    for (int i = 0; i < 200; ++i) {
+      int64_t x = rng.randi_range(from, to);
+      EXPECT_GE(x, from);
+      EXPECT_LE(x, to);
+    }
+  }
 }
 
 TEST(TextHash, IsStableFnv1a) {

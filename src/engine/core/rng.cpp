@@ -31,7 +31,8 @@ uint32_t Rng::next_u32() {
 
 int64_t Rng::randi_range(int64_t from, int64_t to) {
   if (from > to) std::swap(from, to);
-  uint64_t span = static_cast<uint64_t>(to - from) + 1u;
+  // Unsigned arithmetic: to - from overflows int64 for ranges wider than half the integers.
+  uint64_t span = static_cast<uint64_t>(to) - static_cast<uint64_t>(from) + 1u;
   if (span == 0) {  // the whole int64 range
     return static_cast<int64_t>((static_cast<uint64_t>(next_u32()) << 32) | next_u32());
   }
@@ -45,7 +46,7 @@ int64_t Rng::randi_range(int64_t from, int64_t to) {
     }
   }
   uint64_t r = (static_cast<uint64_t>(next_u32()) << 32) | next_u32();
-  return from + static_cast<int64_t>(r % span);
+  return static_cast<int64_t>(static_cast<uint64_t>(from) + r % span);
 }
 
 double Rng::randf() {
