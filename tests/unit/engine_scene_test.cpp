@@ -113,6 +113,20 @@ TEST(Node, QueueFreeWaitsForTheEndOfTheFrame) {
   EXPECT_TRUE(only(log, "process").empty()) << "a node queued for deletion no longer processes";
 }
 
+TEST(Node, AQueuedFreeDiesWithItsNodeAndSparesANewNodeAtTheSameAddress) {
+  SceneTree tree;
+  auto* main = tree.set_current_scene(std::make_unique<Node>("Main"));
+  Node* queued = main->create_child<Node>("Queued");
+  queued->queue_free();
+  main->remove_child(queued);  // destroyed before the frame ends
+  // The allocator tends to hand the same block straight back.
+  std::vector<std::weak_ptr<void>> fresh;
+  for (int i = 0; i < 4; ++i) fresh.push_back(main->create_child<Node>("Fresh")->lifetime());
+  tree.process_frame(0.016);
+  for (const auto& f : fresh) EXPECT_FALSE(f.expired());
+  EXPECT_EQ(main->get_child_count(), 4);
+}
+
 TEST(Node, NodesFreedDuringProcessAreSkippedNotTouched) {
   std::vector<std::string> log;
   SceneTree tree;

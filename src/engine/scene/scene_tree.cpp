@@ -158,7 +158,8 @@ void SceneTree::free_queued() {
     batch.swap(free_queue_);
     for (Node* n : batch) {
       // Only nodes still in the tree: a node detached after queue_free belongs to its taker.
-      if (live_.count(n) == 0) continue;
+      // One destroyed early may have left its address to a new node that was never queued.
+      if (live_.count(n) == 0 || !n->is_queued_for_deletion()) continue;
       Node* parent = n->get_parent();
       if (parent == nullptr) continue;  // the root is never freed
       if (n == current_scene_) current_scene_ = nullptr;
