@@ -19,8 +19,8 @@ char32_t utf8_next(std::string_view text, std::size_t& pos);
 
 class BitmapFont {
  public:
-  // False, with the font left empty and a warning logged, when the file is missing, truncated
-  // or not a PCF font.
+  // False, with the font left empty and a warning logged, when the file is missing or unreadable,
+  // truncated or not a PCF font.
   bool load(const std::string& path);
   bool load_from_memory(const uint8_t* bytes, std::size_t size);
   bool is_loaded() const { return !glyphs_.empty(); }

@@ -48,7 +48,7 @@ class Image {
   // Mirrors left-right in place.
   void flip_x();
 
-  // False (and the picture left empty) when the file is missing or not a PNG; no log line.
+  // False (and the picture left empty) when the file is missing, unreadable or not a PNG; no log line.
   bool load_png(const std::string& path);
   bool load_png_from_memory(const uint8_t* bytes, std::size_t size);
   // False when the file cannot be written.
