@@ -52,7 +52,7 @@ std::shared_ptr<const PackedScene> parse_scene_file(const std::string& path) {
 }
 
 void run_job(const std::string& path, ThreadJob& job) {
-  auto scene = parse_scene_file(path);
+  auto scene = ResourceLoader::load_scene(path);
   if (!scene) {
     job.status = ResourceLoader::THREAD_LOAD_FAILED;
     return;
@@ -63,10 +63,6 @@ void run_job(const std::string& path, ThreadJob& job) {
   for (std::size_t i = 0; i < textures.size(); ++i) {
     ResourceLoader::load_texture(textures[i]);
     job.progress = static_cast<float>(i + 2) / steps;
-  }
-  {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    state().scenes[path] = scene;
   }
   job.result = scene;
   job.progress = 1.0f;
