@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 #include "support/test_values.h"
 
@@ -165,6 +168,26 @@ TEST(ConfigFileTest, SaveIsAtomicAndAFailedWriteKeepsTheOldFile) {
 
   EXPECT_EQ(second.save(dir.path() + "/missing/f.cfg", &error), CONFIG_CANNOT_WRITE);
   EXPECT_NE(error.find("No such file"), std::string::npos) << error;
+}
+
+TEST(ConfigFileTest, SavesRacingForTheSameFileNeverMixTheirTexts) {
+  TempDir dir;
+  const std::string path = dir.path() + "/f.cfg";
+  // Two writers with texts of different lengths, as two copies of the game saving at once.
+  const std::string texts[2] = {"[s]\nv=" + std::string(20000, '1') + "\n",
+                                "[s]\nv=" + std::string(3000, '2') + "\n"};
+  std::atomic<int> mixed{0};
+  auto writer = [&](int which) {
+    for (int i = 0; i < 150; ++i) {
+      write_text_file_atomic(path, texts[which]);
+      const std::string seen = read_all(path);
+      if (seen != texts[0] && seen != texts[1]) ++mixed;
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int w : {0, 1, 0, 1}) threads.emplace_back(writer, w);
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(mixed.load(), 0);
 }
 
 TEST(ConfigFileTest, LoadReportsWhatWentWrong) {

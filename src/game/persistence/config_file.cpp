@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -390,8 +391,15 @@ ConfigResult read_text_file(const std::string& path, std::string& out, std::stri
   return CONFIG_OK;
 }
 
-ConfigResult write_text_file_atomic(const std::string& path, std::string_view text,
-                                    std::string* error) {
+namespace {
+
+std::string parent_dir(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+ConfigResult write_text_file_atomic_unlocked(const std::string& path, std::string_view text,
+                                             std::string* error) {
   const std::string tmp = path + ".tmp";
   auto fail = [&](int err, int fd) {
     if (fd >= 0) ::close(fd);
@@ -420,14 +428,46 @@ ConfigResult write_text_file_atomic(const std::string& path, std::string_view te
   if (::rename(tmp.c_str(), path.c_str()) != 0) return fail(errno, -1);
 
   // Make the rename itself durable; a failure here does not undo the write.
-  size_t slash = path.find_last_of('/');
-  std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dfd = ::open(parent_dir(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     (void)::fsync(dfd);
     ::close(dfd);
   }
   return CONFIG_OK;
+}
+
+// Two copies of the game (or two saves racing at logout) share the one temporary name: a lock on
+// the folder keeps their writes from interleaving into a mixed file that then replaces the save.
+// A lock that cannot be had is no reason not to save.
+class SaveLock {
+ public:
+  explicit SaveLock(const std::string& path) {
+#ifndef __EMSCRIPTEN__
+    fd_ = ::open(parent_dir(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ >= 0) {
+      while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+      }
+    }
+#else
+    (void)path;
+#endif
+  }
+  ~SaveLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+  }
+  SaveLock(const SaveLock&) = delete;
+  SaveLock& operator=(const SaveLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace
+
+ConfigResult write_text_file_atomic(const std::string& path, std::string_view text,
+                                    std::string* error) {
+  SaveLock lock(path);
+  return write_text_file_atomic_unlocked(path, text, error);
 }
 
 }  // namespace sv
