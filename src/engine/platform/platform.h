@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/javascript_bridge.h"
 #include "engine/render/image.h"
 #include "engine/scene/input_event.h"
 
@@ -55,6 +56,9 @@ class Platform {
   virtual void wait_for_events(double seconds) { (void)seconds; }
   // A monotonic clock in seconds.
   virtual double monotonic_seconds() const = 0;
+
+  // The page of a browser build; null elsewhere.
+  virtual JavaScriptBridge* javascript_bridge() { return nullptr; }
 
  private:
   bool quit_requested_ = false;
