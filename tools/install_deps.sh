@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libstb-dev nlohmann-json3-dev libvorbis-dev libogg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xfonts-terminus tzdata
+  emscripten chromium npm zip
 )
 
 missing=()

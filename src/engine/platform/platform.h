@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_backend.h"
 #include "engine/platform/javascript_bridge.h"
 #include "engine/render/image.h"
 #include "engine/scene/input_event.h"
@@ -59,6 +60,8 @@ class Platform {
 
   // The page of a browser build; null elsewhere.
   virtual JavaScriptBridge* javascript_bridge() { return nullptr; }
+  // Sound output; null where the backend has none of its own.
+  virtual AudioBackend* audio() { return nullptr; }
 
  private:
   bool quit_requested_ = false;

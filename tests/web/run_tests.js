@@ -1,0 +1,124 @@
+// Browser tests of the web build: node tests/web/run_tests.js <site dir>
+// Exits 77 (skipped) when there is no site or no chromium, 1 on a failure.
+'use strict';
+const assert = require('assert/strict');
+const fs = require('fs');
+const path = require('path');
+const { serve, launch, openGame, chromiumPath } = require('./harness');
+
+const site = path.resolve(process.argv[2] || 'build-web/site');
+if (!fs.existsSync(path.join(site, 'index.html')) || !chromiumPath()) {
+  console.log('skipped: no web build at ' + site + ' (make web) or no chromium');
+  process.exit(77);
+}
+const MOCK = fs.readFileSync(path.join(__dirname, 'mock_page_object.js'), 'utf8');
+const calls = (page, name) => page.evaluate((n) => window.__calls.filter((c) => c.name === n), name);
+const pushed = async (page) => JSON.parse(await page.evaluate(() => window.__lastCloud));
+const settle = (page) => page.waitForFunction(() => !window.Module.svSyncing && window.__lastCloud !== undefined);
+
+const tests = {
+  async 'the page object hears gameReady once, and the callbacks are registered'(browser, base) {
+    const context = await browser.newContext();
+    const { page, log } = await openGame(context, base, { pageObject: MOCK });
+    await page.waitForTimeout(1000);
+    assert.equal((await calls(page, 'gameReady')).length, 1);
+    assert.equal((await calls(page, 'initialize')).length, 1);
+    assert.deepEqual((await calls(page, 'registerGameApiCallbacks'))[0].args, ['function', 'function']);
+    assert.deepEqual((await calls(page, 'registerLanguageCallback'))[0].args, ['function']);
+    assert.ok((await calls(page, 'gameplayStart')).length >= 1);
+    assert.deepEqual(log.filter((l) => l.startsWith('PAGEERROR')), []);
+    await context.close();
+  },
+
+  async 'a cloud text with quotes, backslashes, </script>, %s and U+2028 comes back intact'(browser, base) {
+    const tricky = 'q"uote \\ back\\\\slash </script><b> %s %d %n \u2028 \u2029 \u00e7\u0131\u0416 end';
+    const cloud = JSON.stringify({ game: { updated_at: 1700000000, start_state_version: 1, year_seed: 4242 },
+                                   extra: { note: tricky } });
+    const context = await browser.newContext();
+    await context.addInitScript((c) => { window.__mockCloud = c; }, cloud);
+    const { page, log } = await openGame(context, base, { pageObject: MOCK });
+    await settle(page);
+    const back = await pushed(page);
+    assert.equal(back.extra.note, tricky);
+    assert.equal(back.game.year_seed, 4242, 'the newer cloud save replaced the new local file');
+    for (const c of await calls(page, 'saveCloudSave')) {
+      assert.equal(c.args.length, 1);
+      assert.equal(typeof c.args[0], 'string');
+    }
+    assert.deepEqual(log.filter((l) => l.startsWith('PAGEERROR')), []);
+    await context.close();
+  },
+
+  async 'the local save survives a reload and a closed tab'(browser, base) {
+    const context = await browser.newContext();
+    let { page } = await openGame(context, base, { pageObject: MOCK });
+    await settle(page);
+    const first = await pushed(page);
+    assert.ok(first.game.year_seed !== undefined);
+
+    await page.reload();
+    await page.waitForFunction(() => window.svFirstFrameAt !== undefined);
+    await settle(page);
+    const reloaded = await pushed(page);
+    assert.equal(reloaded.game.year_seed, first.game.year_seed);
+    assert.equal(reloaded.game.start_unix_time, first.game.start_unix_time);
+
+    await page.close();
+    ({ page } = await openGame(context, base, { pageObject: MOCK }));
+    await settle(page);
+    const reopened = await pushed(page);
+    assert.equal(reopened.game.year_seed, first.game.year_seed);
+    await context.close();
+
+    // A fresh profile starts a save of its own (a new random year seed).
+    const other = await browser.newContext();
+    ({ page } = await openGame(other, base, { pageObject: MOCK }));
+    await settle(page);
+    assert.notEqual((await pushed(page)).game.year_seed, first.game.year_seed);
+    await other.close();
+  },
+
+  async 'a page without the page object runs standalone with one warning'(browser, base) {
+    const context = await browser.newContext();
+    const { page, log } = await openGame(context, base, { pageObject: '' });
+    await page.waitForTimeout(500);
+    assert.equal(log.filter((l) => l.includes('has no SillvaneYandexBridge')).length, 1);
+    assert.deepEqual(log.filter((l) => l.startsWith('PAGEERROR')), []);
+    const drawn = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return c.width >= 160 && c.height >= 90;
+    });
+    assert.ok(drawn);
+    await context.close();
+  },
+
+  async 'the reference page script runs locally with its localStorage cloud'(browser, base) {
+    const context = await browser.newContext();
+    const { page, log } = await openGame(context, base);
+    await page.waitForFunction(() => !!localStorage.getItem('sillvane_cloud_save'));
+    const stored = JSON.parse(await page.evaluate(() => localStorage.getItem('sillvane_cloud_save')));
+    assert.ok(stored.game && stored.game.year_seed !== undefined);
+    assert.deepEqual(log.filter((l) => l.startsWith('PAGEERROR')), []);
+    await context.close();
+  },
+};
+
+(async () => {
+  const server = await serve(site);
+  const base = 'http://127.0.0.1:' + server.address().port;
+  const browser = await launch();
+  let failed = 0;
+  for (const [name, test] of Object.entries(tests)) {
+    try {
+      await test(browser, base);
+      console.log('ok   ' + name);
+    } catch (e) {
+      failed++;
+      console.log('FAIL ' + name + '\n' + (e && e.stack ? e.stack : e));
+    }
+  }
+  await browser.close();
+  server.close();
+  console.log(failed ? failed + ' failed' : 'all passed');
+  process.exit(failed ? 1 : 0);
+})();
