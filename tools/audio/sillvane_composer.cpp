@@ -3,7 +3,7 @@
 //   sillvane_composer <audio-dir>
 //
 // writes <audio-dir>/music/main_theme.ogg, <audio-dir>/sfx/water_plant.ogg and
-// <audio-dir>/sfx/wipe_window.ogg (a .wav beside it only if Ogg encoding fails).
+// <audio-dir>/sfx/wipe_window.ogg, each with a .wav beside it for browsers without Ogg Vorbis.
 //
 // Everything is deterministic: noise comes from a seeded PCG32, sines from one table, and the Ogg
 // stream serial is fixed, so the same source always writes the same bytes. The theme is rendered
@@ -637,6 +637,7 @@ struct Track {
   std::vector<std::vector<double>> channels;
   float quality;
   uint32_t serial;
+  bool wav_half_rate;
 };
 
 #ifdef SV_HAVE_VORBIS
@@ -727,11 +728,14 @@ void put_u16(std::FILE* f, uint16_t v) {
   std::fwrite(b, 1, 2, f);
 }
 
-// 16-bit PCM WAV with triangular dither from a seeded generator.
+// 16-bit PCM WAV with triangular dither from a seeded generator: the fallback for browsers that
+// cannot decode Ogg Vorbis. Kept small: mono, and the music at half rate (22050 Hz; each output
+// sample is the mean of two, a gentle low-pass before the decimation).
 bool write_wav(const std::filesystem::path& path, const Track& track) {
-  const uint16_t channels = static_cast<uint16_t>(track.channels.size());
-  const uint32_t frames = static_cast<uint32_t>(track.channels[0].size());
-  const uint32_t data_bytes = frames * channels * 2;
+  const int step = track.wav_half_rate ? 2 : 1;
+  const uint32_t rate = static_cast<uint32_t>(RATE / step);
+  const uint32_t frames = static_cast<uint32_t>(track.channels[0].size() / step);
+  const uint32_t data_bytes = frames * 2;
   std::FILE* f = std::fopen(path.string().c_str(), "wb");
   if (!f) return false;
   std::fwrite("RIFF", 1, 4, f);
@@ -739,45 +743,51 @@ bool write_wav(const std::filesystem::path& path, const Track& track) {
   std::fwrite("WAVEfmt ", 1, 8, f);
   put_u32(f, 16);
   put_u16(f, 1);
-  put_u16(f, channels);
-  put_u32(f, RATE);
-  put_u32(f, RATE * channels * 2);
-  put_u16(f, static_cast<uint16_t>(channels * 2));
+  put_u16(f, 1);
+  put_u32(f, rate);
+  put_u32(f, rate * 2);
+  put_u16(f, 2);
   put_u16(f, 16);
   std::fwrite("data", 1, 4, f);
   put_u32(f, data_bytes);
   Pcg32 dither(track.serial);
+  const double channels = static_cast<double>(track.channels.size());
   for (uint32_t i = 0; i < frames; ++i) {
-    for (uint16_t c = 0; c < channels; ++c) {
-      double v = track.channels[c][i] * 32767.0 + (dither.uniform() - dither.uniform());
-      long s = std::clamp(std::lround(v), -32768L, 32767L);
-      put_u16(f, static_cast<uint16_t>(static_cast<int16_t>(s)));
-    }
+    double sum = 0;
+    for (const auto& c : track.channels)
+      for (int k = 0; k < step; ++k) sum += c[static_cast<std::size_t>(i) * step + k];
+    double v = sum / (channels * step) * 32767.0 + (dither.uniform() - dither.uniform());
+    long sample = std::clamp(std::lround(v), -32768L, 32767L);
+    put_u16(f, static_cast<uint16_t>(static_cast<int16_t>(sample)));
   }
   return std::fclose(f) == 0;
 }
 
+// The Ogg Vorbis file the game tries first, and the WAV it falls back to.
 bool write_track(const std::filesystem::path& root, const Track& track) {
   std::error_code ec;
   std::filesystem::path base = root / track.relative_path;
   std::filesystem::create_directories(base.parent_path(), ec);
+  bool ok = true;
 #ifdef SV_HAVE_VORBIS
   std::filesystem::path ogg = base;
   ogg += ".ogg";
   if (write_ogg(ogg, track)) {
     std::printf("%s\n", ogg.string().c_str());
-    return true;
+  } else {
+    std::fprintf(stderr, "sillvane_composer: Ogg encoding failed for %s\n", ogg.string().c_str());
+    ok = false;
   }
-  std::fprintf(stderr, "sillvane_composer: Ogg encoding failed for %s, writing WAV\n", ogg.string().c_str());
 #endif
   std::filesystem::path wav = base;
   wav += ".wav";
-  if (!write_wav(wav, track)) {
+  if (write_wav(wav, track)) {
+    std::printf("%s\n", wav.string().c_str());
+  } else {
     std::fprintf(stderr, "sillvane_composer: could not write %s\n", wav.string().c_str());
-    return false;
+    ok = false;
   }
-  std::printf("%s\n", wav.string().c_str());
-  return true;
+  return ok;
 }
 
 }  // namespace
@@ -797,9 +807,9 @@ int main(int argc, char** argv) {
   normalize({&wipe}, -6.0);
 
   std::vector<Track> tracks;
-  tracks.push_back({"music/main_theme", "Quiet Windowsill", {std::move(theme.l), std::move(theme.r)}, 0.5f, 0x53564D31});
-  tracks.push_back({"sfx/water_plant", "Water the Plant", {std::move(water)}, 0.3f, 0x53565731});
-  tracks.push_back({"sfx/wipe_window", "Wipe the Window", {std::move(wipe)}, 0.3f, 0x53565732});
+  tracks.push_back({"music/main_theme", "Quiet Windowsill", {std::move(theme.l), std::move(theme.r)}, 0.5f, 0x53564D31, true});
+  tracks.push_back({"sfx/water_plant", "Water the Plant", {std::move(water)}, 0.3f, 0x53565731, false});
+  tracks.push_back({"sfx/wipe_window", "Wipe the Window", {std::move(wipe)}, 0.3f, 0x53565732, false});
 
   bool ok = true;
   for (const auto& t : tracks) ok = write_track(root, t) && ok;
