@@ -27,7 +27,7 @@ release: deps
 play: release
 	$(RELEASE_BUILD)/sillvane
 
-test: deps test-main test-asan fuzz-smoke
+test: deps web test-main test-asan fuzz-smoke
 	@# One closing line for the whole run (ctest's own lines scroll away under the fuzz output).
 	@cat $(BUILD)/ctest-summary.txt $(ASAN_BUILD)/ctest-summary.txt | awk '{p += $$1; f += $$2} END {printf "tests: %d passed, %d failed\n", p, f}'
 
