@@ -24,15 +24,19 @@ target_link_libraries(sillvane_game PUBLIC sillvane_engine)
 # What the page downloads as one package: pictures, scenes and the font strikes the UI needs.
 # Sounds are fetched one by one beside the page, so a browser fetches only the format it decodes.
 set(_pack ${CMAKE_BINARY_DIR}/pack)
-add_custom_target(web_pack
+file(GLOB_RECURSE _pack_inputs CONFIGURE_DEPENDS assets/room/* assets/branding/* ui/* assets/fonts/terminus/*)
+add_custom_command(OUTPUT ${_pack}.stamp
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${_pack}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${_pack}/assets ${_pack}/assets/fonts
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${_src}/assets/room ${_pack}/assets/room
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${_src}/assets/branding ${_pack}/assets/branding
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${_src}/ui ${_pack}/ui
   COMMAND python3 ${_src}/tools/web/subset_fonts.py ${_src}/assets/fonts/terminus ${_pack}/assets/fonts/terminus
+  COMMAND ${CMAKE_COMMAND} -E touch ${_pack}.stamp
+  DEPENDS ${_pack_inputs} ${_src}/tools/web/subset_fonts.py
   COMMENT "Collecting the web package"
   VERBATIM)
+add_custom_target(web_pack DEPENDS ${_pack}.stamp)
 
 add_executable(sillvane src/app/web_main.cpp)
 target_link_libraries(sillvane PRIVATE sillvane_game)
@@ -46,7 +50,7 @@ target_link_options(sillvane PRIVATE
   -lidbfs.js
   --pre-js ${_src}/web/pre.js
   "SHELL:--preload-file ${_pack}@/")
-set_property(TARGET sillvane APPEND PROPERTY LINK_DEPENDS ${_src}/web/pre.js)
+set_property(TARGET sillvane APPEND PROPERTY LINK_DEPENDS ${_src}/web/pre.js ${_pack}.stamp)
 
 # The upload: the page at the root, everything by relative path.
 set(_site ${CMAKE_BINARY_DIR}/site)
