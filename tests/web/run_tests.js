@@ -92,6 +92,23 @@ const tests = {
     await context.close();
   },
 
+  async 'a page object that throws or answers with the wrong types costs one warning each'(browser, base) {
+    const context = await browser.newContext();
+    const broken = MOCK.replace("return 'en';", "throw new Error('no language');")
+                       .replace("return window.__mockCloud || '{}';", 'return 42;')
+                       .replace('registerGameApiCallbacks: function', 'registerGameApiCallbacks: 7, unused: function');
+    const { page, log } = await openGame(context, base, { pageObject: broken });
+    await settle(page);
+    const warnings = log.filter((l) => l.includes('YandexPlatformBridge'));
+    assert.equal(warnings.filter((l) => l.includes('getLanguage')).length, 1, warnings.join('\n'));
+    assert.equal(warnings.filter((l) => l.includes('getCloudSave')).length, 1, warnings.join('\n'));
+    assert.equal(warnings.length, 2, warnings.join('\n'));
+    assert.deepEqual(log.filter((l) => l.startsWith('PAGEERROR')), []);
+    assert.equal((await calls(page, 'gameReady')).length, 1, 'the game still started');
+    assert.equal((await pushed(page)).save.schema_version, 8, 'and saved its own file');
+    await context.close();
+  },
+
   async 'sounds take the first candidate the browser decodes, play to the end and pause where they are'(browser, base) {
     const context = await browser.newContext();
     const { page, log } = await openGame(context, base, { pageObject: '' });
@@ -123,6 +140,24 @@ const tests = {
     assert.equal(await page.evaluate(() => sv_audio_position(902)), at, 'a paused sound keeps its place');
     assert.equal(await page.evaluate(() => sv_audio_take_finished(902)), 0, 'a pause is not an end');
     assert.equal(log.filter((l) => l.includes('no playable file')).length, 0);
+    await context.close();
+  },
+
+  async 'F11 toggles full screen and the canvas keeps a whole-number scale'(browser, base) {
+    const context = await browser.newContext({ viewport: { width: 1000, height: 700 } });
+    const { page } = await openGame(context, base, { pageObject: '' });
+    const canvas = () => page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return { w: c.width, h: c.height, css: c.getBoundingClientRect().width };
+    });
+    assert.deepEqual(await canvas(), { w: 960, h: 540, css: 960 }, 'scale 6 fits 1000 x 700');
+    await page.keyboard.press('F11');
+    await page.waitForFunction(() => !!document.fullscreenElement, null, { timeout: 5000 });
+    await page.keyboard.press('F11');
+    await page.waitForFunction(() => !document.fullscreenElement, null, { timeout: 5000 });
+    await page.setViewportSize({ width: 500, height: 400 });
+    await page.waitForFunction(() => document.getElementById('canvas').width === 480);
+    assert.deepEqual(await canvas(), { w: 480, h: 270, css: 480 });
     await context.close();
   },
 

@@ -15,10 +15,10 @@ class JavaScriptBridge {
 
   virtual ~JavaScriptBridge() = default;
 
-  // Evaluates `script` for its effect; false when it threw.
+  // Evaluates `script` for its effect; false (logged) when it threw.
   virtual bool eval(const std::string& script) = 0;
   // Evaluates `script` for its value: the text when the value is a string, nothing when the
-  // script threw or gave anything else.
+  // script threw or gave anything else (not logged: the caller knows what it expected).
   virtual std::optional<std::string> eval_string(const std::string& script) = 0;
   // A callback the page can call for as long as this bridge lives; returns its id.
   virtual int create_callback(Callback callback) = 0;

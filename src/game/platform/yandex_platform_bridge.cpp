@@ -33,9 +33,8 @@ void YandexPlatformBridge::_register_callbacks() {
   page_->call_with_callbacks(PAGE_OBJECT, "registerLanguageCallback", {language_callback_});
 }
 
-void YandexPlatformBridge::_send(const char* script) {
-  if (!page_->eval(script)) log_warning(format("YandexPlatformBridge: page script failed: %s", script));
-}
+// A script that throws is reported by the engine's bridge.
+void YandexPlatformBridge::_send(const char* script) { page_->eval(script); }
 
 std::string YandexPlatformBridge::_read_text(const char* script, const char* what, const std::string& fallback) {
   std::optional<std::string> text = page_->eval_string(script);
@@ -78,8 +77,7 @@ std::string YandexPlatformBridge::save_cloud_script(const VariantDict& data) {
 
 void YandexPlatformBridge::save_cloud_data(const VariantDict& data) {
   if (!available_) return;
-  const std::string script = save_cloud_script(data);
-  if (!page_->eval(script)) log_warning("YandexPlatformBridge: saveCloudSave failed");
+  page_->eval(save_cloud_script(data));
 }
 
 void YandexPlatformBridge::gameplay_start() {

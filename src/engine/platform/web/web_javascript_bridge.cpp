@@ -99,8 +99,8 @@ bool WebJavaScriptBridge::eval(const std::string& script) {
 
 std::optional<std::string> WebJavaScriptBridge::eval_string(const std::string& script) {
   std::string answer = take(sv_js_eval(script.c_str(), 1));
+  // A throw reads as no text; the caller decides what that means and warns once.
   if (answer[0] == 's') return answer.substr(1);
-  if (answer[0] == 'e') log_warning(format("JavaScriptBridge: page script threw: %s", answer.c_str() + 1));
   return std::nullopt;
 }
 
