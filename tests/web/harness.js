@@ -36,14 +36,18 @@ async function launch() {
                            args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'] });
 }
 
-// Serves `pageObject` (script text) in place of the reference page script; null leaves it as is.
-async function openGame(context, base, { pageObject = null, now = '2026-07-14T12:00' } = {}) {
+// Serves `pageObject` (script text) in place of the reference page script (null leaves it as is)
+// and each of `scripts` (URL pattern -> script text), such as a stand-in platform SDK.
+async function openGame(context, base, { pageObject = null, scripts = {}, now = '2026-07-14T12:00' } = {}) {
   const page = await context.newPage();
   const log = [];
   page.on('console', (m) => log.push(m.text()));
   page.on('pageerror', (e) => log.push('PAGEERROR ' + e.message));
   if (pageObject !== null) {
     await page.route('**/sillvane_yandex_bridge.js', (r) => r.fulfill({ contentType: 'text/javascript', body: pageObject }));
+  }
+  for (const [pattern, body] of Object.entries(scripts)) {
+    await page.route(pattern, (r) => r.fulfill({ contentType: 'text/javascript', body }));
   }
   await page.goto(base + '/?now=' + encodeURIComponent(now));
   await page.waitForFunction(() => window.svFirstFrameAt !== undefined, null, { timeout: 30000 });

@@ -12,6 +12,7 @@ if (!fs.existsSync(path.join(site, 'index.html')) || !chromiumPath()) {
   process.exit(77);
 }
 const MOCK = fs.readFileSync(path.join(__dirname, 'mock_page_object.js'), 'utf8');
+const FAKE_SDK = fs.readFileSync(path.join(__dirname, 'fake_yandex_sdk.js'), 'utf8');
 const calls = (page, name) => page.evaluate((n) => window.__calls.filter((c) => c.name === n), name);
 const pushed = async (page) => JSON.parse(await page.evaluate(() => window.__lastCloud));
 const settle = (page) => page.waitForFunction(() => !window.Module.svSyncing && window.__lastCloud !== undefined);
@@ -158,6 +159,36 @@ const tests = {
     await page.setViewportSize({ width: 500, height: 400 });
     await page.waitForFunction(() => document.getElementById('canvas').width === 480);
     assert.deepEqual(await canvas(), { w: 480, h: 270, css: 480 });
+    await context.close();
+  },
+
+  async 'the reference page script on the platform SDK: cloud read first, flushed writes, ready once'(browser, base) {
+    const cloud = JSON.stringify({ game: { updated_at: 1700000000, start_state_version: 1, year_seed: 777 } });
+    const context = await browser.newContext();
+    await context.addInitScript((c) => { window.__sdkData = { sillvane_save: c }; }, cloud);
+    const { page, log } = await openGame(context, base, { scripts: { '**/sdk.js': FAKE_SDK } });
+    await page.waitForFunction(() => window.__sdk.saved !== null);
+    const sdk = await page.evaluate(() => window.__sdk);
+    assert.ok(sdk.calls.indexOf('getData') >= 0 && sdk.calls.indexOf('getData') < sdk.calls.indexOf('LoadingAPI.ready'),
+              sdk.calls.join(' '));
+    assert.equal(sdk.calls.filter((c) => c === 'LoadingAPI.ready').length, 1);
+    assert.ok(sdk.calls.includes('GameplayAPI.start'));
+    assert.ok(sdk.calls.filter((c) => c.startsWith('setData')).every((c) => c === 'setData:true'), 'flushed');
+    assert.equal(JSON.parse(sdk.saved.sillvane_save).game.year_seed, 777, 'the platform cloud save was taken');
+    assert.equal(await page.evaluate(() => SillvaneYandexBridge.getLanguage()), 'tr');
+    assert.equal(await page.evaluate(() => localStorage.getItem('sillvane_cloud_save')), null, 'no local copy beside the SDK');
+
+    // The platform's pause and resume reach the game's callbacks.
+    assert.deepEqual(Object.keys(sdk.handlers).sort(), ['game_api_pause', 'game_api_resume']);
+    await page.evaluate(() => { window.__sdk.handlers.game_api_pause(); window.__sdk.handlers.game_api_resume(); });
+
+    // Over the platform's limit nothing is sent.
+    const writes = sdk.calls.filter((c) => c.startsWith('setData')).length;
+    await page.evaluate(() => SillvaneYandexBridge.saveCloudSave('{"pad":"' + 'x'.repeat(200 * 1024) + '"}'));
+    const after = await page.evaluate(() => window.__sdk.calls.filter((c) => c.startsWith('setData')).length);
+    assert.equal(after, writes);
+    assert.equal(log.filter((l) => l.includes('over the platform limit')).length, 1);
+    assert.deepEqual(log.filter((l) => l.startsWith('PAGEERROR') || l.includes('callback threw')), []);
     await context.close();
   },
 
