@@ -178,7 +178,8 @@ std::unique_ptr<AudioPlayer> WebAudioBackend::open(const std::vector<std::string
   std::string joined;
   for (const std::string& c : candidates) {
     if (!joined.empty()) joined.push_back('\n');
-    joined += c;
+    // Page-relative: the game may be served from any folder, so a resource root of "/" is dropped.
+    joined += c.empty() || c[0] != '/' ? c : c.substr(1);
   }
   const int id = next_id_++;
   sv_audio_open(id, joined.c_str());

@@ -123,13 +123,18 @@ Key map_code(const char* code) {
   return Key::UNKNOWN;
 }
 
-// Element (CSS) coordinates to canvas pixels.
-Vec2 to_physical(double x, double y) {
-  double css_w = 1, css_h = 1;
-  emscripten_get_element_css_size("#canvas", &css_w, &css_h);
-  const double sx = sv_web_canvas_width() / (css_w > 0 ? css_w : 1);
-  const double sy = sv_web_canvas_height() / (css_h > 0 ? css_h : 1);
-  return {static_cast<float>(x * sx), static_cast<float>(y * sy)};
+// Page (client) coordinates to canvas pixels; a press may end outside the canvas.
+EM_JS(double, sv_web_client_to_canvas, (double client, int vertical), {
+  var canvas = Module['canvas'];
+  if (!canvas) return client;
+  var r = canvas.getBoundingClientRect();
+  if (vertical) return (client - r.top) * canvas.height / Math.max(1, r.height);
+  return (client - r.left) * canvas.width / Math.max(1, r.width);
+});
+
+Vec2 to_physical(double client_x, double client_y) {
+  return {static_cast<float>(sv_web_client_to_canvas(client_x, 0)),
+          static_cast<float>(sv_web_client_to_canvas(client_y, 1))};
 }
 
 void push_pointer(InputEvent in, double x, double y) {
@@ -163,12 +168,12 @@ MouseButton map_button(unsigned short b) {
 
 EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void*) {
   if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
-    push_pointer(InputEvent::mouse_motion_event({}), e->targetX, e->targetY);
+    push_pointer(InputEvent::mouse_motion_event({}), e->clientX, e->clientY);
     return EM_FALSE;
   }
   MouseButton b = map_button(e->button);
   if (b == MouseButton::NONE) return EM_FALSE;
-  push_pointer(InputEvent::mouse_button_event(b, type == EMSCRIPTEN_EVENT_MOUSEDOWN, {}), e->targetX, e->targetY);
+  push_pointer(InputEvent::mouse_button_event(b, type == EMSCRIPTEN_EVENT_MOUSEDOWN, {}), e->clientX, e->clientY);
   return EM_TRUE;
 }
 
@@ -176,7 +181,7 @@ EM_BOOL on_wheel(int, const EmscriptenWheelEvent* e, void*) {
   if (e->deltaY == 0) return EM_FALSE;
   MouseButton b = e->deltaY < 0 ? MouseButton::WHEEL_UP : MouseButton::WHEEL_DOWN;
   for (bool pressed : {true, false})
-    push_pointer(InputEvent::mouse_button_event(b, pressed, {}), e->mouse.targetX, e->mouse.targetY);
+    push_pointer(InputEvent::mouse_button_event(b, pressed, {}), e->mouse.clientX, e->mouse.clientY);
   return EM_TRUE;
 }
 
@@ -186,11 +191,11 @@ EM_BOOL on_touch(int type, const EmscriptenTouchEvent* e, void*) {
   for (int i = 0; i < e->numTouches; ++i) {
     const EmscriptenTouchPoint& t = e->touches[i];
     if (!t.isChanged) continue;
-    push_pointer(InputEvent::mouse_motion_event({}), t.targetX, t.targetY);
+    push_pointer(InputEvent::mouse_motion_event({}), t.clientX, t.clientY);
     if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
-      push_pointer(InputEvent::mouse_button_event(MouseButton::LEFT, true, {}), t.targetX, t.targetY);
+      push_pointer(InputEvent::mouse_button_event(MouseButton::LEFT, true, {}), t.clientX, t.clientY);
     } else if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
-      push_pointer(InputEvent::mouse_button_event(MouseButton::LEFT, false, {}), t.targetX, t.targetY);
+      push_pointer(InputEvent::mouse_button_event(MouseButton::LEFT, false, {}), t.clientX, t.clientY);
     }
     break;
   }
@@ -247,8 +252,9 @@ bool WebPlatform::open(const PlatformConfig& config) {
   emscripten_set_keydown_callback(win, nullptr, EM_TRUE, on_key);
   emscripten_set_keyup_callback(win, nullptr, EM_TRUE, on_key);
   emscripten_set_mousedown_callback(canvas, nullptr, EM_TRUE, on_mouse);
-  emscripten_set_mouseup_callback(canvas, nullptr, EM_TRUE, on_mouse);
-  emscripten_set_mousemove_callback(canvas, nullptr, EM_TRUE, on_mouse);
+  // Releases and moves anywhere on the page, so a drag that leaves the canvas still ends.
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, on_mouse);
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, on_mouse);
   emscripten_set_wheel_callback(canvas, nullptr, EM_TRUE, on_wheel);
   emscripten_set_touchstart_callback(canvas, nullptr, EM_TRUE, on_touch);
   emscripten_set_touchmove_callback(canvas, nullptr, EM_TRUE, on_touch);
