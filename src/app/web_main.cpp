@@ -5,6 +5,7 @@
 // start-up itself (see InterimBridgeGlue).
 #include <emscripten.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,10 +71,21 @@ struct WebProgram {
   std::unique_ptr<sv::MainLoop> loop;
   bool in_frame = false;
   bool over = false;
+  double last_iteration = -1.0;
 
-  void frame() {
-    if (over || in_frame) return;
+  // The browser asks for a frame 60 times a second. An idle room (nothing animating, no input)
+  // skips them until its next timer, at least every 0.1 s as on the desktop, so a page left open
+  // costs almost nothing.
+  bool idle_now() const {
+    if (last_iteration < 0.0 || platform.has_pending_events() || tree->needs_redraw()) return false;
+    const double wait = std::min(tree->time_to_next_event(), 0.1);
+    return wait > 0.0 && platform.monotonic_seconds() - last_iteration < wait;
+  }
+
+  void frame(bool forced = false) {
+    if (over || in_frame || (!forced && idle_now())) return;
     in_frame = true;
+    last_iteration = platform.monotonic_seconds();
     if (!loop->iterate()) {
       over = true;
       emscripten_cancel_main_loop();
@@ -121,7 +133,7 @@ int main(int argc, char** argv) {
   }
   p.tree->set_current_scene(std::move(scene));
   p.loop = std::make_unique<sv::MainLoop>(*p.tree, p.platform, sv::MainLoopOptions{});
-  p.platform.deliver_events_now = [&p] { p.frame(); };
+  p.platform.deliver_events_now = [&p] { p.frame(/*forced=*/true); };
   emscripten_set_main_loop_arg(run_frame, nullptr, 0, 0);
   return 0;
 }

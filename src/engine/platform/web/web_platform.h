@@ -37,6 +37,7 @@ class WebPlatform : public Platform {
 
   // Called from the page's event handlers.
   void push(PlatformEvent event) { events_.push_back(std::move(event)); }
+  bool has_pending_events() const { return !events_.empty(); }
   void set_page_visible(bool visible);
   void set_window_focused(bool focused);
   // The page is being unloaded: a close request, delivered at once.
