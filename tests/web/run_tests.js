@@ -144,21 +144,35 @@ const tests = {
     await context.close();
   },
 
-  async 'F11 toggles full screen and the canvas keeps a whole-number scale'(browser, base) {
+  async 'the canvas takes the largest whole scale that fits, in device pixels'(browser, base) {
+    const cases = [
+      { viewport: [1280, 720], dpr: 1, backing: [1280, 720], css: 1280 },
+      { viewport: [1000, 700], dpr: 1, backing: [960, 540], css: 960 },
+      { viewport: [390, 844], dpr: 1, backing: [320, 180], css: 320 },
+      { viewport: [390, 844], dpr: 2, backing: [640, 360], css: 320 },
+      { viewport: [100, 100], dpr: 1, backing: [160, 90], css: 100 },  // too small: scaled down
+    ];
+    for (const c of cases) {
+      const context = await browser.newContext({ viewport: { width: c.viewport[0], height: c.viewport[1] }, deviceScaleFactor: c.dpr });
+      const { page } = await openGame(context, base, { pageObject: '' });
+      const got = await page.evaluate(() => {
+        const el = document.getElementById('canvas');
+        return { backing: [el.width, el.height], css: el.getBoundingClientRect().width, rendering: getComputedStyle(el).imageRendering };
+      });
+      assert.deepEqual(got, { backing: c.backing, css: c.css, rendering: 'pixelated' }, JSON.stringify(c));
+      await context.close();
+    }
+  },
+
+  async 'F11 toggles full screen, and a resized page gets a new scale'(browser, base) {
     const context = await browser.newContext({ viewport: { width: 1000, height: 700 } });
     const { page } = await openGame(context, base, { pageObject: '' });
-    const canvas = () => page.evaluate(() => {
-      const c = document.getElementById('canvas');
-      return { w: c.width, h: c.height, css: c.getBoundingClientRect().width };
-    });
-    assert.deepEqual(await canvas(), { w: 960, h: 540, css: 960 }, 'scale 6 fits 1000 x 700');
     await page.keyboard.press('F11');
     await page.waitForFunction(() => !!document.fullscreenElement, null, { timeout: 5000 });
     await page.keyboard.press('F11');
     await page.waitForFunction(() => !document.fullscreenElement, null, { timeout: 5000 });
     await page.setViewportSize({ width: 500, height: 400 });
     await page.waitForFunction(() => document.getElementById('canvas').width === 480);
-    assert.deepEqual(await canvas(), { w: 480, h: 270, css: 480 });
     await context.close();
   },
 
