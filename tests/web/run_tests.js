@@ -79,6 +79,35 @@ const tests = {
     await other.close();
   },
 
+  async 'a hidden tab and a blurred window are one focus loss: the game saves and pushes once'(browser, base) {
+    const context = await browser.newContext();
+    const { page } = await openGame(context, base, { pageObject: MOCK });
+    await settle(page);
+    const saves = async () => (await calls(page, 'saveCloudSave')).length;
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    const windowEvent = (type) => page.evaluate((t) => window.dispatchEvent(new FocusEvent(t)), type);
+
+    const before = await saves();
+    await setHidden(true);
+    assert.equal(await saves(), before + 1, 'hiding the tab saves at once, without waiting for a frame');
+    await windowEvent('blur');
+    await page.waitForTimeout(200);
+    assert.equal(await saves(), before + 1, 'the blur of the same focus loss does not save again');
+    await setHidden(false);
+    await page.waitForTimeout(200);
+    assert.equal(await saves(), before + 1, 'still blurred: no focus gained');
+    await windowEvent('focus');
+    await page.waitForTimeout(200);
+    const resumed = await saves();  // the resume refresh may save too
+    await windowEvent('blur');
+    assert.equal(await saves(), resumed + 1, 'a new focus loss saves again');
+    await context.close();
+  },
+
   async 'a page without the page object runs standalone with one warning'(browser, base) {
     const context = await browser.newContext();
     const { page, log } = await openGame(context, base, { pageObject: '' });
