@@ -114,6 +114,8 @@
       onPause = pause;
       onResume = resume;
     },
+    // The platform reports the language once, at start (getLanguage); kept for a page that
+    // lets the player change it while the game runs.
     registerLanguageCallback: function (callback) {
       onLanguage = callback;
     }
