@@ -357,6 +357,8 @@ TEST(PlantState, OlderRecordsDeriveGrowthFromTheStage) {
       {{{"stage", 3}, {"planted_date", "2026-07-01"}}, 14, false, "ADULT"},
       {{{"stage", 3.0}, {"planted_date", "2026-07-01"}}, 14, false, "ADULT"},
       {{{"stage", 0}, {"planted_date", "2026-07-01"}}, 0, true, "DEAD"},
+      {{{"stage", 0}, {"death_counted", true}, {"successful_growth_days", 12}}, 12, true, "DEAD"},
+      {{{"stage", 0}, {"is_dead", false}}, 0, false, "SPROUT"},  // the stored flag wins
       {{{"stage", 1}}, 10, false, "ADULT"},
       {{}, 10, false, "ADULT"},  // stage defaults to 1
       {{{"stage", 3}, {"successful_growth_days", 2}}, 2, false, "SPROUT"},

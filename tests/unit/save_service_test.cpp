@@ -16,6 +16,8 @@
 #include "engine/core/log.h"
 #include "engine/core/system_info.h"
 #include "engine/core/text_hash.h"
+#include "game/calendar/date_service.h"
+#include "game/plant/plant_state.h"
 #include "support/test_values.h"
 
 using namespace sv;
@@ -196,6 +198,12 @@ TEST_F(SaveServiceTest, OlderPlantRecordsGetDerivedDefaults) {
       {"stage=4\n", "pre_trim_adult_stage", Variant(4)},
       {"current_lifecycle_id=6\n", "sprout_seed", Variant(6)},
       {"total_trims=3\n", "regular_trim_count", Variant(3)},
+      {"stage=0\n", "is_dead", Variant(true)},
+      {"stage=-2\n", "is_dead", Variant(true)},
+      {"stage=\"0\"\n", "is_dead", Variant(true)},
+      {"stage=3\n", "is_dead", Variant(false)},
+      {"dry_days=6\n", "is_dead", Variant(false)},  // stage 1 by default
+      {"stage=0\nis_dead=false\n", "is_dead", Variant(false)},
   };
   for (const Case& c : cases) {
     // Through the load's defaults step (the key is then in the file) ...
@@ -209,6 +217,40 @@ TEST_F(SaveServiceTest, OlderPlantRecordsGetDerivedDefaults) {
     bare.set_plant_data(*only.section("plant"));
     EXPECT_EQ(bare.get_plant_data()[c.key], c.expected) << "getter: " << c.plant_lines;
   }
+}
+
+TEST_F(SaveServiceTest, OlderPlantRecordsLoadIntoThePlantModelAsTheyWere) {
+  struct Case {
+    const char* plant_lines;
+    bool dead;
+    const char* phase;
+    int adult_stage;
+  };
+  const Case cases[] = {
+      {"stage=0\ndeath_counted=true\n", true, "DEAD", 0},
+      {"stage=0\n", true, "DEAD", 0},
+      {"stage=3\n", false, "ADULT", 3},
+      {"stage=3\nis_dead=true\n", true, "DEAD", 3},
+  };
+  for (const Case& c : cases) {
+    SaveService service = loaded_from(
+        std::string("[game]\nstart_state_version=1\n[save]\nschema_version=8\n"
+                    "[plant]\nplanted_date=\"2026-06-01\"\nlast_processed_date=\"2026-07-13\"\n") +
+        c.plant_lines);
+    PlantState plant;
+    plant.load_lifecycle(service.get_plant_data());
+    EXPECT_EQ(plant.is_dead, c.dead) << c.plant_lines;
+    EXPECT_EQ(plant.visual_growth_phase, c.phase) << c.plant_lines;
+    EXPECT_EQ(plant.get_adult_stage(), c.adult_stage) << c.plant_lines;
+    // Saved back and loaded again, it stays what it was.
+    service.set_plant_data(plant.to_lifecycle_data());
+    PlantState again;
+    again.load_lifecycle(service.get_plant_data());
+    EXPECT_EQ(again.is_dead, c.dead) << c.plant_lines;
+  }
+  SaveService counted = loaded_from(
+      "[game]\nstart_state_version=1\n[plant]\nstage=0\ndeath_counted=true\n");
+  EXPECT_EQ(counted.get_plant_data()["death_counted"], Variant(true));
 }
 
 TEST_F(SaveServiceTest, DefaultsFollowTheirOrder) {
@@ -270,18 +312,20 @@ TEST_F(SaveServiceTest, TypedReadsSurviveTheTripThroughThePage) {
 TEST_F(SaveServiceTest, ValuesOfTheWrongTypeReadAsTheDefault) {
   SaveService service;
   service.set_plant_data({{"stage", 2.5},
-                          {"dry_days", "3"},
+                          {"dry_days", "3 days"},
                           {"is_dead", 1},
                           {"planted_date", 20260714},
                           {"decisions_by_date", VariantDict{{"2026-07-01", 1.0}, {"2026-07-02", 1.5},
-                                                            {"2026-07-03", "1"}, {"2026-07-04", 2}}}});
+                                                            {"2026-07-03", "1"}, {"2026-07-04", 2},
+                                                            {"2026-07-05", "1.5"}, {"2026-07-06", "x"}}}});
   service.set_stats({{"plants_planted", true}});
   VariantDict plant = service.get_plant_data();
   EXPECT_EQ(plant["stage"], Variant(1));
   EXPECT_EQ(plant["dry_days"], Variant(0));
   EXPECT_EQ(plant["is_dead"], Variant(false));
   EXPECT_EQ(plant["planted_date"], Variant(""));
-  EXPECT_EQ(plant["decisions_by_date"], Variant(VariantDict{{"2026-07-01", 1}, {"2026-07-04", 2}}));
+  EXPECT_EQ(plant["decisions_by_date"],
+            Variant(VariantDict{{"2026-07-01", 1}, {"2026-07-03", 1}, {"2026-07-04", 2}}));
   EXPECT_EQ(service.get_stats()["plants_planted"], Variant(1));
 
   struct Case {
@@ -305,6 +349,62 @@ TEST_F(SaveServiceTest, ValuesOfTheWrongTypeReadAsTheDefault) {
     EXPECT_EQ(got.type(), c.expected.type());
   }
   EXPECT_EQ(service.get_setting("missing", "auto"), Variant("auto"));
+}
+
+TEST_F(SaveServiceTest, WholeNumberTextReadsAsItsInteger) {
+  // Text follows the exactness numbers have (3.0 reads as 3, 3.5 as the default).
+  struct Case {
+    const char* stored;
+    int64_t expected;  // with a default of -1
+  };
+  const Case cases[] = {
+      {"7", 7},
+      {"-3", -3},
+      {"0", 0},
+      {"7.0", 7},
+      {"7e0", 7},
+      {"9223372036854775807", INT64_MAX},
+      {"7.5", -1},
+      {"7x", -1},
+      {"x7", -1},
+      {" 7", -1},
+      {"7 ", -1},
+      {"+7", -1},
+      {"0x10", -1},
+      {"", -1},
+      {"seven", -1},
+      {"true", -1},
+      {"[7]", -1},
+      {"9223372036854775808", -1},   // one past the largest integer
+      {"99999999999999999999", -1},  // far beyond it
+      {"1e400", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    EXPECT_EQ(config_value_to_int(Variant(c.stored), -1), c.expected);
+
+    // Every reader of an integer key goes the same way.
+    const Variant as_default = c.expected == -1 ? Variant() : Variant(c.expected);
+    SaveService service;
+    service.set_window_dust_data({{"dust_level", c.stored}});
+    service.set_stats({{"best_streak", c.stored}});
+    service.set_plant_data({{"dry_days", c.stored}});
+    service.set_setting("k", c.stored);
+    EXPECT_EQ(service.get_window_dust_data()["dust_level"], c.expected == -1 ? Variant(0) : as_default);
+    EXPECT_EQ(service.get_stats()["best_streak"], c.expected == -1 ? Variant(0) : as_default);
+    EXPECT_EQ(service.get_plant_data()["dry_days"], c.expected == -1 ? Variant(0) : as_default);
+    EXPECT_EQ(service.get_setting("k", 0), c.expected == -1 ? Variant(0) : as_default);
+  }
+
+  // Through a file: the load steps read text the same way.
+  SaveService from_file = loaded_from(
+      "[save]\nschema_version=\"8\"\n[game]\nstart_state_version=\"1\"\nyear_seed=\"42\"\n"
+      "start_unix_time=\"1700000000\"\n[plant]\nstage=\"3\"\n[window_dust]\ndust_level=\"7\"\n");
+  EXPECT_EQ(from_file.get_window_dust_data()["dust_level"], Variant(7));
+  EXPECT_EQ(from_file.get_year_seed(), 42);
+  EXPECT_EQ(from_file.get_game_start_unix_time(), 1700000000);
+  EXPECT_EQ(from_file.get_plant_data()["stage"], Variant(3)) << "marked: no fresh start";
+  EXPECT_EQ(from_file.get_plant_data()["successful_growth_days"], Variant(14));
 }
 
 TEST_F(SaveServiceTest, CloudMergeRules) {
@@ -384,7 +484,7 @@ TEST_F(SaveServiceTest, LegacyFileIsMigratedWithItsUtcDates) {
   EXPECT_EQ(plant["decisions_by_date"],
             Variant(VariantDict{{"2026-01-01", 1}, {"2026-01-03", 2}, {"2026-01-04", 1}}));
   EXPECT_EQ(plant["planted_date"], Variant("2026-01-01"));
-  EXPECT_EQ(plant["last_processed_date"], Variant("2026-07-14"));  // UTC date of now
+  EXPECT_EQ(plant["last_processed_date"], Variant("2026-07-14"));  // the day before local today
   EXPECT_EQ(plant["stage"], Variant(3));
   EXPECT_EQ(plant["is_dead"], Variant(false));
   EXPECT_EQ(plant["successful_growth_days"], Variant(14));
@@ -398,6 +498,105 @@ TEST_F(SaveServiceTest, LegacyFileIsMigratedWithItsUtcDates) {
   SaveService unmarked = loaded_from("[plant]\nday_water_decisions=[1,1]\nstage=5\n");
   EXPECT_FALSE(unmarked.config().has_section("migration"));
   EXPECT_EQ(unmarked.get_plant_data()["stage"], Variant(1));
+}
+
+TEST_F(SaveServiceTest, MigrationDayCountsInEveryTimeZone) {
+  struct Case {
+    const char* tz;
+    int64_t unix_time;
+    const char* local_today;
+  };
+  const Case cases[] = {
+      // 20:00 on the 14th in Los Angeles is already the 15th in UTC ...
+      {"America/Los_Angeles", 1784084400, "2026-07-14"},
+      // ... and 01:00 on the 14th in Tokyo still the 13th.
+      {"Asia/Tokyo", 1783958400, "2026-07-14"},
+      {"UTC0", kNoonJuly14, "2026-07-14"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tz);
+    set_tz(c.tz);
+    clock_->set_unix_time(c.unix_time);
+    write_all(path_,
+              "[save]\nschema_version=3\n"
+              "[game]\nstart_state_version=1\nstart_unix_time=1782864000\n"  // 2026-07-01 00:00 UTC
+              "[plant]\nday_water_decisions=[1, 1, 2]\nstage=3\n");
+    SaveService service;
+    ASSERT_EQ(service.load_game(path_), CONFIG_OK);
+    EXPECT_EQ(service.get_plant_data()["last_processed_date"],
+              Variant(DateService::add_days(c.local_today, -1)));
+    EXPECT_EQ(service.get_plant_data()["planted_date"], Variant("2026-07-01"));  // still UTC
+
+    log_.clear();
+    PlantState plant;
+    plant.load_lifecycle(service.get_plant_data());
+    const int before = plant.successful_growth_days;
+    const std::string today = DateService::get_today().date_key;
+    ASSERT_EQ(today, c.local_today);
+    EXPECT_FALSE(plant.process_until_date(today).date_warning);
+    EXPECT_EQ(count_log("system date is earlier"), 0);
+    ASSERT_TRUE(plant.water_today(today));
+    const CatchUpResult next = plant.process_until_date(DateService::add_days(today, 1));
+    EXPECT_EQ(next.processed_days, 1);
+    EXPECT_EQ(next.missed_added, 0);
+    EXPECT_EQ(plant.successful_growth_days, before + 1) << "the migration day's watering counts";
+  }
+}
+
+TEST_F(SaveServiceTest, StaleTemporaryFileIsRemovedAtLoad) {
+  const std::string tmp = path_ + ".tmp";
+  write_all(path_, "[game]\nstart_state_version=1\nyear_seed=12\n");
+  write_all(tmp, "[game]\nstart_state_ver");  // cut off by a kill
+  SaveService service;
+  EXPECT_EQ(service.load_game(path_, /*persist_defaults=*/false), CONFIG_OK);
+  EXPECT_FALSE(std::filesystem::exists(tmp));
+  EXPECT_EQ(service.get_year_seed(), 12) << "the save itself is untouched";
+  EXPECT_EQ(count_log("SaveService: removed " + tmp + " left by an interrupted save"), 1);
+
+  log_.clear();
+  SaveService clean;
+  clean.load_game(path_);
+  EXPECT_EQ(count_log(".tmp"), 0) << "nothing to remove, nothing said";
+  EXPECT_EQ(files_in_dir(), std::vector<std::string>{"sillvane_save.cfg"});
+
+  // Something other than a file under that name was not left by a save: it stays.
+  std::filesystem::create_directory(tmp);
+  log_.clear();
+  SaveService beside_a_folder;
+  beside_a_folder.load_game(path_, false);
+  EXPECT_TRUE(std::filesystem::is_directory(tmp));
+  EXPECT_EQ(count_log("removed"), 0);
+}
+
+TEST_F(SaveServiceTest, OversizedFileIsKeptAsideUnread) {
+  // Valid lines throughout: only the size keeps it from being read.
+  auto valid_file_of = [](size_t bytes) {
+    std::string text = "[game]\nstart_state_version=1\nyear_seed=12\n[padding]\n";
+    for (int i = 0; text.size() + 64 < bytes; ++i) text += "k" + std::to_string(i) + "=1\n";
+    text += ";" + std::string(bytes - text.size() - 2, '-') + "\n";  // a comment fills it up
+    return text;
+  };
+  const std::string at_limit = valid_file_of(CONFIG_MAX_FILE_BYTES);
+  ASSERT_EQ(at_limit.size(), CONFIG_MAX_FILE_BYTES);
+  write_all(path_, at_limit);
+  SaveService fits;
+  EXPECT_EQ(fits.load_game(path_, false), CONFIG_OK);
+  EXPECT_EQ(fits.get_year_seed(), 12);
+
+  const std::string over = valid_file_of(CONFIG_MAX_FILE_BYTES + 1);
+  write_all(path_, over);
+  SaveService service;
+  EXPECT_EQ(service.load_game(path_), CONFIG_TOO_LARGE);
+  const std::string aside = path_ + ".corrupt-20260714-120000";
+  EXPECT_EQ(read_all(aside), over) << "kept whole";
+  EXPECT_EQ(count_log("WARNING: SaveService: save file " + path_ + " is unusable (4194305 bytes"), 1);
+  EXPECT_EQ(service.get_plant_data()["planted_date"], Variant("2026-07-14")) << "a fresh start";
+  SaveService fresh;
+  EXPECT_EQ(fresh.load_game(path_, false), CONFIG_OK) << "a new save took its place";
+
+  SaveService from_text;
+  EXPECT_EQ(from_text.load_game_from_text(over, path_, false, "2026-07-14"), CONFIG_TOO_LARGE);
+  EXPECT_EQ(from_text.get_plant_data()["planted_date"], Variant("2026-07-14"));
 }
 
 TEST_F(SaveServiceTest, FailedWriteKeepsTheOldFileAndRetries) {

@@ -31,14 +31,16 @@ class SaveService {
 
   // Loads the file (an empty path means default_save_path()), then applies the fresh-start
   // check, the schema migration and the defaults, and saves when `persist_defaults` is set.
-  // A missing file starts empty. A file that exists but cannot be read or parsed is renamed
-  // aside (<path>.corrupt-YYYYMMDD-HHMMSS) with a warning before the fresh start. An empty
+  // A temporary file left by an interrupted save is removed first. A missing file starts empty.
+  // A file that exists but cannot be read or parsed, or is over CONFIG_MAX_FILE_BYTES (which is
+  // not read at all), is renamed aside (<path>.corrupt-YYYYMMDD-HHMMSS) with a warning before
+  // the fresh start. An empty
   // `today_key` means today's local date. Returns the read result (CONFIG_OK = 0 when read).
   int load_game(const std::string& path = "", bool persist_defaults = true,
                 const std::string& today_key = "");
   // As load_game, on file text already in memory (nothing is renamed or read from disk);
   // `path` is remembered for save(). Unparsable text starts empty and returns
-  // CONFIG_PARSE_ERROR.
+  // CONFIG_PARSE_ERROR, text over CONFIG_MAX_FILE_BYTES CONFIG_TOO_LARGE.
   int load_game_from_text(const std::string& text, const std::string& path,
                           bool persist_defaults = true, const std::string& today_key = "");
 
@@ -86,8 +88,8 @@ class SaveService {
  private:
   void _apply_load_steps(bool persist_defaults, const std::string& today_key);
   void _apply_fresh_start_check(const std::string& today_key);
-  void _apply_schema_migration();
-  void _migrate_legacy_plant();
+  void _apply_schema_migration(const std::string& today_key);
+  void _migrate_legacy_plant(const std::string& today_key);
   void _apply_defaults(const std::string& today_key);
   void _set_default(const std::string& section, const std::string& key, const Variant& value);
   void _set_section(const std::string& section, const VariantDict& record);
