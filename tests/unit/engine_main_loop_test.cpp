@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/input_script.h"
-#include "engine/app/main_loop.h"
+#include "app/input_script.h"
+#include "app/main_loop.h"
 #include "engine/core/clock.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/render/color_rect.h"

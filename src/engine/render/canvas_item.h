@@ -3,10 +3,10 @@
 #pragma once
 #include <vector>
 
-#include "engine/render/color.h"
+#include "engine/core/color.h"
 #include "engine/render/draw_context.h"
-#include "engine/render/rect2i.h"
-#include "engine/render/vec2.h"
+#include "engine/core/rect2i.h"
+#include "engine/core/vec2.h"
 #include "engine/scene/node.h"
 
 namespace sv {

@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/engine_services.h"
 #include "engine/scene/input_event.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene_tree_timer.h"
@@ -16,10 +17,17 @@ namespace sv {
 
 class SceneTree {
  public:
+  // A tree on its own services: the system clock, a detached window and unresolved folders
+  // (for tests and tools that run no application).
   SceneTree();
+  // `services` must outlive the tree.
+  explicit SceneTree(EngineServices& services);
   ~SceneTree();
   SceneTree(const SceneTree&) = delete;
   SceneTree& operator=(const SceneTree&) = delete;
+
+  // The clock, the window and the folders, for every node in the tree.
+  EngineServices& services() const { return *services_; }
 
   // The root node, named "root"; it is always inside the tree.
   Node* root() const { return root_.get(); }
@@ -77,6 +85,10 @@ class SceneTree {
   bool tween_runs(const Tween& tween) const;
   void free_queued();
 
+  // Only set when the tree was built without services; declared first so it outlives the rest.
+  struct OwnServices;
+  std::unique_ptr<OwnServices> own_services_;
+  EngineServices* services_ = nullptr;
   std::unique_ptr<Node> root_;
   Node* current_scene_ = nullptr;
   std::unordered_set<Node*> live_;
