@@ -50,7 +50,7 @@ class CanvasItem : public Node {
   virtual Rect2i get_rect() const { return {}; }
   // get_rect() moved to canvas coordinates.
   Rect2i get_global_rect() const;
-  // The CanvasLayer this item is drawn on (nullptr: the room canvas).
+  // The CanvasLayer this item is drawn on (nullptr: the canvas).
   CanvasLayer* get_canvas_layer() const;
 
   bool set_property(const std::string& name, const Variant& value) override;

@@ -34,8 +34,8 @@ class SceneTree {
   // Puts `scene` under the root (replacing the current scene, which is freed at frame end).
   Node* set_current_scene(std::unique_ptr<Node> scene);
   Node* current_scene() const { return current_scene_; }
-  // Names a node already under the root as the current scene (the splash hands the room over
-  // this way); the previous current scene stays where it is.
+  // Names a node already under the root as the current scene (a loading scene hands over to
+  // the scene it loaded this way); the previous current scene stays where it is.
   void make_current_scene(Node* node);
 
   void set_paused(bool paused);
