@@ -41,11 +41,16 @@ while IFS= read -r -d '' file; do
           status=1
         fi
         ;;
+      ../* | */../*)
+        echo "check_layers: $rel:$num includes $target by a relative path; write engine/<folder>/..." >&2
+        status=1
+        ;;
       game/* | app/* | support/*)
         echo "check_layers: $rel:$num includes $target from outside the engine" >&2
         status=1
         ;;
     esac
-  done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file")
+  done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](engine|game|app|support|\.\.)/' "$file" |
+           sed -E 's/<([^>]+)>/"\1"/')
 done < <(find "$engine" -type f \( -name '*.h' -o -name '*.cpp' \) -print0)
 exit $status
