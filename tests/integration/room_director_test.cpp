@@ -534,19 +534,21 @@ TEST(RoomCare, ResumeRefreshRunsAtMostOnceInTwoSeconds) {
 TEST(RoomInput, F11TogglesFullScreenAndEscapeWithoutMenuIsLeftAlone) {
   RoomHarness h;
   h.start();
-  ASSERT_EQ(platform().get_window_mode(), WindowMode::WINDOWED);
+  // The window the room asks for its mode is the one the tree's services hand out.
+  WindowControl& window = h.tree().services().window();
+  ASSERT_EQ(window.get_window_mode(), WindowMode::WINDOWED);
 
   InputEvent f11 = InputEvent::key_event(Key::F11, true);
   h.tree().dispatch_input(f11);
   EXPECT_TRUE(f11.consumed);
-  EXPECT_EQ(platform().get_window_mode(), WindowMode::FULLSCREEN);
+  EXPECT_EQ(window.get_window_mode(), WindowMode::FULLSCREEN);
   InputEvent again = InputEvent::key_event(Key::F11, true);
   h.tree().dispatch_input(again);
-  EXPECT_EQ(platform().get_window_mode(), WindowMode::WINDOWED);
+  EXPECT_EQ(window.get_window_mode(), WindowMode::WINDOWED);
 
   InputEvent repeat = InputEvent::key_event(Key::F11, true, true);
   h.tree().dispatch_input(repeat);
-  EXPECT_EQ(platform().get_window_mode(), WindowMode::WINDOWED);
+  EXPECT_EQ(window.get_window_mode(), WindowMode::WINDOWED);
 
   InputEvent escape = InputEvent::key_event(Key::ESCAPE, true);
   h.tree().dispatch_input(escape);

@@ -106,11 +106,10 @@ TEST(DateService, ArithmeticIgnoresTimeZonesAndDaylightSaving) {
 TEST(DateService, TodayIsTheLocalCalendarDate) {
   ScopedTz scoped("America/New_York");
   // 03:30 UTC on 15 July is still 14 July in New York.
-  set_clock(std::make_shared<FakeClock>(DateService::date_key_to_unix("2026-07-15") - 12 * 3600 + 3 * 3600 + 1800));
-  DateInfo today = DateService::get_today();
+  const FakeClock clock(DateService::date_key_to_unix("2026-07-15") - 12 * 3600 + 3 * 3600 + 1800);
+  DateInfo today = DateService::get_today(clock);
   EXPECT_EQ(today.date_key, "2026-07-14");
   EXPECT_EQ(today.hour, 23);
-  set_clock(nullptr);
 }
 
 TEST(DateService, MalformedInputIsClampedOrEmpty) {

@@ -36,13 +36,11 @@ class SaveServiceTest : public ::testing::Test {
     dir_ = mkdtemp(tmpl);
     path_ = dir_ + "/sillvane_save.cfg";
     clock_ = std::make_shared<FakeClock>(kNoonJuly14);
-    set_clock(clock_);
     set_tz("UTC0");
     set_log_sink([this](LogLevel, const std::string& line) { log_.push_back(line); });
   }
   void TearDown() override {
     set_log_sink(nullptr);
-    set_clock(nullptr);
     if (had_tz_) {
       setenv("TZ", old_tz_.c_str(), 1);
     } else {
@@ -65,7 +63,7 @@ class SaveServiceTest : public ::testing::Test {
 
   // A service loaded from the given file text, without touching the disk.
   SaveService loaded_from(const std::string& text, const std::string& today = "2026-07-14") {
-    SaveService s;
+    SaveService s(*clock_);
     s.load_game_from_text(text, path_, /*persist_defaults=*/false, today);
     return s;
   }
@@ -93,12 +91,12 @@ class SaveServiceTest : public ::testing::Test {
 };
 
 TEST_F(SaveServiceTest, NewInstallWritesACompleteFreshSave) {
-  SaveService service;
+  SaveService service(*clock_);
   EXPECT_EQ(service.load_game(path_), CONFIG_NOT_FOUND);
   ASSERT_TRUE(std::filesystem::exists(path_));
   EXPECT_EQ(count_log("WARNING"), 0) << "a missing file is not worth a warning";
 
-  SaveService back;
+  SaveService back(*clock_);
   ASSERT_EQ(back.load_game(path_, false), CONFIG_OK);
   const ConfigFile& file = back.config();
   EXPECT_EQ(file.get_value("save", "schema_version"), Variant(8));
@@ -143,16 +141,14 @@ TEST_F(SaveServiceTest, NewInstallWritesACompleteFreshSave) {
 }
 
 TEST_F(SaveServiceTest, DefaultPathIsTheUserDataDirectory) {
-  set_user_data_dir_override(dir_);
-  SaveService service;
-  service.load_game();
-  set_user_data_dir_override("");
+  SaveService service(*clock_);
+  service.load_game(SaveService::default_save_path(dir_));
   EXPECT_EQ(service.get_path(), dir_ + "/sillvane_save.cfg");
   EXPECT_TRUE(std::filesystem::exists(dir_ + "/sillvane_save.cfg"));
 }
 
 TEST_F(SaveServiceTest, FreshPlantReplacesTheWholePlantSection) {
-  SaveService service;
+  SaveService service(*clock_);
   service.set_plant_data({{"stage", 9}, {"odd_old_key", "x"}, {"successful_growth_days", 30}});
   service.initialize_fresh_plant("2026-07-14");
   const VariantDict* raw = service.config().section("plant");
@@ -213,7 +209,7 @@ TEST_F(SaveServiceTest, OlderPlantRecordsGetDerivedDefaults) {
     // ... and through the getter alone, on a record the defaults never saw.
     ConfigFile only;
     ASSERT_TRUE(only.parse(std::string("[plant]\n") + c.plant_lines));
-    SaveService bare;
+    SaveService bare(*clock_);
     bare.set_plant_data(*only.section("plant"));
     EXPECT_EQ(bare.get_plant_data()[c.key], c.expected) << "getter: " << c.plant_lines;
   }
@@ -310,7 +306,7 @@ TEST_F(SaveServiceTest, TypedReadsSurviveTheTripThroughThePage) {
 }
 
 TEST_F(SaveServiceTest, ValuesOfTheWrongTypeReadAsTheDefault) {
-  SaveService service;
+  SaveService service(*clock_);
   service.set_plant_data({{"stage", 2.5},
                           {"dry_days", "3 days"},
                           {"is_dead", 1},
@@ -443,7 +439,7 @@ TEST_F(SaveServiceTest, CloudMergeRules) {
     EXPECT_EQ(service.get_setting("language", ""), Variant("es")) << c.name;
     EXPECT_EQ(service.get_stats()["best_streak"], Variant(0)) << "the whole file is replaced";
     EXPECT_EQ(service.get_updated_at(), kNoonJuly14) << "a merge saves";
-    SaveService on_disk;
+    SaveService on_disk(*clock_);
     ASSERT_EQ(on_disk.load_game(path_, false), CONFIG_OK);
     EXPECT_EQ(on_disk.get_setting("language", ""), Variant("es"));
   }
@@ -475,7 +471,7 @@ TEST_F(SaveServiceTest, LegacyFileIsMigratedWithItsUtcDates) {
             "[save]\nschema_version=3\n"
             "[game]\nstart_state_version=1\nstart_unix_time=1767227400\nyear_seed=11\n"  // 2026-01-01 00:30 UTC
             "[plant]\nday_water_decisions=[1, 0, 2, 1.0, 1.5]\nstage=3\n");
-  SaveService service;
+  SaveService service(*clock_);
   ASSERT_EQ(service.load_game(path_), CONFIG_OK);
   const ConfigFile& file = service.config();
   EXPECT_EQ(file.get_value("migration", "legacy_plant_decisions"),
@@ -600,7 +596,7 @@ TEST_F(SaveServiceTest, OversizedFileIsKeptAsideUnread) {
 }
 
 TEST_F(SaveServiceTest, FailedWriteKeepsTheOldFileAndRetries) {
-  SaveService service;
+  SaveService service(*clock_);
   service.load_game(path_);
   service.set_setting("language", "en");
   ASSERT_TRUE(service.save());
@@ -615,11 +611,11 @@ TEST_F(SaveServiceTest, FailedWriteKeepsTheOldFileAndRetries) {
 
   std::filesystem::remove(path_ + ".tmp");
   EXPECT_TRUE(service.save());
-  SaveService back;
+  SaveService back(*clock_);
   back.load_game(path_, false);
   EXPECT_EQ(back.get_setting("language", ""), Variant("tr"));
 
-  SaveService nowhere;
+  SaveService nowhere(*clock_);
   nowhere.load_game(dir_ + "/no/such/dir/sillvane_save.cfg");
   EXPECT_EQ(count_log("SaveService: could not save " + dir_ + "/no/such/dir/sillvane_save.cfg, err=2"), 1);
   EXPECT_EQ(nowhere.get_plant_data()["planted_date"], Variant("2026-07-14")) << "play goes on";
@@ -628,18 +624,18 @@ TEST_F(SaveServiceTest, FailedWriteKeepsTheOldFileAndRetries) {
 TEST_F(SaveServiceTest, UnparsableFileIsKeptAside) {
   const std::string broken = "[game]\nyear_seed=12\n[plant]\nstage=oops\n";
   write_all(path_, broken);
-  SaveService service;
+  SaveService service(*clock_);
   EXPECT_EQ(service.load_game(path_), CONFIG_PARSE_ERROR);
   const std::string aside = path_ + ".corrupt-20260714-120000";
   EXPECT_EQ(read_all(aside), broken);
   EXPECT_EQ(count_log("WARNING: SaveService: save file " + path_), 1);
   EXPECT_NE(count_log(aside), 0);
-  SaveService fresh;
+  SaveService fresh(*clock_);
   EXPECT_EQ(fresh.load_game(path_, false), CONFIG_OK) << "a new save took its place";
 
   // A second broken file within the same second never replaces the first one kept.
   write_all(path_, "second broken");
-  SaveService again;
+  SaveService again(*clock_);
   again.load_game(path_);
   EXPECT_EQ(read_all(aside), broken);
   EXPECT_EQ(read_all(aside + "-2"), "second broken");
@@ -648,15 +644,15 @@ TEST_F(SaveServiceTest, UnparsableFileIsKeptAside) {
 }
 
 TEST_F(SaveServiceTest, YearScheduleSeed) {
-  SaveService service;
+  SaveService service(*clock_);
   service.set_year_seed(7);
   EXPECT_EQ(service.get_year_schedule_seed(2026), int64_t{4100867630});  // hash of "7:2026"
   EXPECT_EQ(service.get_year_schedule_seed(2026), stable_text_hash("7:2026"));
   EXPECT_NE(service.get_year_schedule_seed(2027), service.get_year_schedule_seed(2026));
 
-  SaveService first;
+  SaveService first(*clock_);
   first.load_game(path_);
-  SaveService second;
+  SaveService second(*clock_);
   second.load_game(path_);
   EXPECT_EQ(first.get_year_schedule_seed(2026), second.get_year_schedule_seed(2026));
 }
@@ -682,7 +678,7 @@ TEST_F(SaveServiceTest, TodayIsTheLocalDate) {
     EXPECT_EQ(plant["planted_date"], Variant(c.expected_today)) << c.tz;
     EXPECT_EQ(plant["sprout_started_date"], Variant(c.expected_today)) << c.tz;
     EXPECT_EQ(service.get_window_dust_data()["last_processed_date"], Variant(c.expected_today)) << c.tz;
-    SaveService missing_dust;
+    SaveService missing_dust(*clock_);
     EXPECT_EQ(missing_dust.get_window_dust_data()["last_processed_date"], Variant(c.expected_today));
   }
   // An explicit today wins over the clock.
@@ -694,7 +690,7 @@ TEST_F(SaveServiceTest, TimeValuesAreWholeSeconds) {
   SaveService service = loaded_from("[game]\nstart_state_version=1\nupdated_at=1784030400.9\nstart_unix_time=1780000000.5\n");
   EXPECT_EQ(service.get_updated_at(), 1784030400);
   EXPECT_EQ(service.get_game_start_unix_time(), 1780000000);
-  SaveService empty;
+  SaveService empty(*clock_);
   EXPECT_EQ(empty.get_updated_at(), 0);
   EXPECT_EQ(empty.get_game_start_unix_time(), kNoonJuly14);
   EXPECT_EQ(empty.get_year_seed(), 1);

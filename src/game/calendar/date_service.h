@@ -1,11 +1,13 @@
-// Date keys ("YYYY-MM-DD") and the normalized 360-day year. Stateless; only get_today reads the
-// clock. Key arithmetic goes through noon UTC so that time zones and daylight saving never shift
-// a day.
+// Date keys ("YYYY-MM-DD") and the normalized 360-day year. Stateless; only get_today reads a
+// clock, the one it is given. Key arithmetic goes through noon UTC so that time zones and
+// daylight saving never shift a day.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "engine/core/clock.h"
 
 namespace sv {
 
@@ -43,7 +45,7 @@ class DateService {
   static constexpr int NORMALIZED_DAYS_PER_MONTH = 30;
   static constexpr int NORMALIZED_YEAR_DAYS = 360;
 
-  static DateInfo get_today();
+  static DateInfo get_today(const Clock& clock);
   static DateInfo get_from_datetime(const DateTimeFields& fields);
   static std::string make_date_key(int year, int month, int day);
   static DateParts parse_date_key(const std::string& key);

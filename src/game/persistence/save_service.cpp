@@ -11,7 +11,6 @@
 #include "engine/core/log.h"
 #include "engine/core/rng.h"
 #include "engine/core/strings.h"
-#include "engine/core/system_info.h"
 #include "engine/core/text_hash.h"
 #include "game/calendar/date_service.h"
 #include "game/plant/plant_state.h"
@@ -28,8 +27,6 @@ const char* const kSettings = "settings";
 const char* const kPlatform = "platform";
 const char* const kDust = "window_dust";
 const char* const kMigration = "migration";
-
-int64_t now_unix() { return clock().unix_time(); }
 
 // A count of seconds stored as an integer or as a number; numbers are truncated toward zero.
 int64_t seconds_value(const Variant& v, int64_t fallback) {
@@ -69,9 +66,9 @@ Variant convert_like(const Variant& v, const Variant& fallback) {
 }
 
 // A valid date key, or today's local date.
-std::string resolve_today(const std::string& today_key) {
+std::string resolve_today(const std::string& today_key, const Clock& clock) {
   if (!today_key.empty() && DateService::parse_date_key(today_key).valid) return today_key;
-  return DateService::get_today().date_key;
+  return DateService::get_today(clock).date_key;
 }
 
 bool path_exists(const std::string& path) {
@@ -81,14 +78,14 @@ bool path_exists(const std::string& path) {
 
 }  // namespace
 
-SaveService::SaveService() {
+SaveService::SaveService(const Clock& clock) : clock_(&clock) {
   config_.set_section_order({kSave, kGame, kPlant, kStats, kSettings, kPlatform, kDust, kMigration});
 }
 
-std::string SaveService::default_save_path() { return user_data_dir() + "/" + SAVE_FILE_NAME; }
+std::string SaveService::default_save_path(const std::string& data_dir) { return data_dir + "/" + SAVE_FILE_NAME; }
 
 int SaveService::load_game(const std::string& path, bool persist_defaults, const std::string& today_key) {
-  path_ = path.empty() ? default_save_path() : path;
+  path_ = path;
   config_.clear();
   std::string error;
   // A kill between writing the temporary file and renaming it leaves the file behind; the
@@ -125,7 +122,7 @@ int SaveService::load_game_from_text(const std::string& text, const std::string&
 
 void SaveService::_keep_unusable_file_aside(const std::string& reason) {
   if (!path_exists(path_)) return;
-  LocalDateTime t = unix_to_local(now_unix());
+  LocalDateTime t = unix_to_local(clock_->unix_time());
   const std::string base = path_ + format(".corrupt-%04d%02d%02d-%02d%02d%02d", t.year, t.month,
                                           t.day, t.hour, t.minute, t.second);
   // Never replace a file kept earlier (two bad loads within one second).
@@ -150,7 +147,7 @@ void SaveService::_keep_unusable_file_aside(const std::string& reason) {
 }
 
 void SaveService::_apply_load_steps(bool persist_defaults, const std::string& today_key) {
-  const std::string today = resolve_today(today_key);
+  const std::string today = resolve_today(today_key, *clock_);
   _apply_fresh_start_check(today);
   _apply_schema_migration(today);
   _apply_defaults(today);
@@ -176,7 +173,7 @@ void SaveService::_migrate_legacy_plant(const std::string& today_key) {
   const Variant legacy = config_.get_value(kPlant, "day_water_decisions");
   config_.set_value(kMigration, "legacy_plant_decisions", legacy);
 
-  const int64_t now = now_unix();
+  const int64_t now = clock_->unix_time();
   // Legacy day 0 is the save's start. Stored files were dated in UTC, so this stays UTC.
   // The clamp (about a million years) keeps the date arithmetic defined for any stored value.
   constexpr int64_t kTimeLimit = int64_t{1} << 45;
@@ -210,7 +207,7 @@ void SaveService::_apply_defaults(const std::string& today_key) {
     return config_value_to_int(config_.get_value(kPlant, key), fallback);
   };
 
-  _set_default(kGame, "start_unix_time", now_unix());
+  _set_default(kGame, "start_unix_time", clock_->unix_time());
   if (!config_.has_section_key(kGame, "year_seed")) {
     Rng rng;
     rng.randomize();
@@ -263,9 +260,8 @@ void SaveService::_apply_defaults(const std::string& today_key) {
 }
 
 bool SaveService::save() {
-  if (path_.empty()) path_ = default_save_path();
   config_.set_value(kSave, "schema_version", SCHEMA_VERSION);
-  config_.set_value(kGame, "updated_at", static_cast<double>(now_unix()));
+  config_.set_value(kGame, "updated_at", static_cast<double>(clock_->unix_time()));
   std::string error;
   if (config_.save(path_, &error) != CONFIG_OK) {
     log_warning(format("SaveService: could not save %s, err=%s", path_.c_str(), error.c_str()));
@@ -275,7 +271,7 @@ bool SaveService::save() {
 }
 
 int64_t SaveService::get_game_start_unix_time() const {
-  return seconds_value(config_.get_value(kGame, "start_unix_time"), now_unix());
+  return seconds_value(config_.get_value(kGame, "start_unix_time"), clock_->unix_time());
 }
 
 void SaveService::set_game_start_unix_time(int64_t unix_time) {
@@ -412,7 +408,7 @@ VariantDict SaveService::get_window_dust_data() const {
   VariantDict d;
   d["dust_level"] = config_value_to_int(raw("dust_level"), 0);
   Variant last = raw("last_processed_date");
-  d["last_processed_date"] = last.is_string() ? last.as_string() : DateService::get_today().date_key;
+  d["last_processed_date"] = last.is_string() ? last.as_string() : DateService::get_today(*clock_).date_key;
   d["last_wiped_date"] = raw("last_wiped_date").as_string("");
   d["wiped_today"] = raw("wiped_today").as_bool(false);
   d["visual_seed"] = config_value_to_int(raw("visual_seed"), get_year_seed());

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/clock.h"
 #include "engine/core/variant.h"
 #include "game/persistence/config_file.h"
 
@@ -24,19 +25,20 @@ class SaveService {
 
   static constexpr const char* SAVE_FILE_NAME = "sillvane_save.cfg";
 
-  SaveService();
+  // "Now" (timestamps, today's date) is read from `clock`, which must outlive the service.
+  explicit SaveService(const Clock& clock);
 
-  // user_data_dir() + "/sillvane_save.cfg".
-  static std::string default_save_path();
+  // `data_dir` + "/sillvane_save.cfg".
+  static std::string default_save_path(const std::string& data_dir);
 
-  // Loads the file (an empty path means default_save_path()), then applies the fresh-start
+  // Loads the file at `path`, then applies the fresh-start
   // check, the schema migration and the defaults, and saves when `persist_defaults` is set.
   // A temporary file left by an interrupted save is removed first. A missing file starts empty.
   // A file that exists but cannot be read or parsed, or is over CONFIG_MAX_FILE_BYTES (which is
   // not read at all), is renamed aside (<path>.corrupt-YYYYMMDD-HHMMSS) with a warning before
   // the fresh start. An empty
   // `today_key` means today's local date. Returns the read result (CONFIG_OK = 0 when read).
-  int load_game(const std::string& path = "", bool persist_defaults = true,
+  int load_game(const std::string& path, bool persist_defaults = true,
                 const std::string& today_key = "");
   // As load_game, on file text already in memory (nothing is renamed or read from disk);
   // `path` is remembered for save(). Unparsable text starts empty and returns
@@ -95,6 +97,7 @@ class SaveService {
   void _set_section(const std::string& section, const VariantDict& record);
   void _keep_unusable_file_aside(const std::string& reason);
 
+  const Clock* clock_;
   ConfigFile config_;
   std::string path_;
 };

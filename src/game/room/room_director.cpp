@@ -134,12 +134,12 @@ void RoomDirector::_setup_services() {
   // write defaults back or take a cloud save.
   debug_fresh_session = _is_debug_mode_active() && debug_start_fresh_plant_on_run;
 
-  save_service_ = std::make_unique<SaveService>();
-  save_service_->load_game(SaveService::default_save_path(), !debug_fresh_session);
+  save_service_ = std::make_unique<SaveService>(clock());
+  save_service_->load_game(SaveService::default_save_path(tree()->services().data_dir()), !debug_fresh_session);
   stats = StatisticsRecord::from_dict(save_service_->get_stats());
 
   window_dust_state_ = std::make_unique<WindowDustState>();
-  window_dust_state_->load_data(save_service_->get_window_dust_data(), DateService::get_today().date_key,
+  window_dust_state_->load_data(save_service_->get_window_dust_data(), DateService::get_today(clock()).date_key,
                                 save_service_->get_year_seed());
 
   _setup_audio_settings();
@@ -200,7 +200,7 @@ void RoomDirector::_process(double delta) {
 // of a 31-day month), and the room must still be brought up to the new date.
 void RoomDirector::_check_real_date_rollover() {
   if (_is_debug_mode_active()) return;
-  const std::string key = DateService::get_today().date_key;
+  const std::string key = DateService::get_today(clock()).date_key;
   if (key.empty()) return;
   if (active_real_date_key.empty()) {
     active_real_date_key = key;
@@ -253,7 +253,7 @@ int RoomDirector::get_current_day_index() {
 }
 
 int RoomDirector::get_real_time_day_index() {
-  current_date_info = DateService::get_today();
+  current_date_info = DateService::get_today(clock());
   _regenerate_year_schedule_if_needed();
   return clamp_day_index(current_date_info.normalized_year_day);
 }
@@ -272,8 +272,8 @@ int RoomDirector::_get_visual_day_index(int day_index) const {
   return (debug_season_start_day_index + day) % MAX_GAME_DAYS;
 }
 
-int RoomDirector::_get_real_today_day_index() {
-  return clamp_day_index(DateService::get_today().normalized_year_day);
+int RoomDirector::_get_real_today_day_index() const {
+  return clamp_day_index(DateService::get_today(clock()).normalized_year_day);
 }
 
 std::string RoomDirector::_calendar_file_name_for_day(int day_index) {

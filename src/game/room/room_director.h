@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/window_control.h"
+#include "engine/resources/resource_loader.h"
 #include "engine/scene/node.h"
 #include "game/calendar/date_service.h"
 #include "game/calendar/year_state_schedule.h"
@@ -206,6 +208,10 @@ class RoomDirector : public Node {
   CanvasItem* _layer(const std::string& path) const;
 
   // ---- services (room_director_services.cpp) ----
+  // The engine's services, reached through the tree the room is in.
+  Clock& clock() const;
+  WindowControl& window() const;
+  ResourceLoader resources() const;
   void _setup_audio_settings();
   void _setup_platform_bridge();
   void _apply_saved_language();
@@ -273,7 +279,7 @@ class RoomDirector : public Node {
   bool _handle_debug_key(InputEvent& event);
   // Care actions under the developer day override write into the developer timeline.
   void _debug_care_action(const std::string& action);
-  static int _get_real_today_day_index();
+  int _get_real_today_day_index() const;
 
   std::unique_ptr<SaveService> save_service_;
   std::unique_ptr<WindowDustState> window_dust_state_;

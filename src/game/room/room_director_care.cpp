@@ -30,7 +30,7 @@ bool continues_wipe_streak(const std::string& last_wiped, const std::string& tod
 // ---- catch-ups --------------------------------------------------------------------------------
 
 void RoomDirector::_load_plant_from_save_for_today() {
-  current_date_info = DateService::get_today();
+  current_date_info = DateService::get_today(clock());
   const std::string today = current_date_info.date_key;
   active_real_date_key = today;
 
@@ -111,7 +111,7 @@ void RoomDirector::_refresh_after_resume() {
   has_resume_refresh_ = true;
   last_resume_refresh_unix_ = now;
 
-  current_date_info = DateService::get_today();
+  current_date_info = DateService::get_today(clock());
   const std::string today = current_date_info.date_key;
   bool died_now = false;
   if (!today.empty() && !plant_state.planted_date.empty()) {
@@ -198,7 +198,7 @@ void RoomDirector::_water_plant_for_real_today() {
     _debug_care_action("water");
     return;
   }
-  const std::string today = DateService::get_today().date_key;
+  const std::string today = DateService::get_today(clock()).date_key;
   const std::string previous_watered_date = plant_state.last_watered_date;
 
   if (!plant_state.water_today(today, _is_light_blocked_for_date(today))) {
@@ -224,7 +224,7 @@ void RoomDirector::_wipe_window_for_real_today() {
     _debug_care_action("wipe_window");
     return;
   }
-  const std::string today = DateService::get_today().date_key;
+  const std::string today = DateService::get_today(clock()).date_key;
   const int previous_level = window_dust_state_->get_dust_level();
   const std::string previous_wiped_date = window_dust_state_->last_wiped_date;
 
@@ -261,7 +261,7 @@ void RoomDirector::_replant_real_plant() {
     _debug_care_action("replant");
     return;
   }
-  const std::string today = DateService::get_today().date_key;
+  const std::string today = DateService::get_today(clock()).date_key;
   plant_state.plant_new(today, true);
   last_care_status_key = "CARE_REPLANTED";
   stats.plants_planted += 1;
@@ -301,7 +301,7 @@ void RoomDirector::_on_menu_trim_requested() {
 TopiaryEligibility RoomDirector::can_apply_next_topiary() {
   return PlantTopiaryController::can_apply_next_topiary(
       _get_effective_plant_state(), _get_effective_date_key(),
-      [](const std::string& path) { return ResourceLoader::exists(path); });
+      [loader = resources()](const std::string& path) { return loader.exists(path); });
 }
 
 TopiaryEligibility RoomDirector::can_apply_topiary(const std::string& shape_id) {

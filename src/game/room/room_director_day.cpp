@@ -57,7 +57,7 @@ void RoomDirector::_regenerate_year_schedule_if_needed() {
 
 PlantState& RoomDirector::_get_effective_plant_state() { return plant_state; }
 
-std::string RoomDirector::_get_effective_date_key() { return DateService::get_today().date_key; }
+std::string RoomDirector::_get_effective_date_key() { return DateService::get_today(clock()).date_key; }
 
 int RoomDirector::_get_effective_lighting_mode() const {
   if (_is_debug_mode_active() && debug_lighting_override >= 0) return std::clamp(debug_lighting_override, 0, 4);

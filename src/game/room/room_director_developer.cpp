@@ -46,7 +46,7 @@ void RoomDirector::_switch_developer_overrides_off() {
 // A developer fresh start shows developer day 0 of a fresh simulated history; the saved plant
 // is left alone.
 void RoomDirector::_start_fresh_debug_timeline() {
-  current_date_info = DateService::get_today();
+  current_date_info = DateService::get_today(clock());
   debug_day_override_enabled = true;
   debug_day_index = 0;
   plant_death_animation_day_index = -1;

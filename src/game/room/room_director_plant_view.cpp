@@ -26,7 +26,7 @@ void RoomDirector::apply_plant_visuals() {
     return;
   }
   const std::string path = format("assets/room/sillvane/plant/flower_%02d.png", plant_state.get_adult_stage());
-  TextureRef texture = ResourceLoader::exists(path) ? ResourceLoader::load_texture(path) : nullptr;
+  TextureRef texture = resources().exists(path) ? resources().load_texture(path) : nullptr;
   plant->set_texture(texture);
   plant->set_visible(texture != nullptr);
 }

@@ -5,7 +5,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/system_info.h"
 #include "engine/core/strings.h"
-#include "engine/platform/platform.h"
+#include "engine/core/window_control.h"
 #include "engine/render/canvas_item.h"
 #include "game/room/room_director.h"
 
@@ -36,13 +36,13 @@ void RoomDirector::_update_clock(double, bool) {}
 // ---- full screen ----
 
 bool RoomDirector::_is_fullscreen() const {
-  const WindowMode mode = platform().get_window_mode();
+  const WindowMode mode = window().get_window_mode();
   return mode == WindowMode::FULLSCREEN || mode == WindowMode::EXCLUSIVE_FULLSCREEN;
 }
 
 void RoomDirector::_set_fullscreen(bool enabled) {
   const WindowMode target = enabled ? WindowMode::FULLSCREEN : WindowMode::WINDOWED;
-  if (platform().get_window_mode() != target) platform().set_window_mode(target);
+  if (window().get_window_mode() != target) window().set_window_mode(target);
   _refresh_main_menu_snapshot();
 }
 

@@ -7,6 +7,10 @@
 
 namespace sv {
 
+Clock& RoomDirector::clock() const { return tree()->services().clock(); }
+WindowControl& RoomDirector::window() const { return tree()->services().window(); }
+ResourceLoader RoomDirector::resources() const { return ResourceLoader(tree()->services().resource_dir()); }
+
 void RoomDirector::_setup_audio_settings() {}
 void RoomDirector::_setup_platform_bridge() {}
 void RoomDirector::_apply_saved_language() {}

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/render/canvas_item.h"
-#include "engine/render/color.h"
-#include "engine/render/rect2i.h"
-#include "engine/render/vec2.h"
+#include "engine/core/color.h"
+#include "engine/core/rect2i.h"
+#include "engine/core/vec2.h"
 
 namespace sv {
 
