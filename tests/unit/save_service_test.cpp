@@ -381,7 +381,7 @@ TEST_F(SaveServiceTest, WholeNumberTextReadsAsItsInteger) {
 
     // Every reader of an integer key goes the same way.
     const Variant as_default = c.expected == -1 ? Variant() : Variant(c.expected);
-    SaveService service;
+    SaveService service(*clock_);
     service.set_window_dust_data({{"dust_level", c.stored}});
     service.set_stats({{"best_streak", c.stored}});
     service.set_plant_data({{"dry_days", c.stored}});
@@ -517,7 +517,7 @@ TEST_F(SaveServiceTest, MigrationDayCountsInEveryTimeZone) {
               "[save]\nschema_version=3\n"
               "[game]\nstart_state_version=1\nstart_unix_time=1782864000\n"  // 2026-07-01 00:00 UTC
               "[plant]\nday_water_decisions=[1, 1, 2]\nstage=3\n");
-    SaveService service;
+    SaveService service(*clock_);
     ASSERT_EQ(service.load_game(path_), CONFIG_OK);
     EXPECT_EQ(service.get_plant_data()["last_processed_date"],
               Variant(DateService::add_days(c.local_today, -1)));
@@ -527,7 +527,7 @@ TEST_F(SaveServiceTest, MigrationDayCountsInEveryTimeZone) {
     PlantState plant;
     plant.load_lifecycle(service.get_plant_data());
     const int before = plant.successful_growth_days;
-    const std::string today = DateService::get_today().date_key;
+    const std::string today = DateService::get_today(*clock_).date_key;
     ASSERT_EQ(today, c.local_today);
     EXPECT_FALSE(plant.process_until_date(today).date_warning);
     EXPECT_EQ(count_log("system date is earlier"), 0);
@@ -543,14 +543,14 @@ TEST_F(SaveServiceTest, StaleTemporaryFileIsRemovedAtLoad) {
   const std::string tmp = path_ + ".tmp";
   write_all(path_, "[game]\nstart_state_version=1\nyear_seed=12\n");
   write_all(tmp, "[game]\nstart_state_ver");  // cut off by a kill
-  SaveService service;
+  SaveService service(*clock_);
   EXPECT_EQ(service.load_game(path_, /*persist_defaults=*/false), CONFIG_OK);
   EXPECT_FALSE(std::filesystem::exists(tmp));
   EXPECT_EQ(service.get_year_seed(), 12) << "the save itself is untouched";
   EXPECT_EQ(count_log("SaveService: removed " + tmp + " left by an interrupted save"), 1);
 
   log_.clear();
-  SaveService clean;
+  SaveService clean(*clock_);
   clean.load_game(path_);
   EXPECT_EQ(count_log(".tmp"), 0) << "nothing to remove, nothing said";
   EXPECT_EQ(files_in_dir(), std::vector<std::string>{"sillvane_save.cfg"});
@@ -558,7 +558,7 @@ TEST_F(SaveServiceTest, StaleTemporaryFileIsRemovedAtLoad) {
   // Something other than a file under that name was not left by a save: it stays.
   std::filesystem::create_directory(tmp);
   log_.clear();
-  SaveService beside_a_folder;
+  SaveService beside_a_folder(*clock_);
   beside_a_folder.load_game(path_, false);
   EXPECT_TRUE(std::filesystem::is_directory(tmp));
   EXPECT_EQ(count_log("removed"), 0);
@@ -575,22 +575,22 @@ TEST_F(SaveServiceTest, OversizedFileIsKeptAsideUnread) {
   const std::string at_limit = valid_file_of(CONFIG_MAX_FILE_BYTES);
   ASSERT_EQ(at_limit.size(), CONFIG_MAX_FILE_BYTES);
   write_all(path_, at_limit);
-  SaveService fits;
+  SaveService fits(*clock_);
   EXPECT_EQ(fits.load_game(path_, false), CONFIG_OK);
   EXPECT_EQ(fits.get_year_seed(), 12);
 
   const std::string over = valid_file_of(CONFIG_MAX_FILE_BYTES + 1);
   write_all(path_, over);
-  SaveService service;
+  SaveService service(*clock_);
   EXPECT_EQ(service.load_game(path_), CONFIG_TOO_LARGE);
   const std::string aside = path_ + ".corrupt-20260714-120000";
   EXPECT_EQ(read_all(aside), over) << "kept whole";
   EXPECT_EQ(count_log("WARNING: SaveService: save file " + path_ + " is unusable (4194305 bytes"), 1);
   EXPECT_EQ(service.get_plant_data()["planted_date"], Variant("2026-07-14")) << "a fresh start";
-  SaveService fresh;
+  SaveService fresh(*clock_);
   EXPECT_EQ(fresh.load_game(path_, false), CONFIG_OK) << "a new save took its place";
 
-  SaveService from_text;
+  SaveService from_text(*clock_);
   EXPECT_EQ(from_text.load_game_from_text(over, path_, false, "2026-07-14"), CONFIG_TOO_LARGE);
   EXPECT_EQ(from_text.get_plant_data()["planted_date"], Variant("2026-07-14"));
 }
