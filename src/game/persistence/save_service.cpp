@@ -171,8 +171,9 @@ void SaveService::_migrate_legacy_plant() {
   VariantDict decisions;
   if (const VariantArray* days = legacy.array()) {
     for (size_t i = 0; i < days->size(); ++i) {
-      int64_t decision = (*days)[i].as_int(DECISION_UNSET);
-      if (decision == DECISION_UNSET) continue;
+      constexpr int64_t kUnset = static_cast<int64_t>(WaterDecision::UNSET);
+      int64_t decision = (*days)[i].as_int(kUnset);
+      if (decision == kUnset) continue;
       decisions[DateService::unix_to_date_key(start + static_cast<int64_t>(i) * 86400)] = decision;
     }
   }
