@@ -1,5 +1,5 @@
 // The potted plant's model: lifecycle on the real calendar, growth, drying and death, and the
-// trim (topiary) fields. A plain object; the director brings it up to date and saves it.
+// trim (topiary) fields. A plain object; the care actions (src/game/care) bring it up to date.
 #pragma once
 
 #include <array>
