@@ -34,7 +34,7 @@ struct DeathAnimationRecord {
 
 // What a change affects; one flush at the end of the frame acts on each mark once.
 struct RoomChanges {
-  bool save = false;        // write every model to the file (and push the cloud copy)
+  bool save = false;        // write every model to the file; a cloud copy goes with it
   bool menu = false;        // hand the menu a new snapshot
   bool plant_view = false;  // redraw the plant
   bool dust_view = false;   // hand the dust renderer its level

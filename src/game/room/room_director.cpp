@@ -73,12 +73,14 @@ void RoomDirector::_ready() {
 
 // The one place that reads the clock, the platform and the save folder.
 void RoomDirector::build_context() {
+  platform_ = &platform();
+  const Clock& room_clock = clock();
+  const std::string today = today_from_clock(room_clock).date_key;
   save_ = std::make_unique<SaveService>();
-  save_->load_game(SaveService::default_save_path(), !overrides_.debug_fresh_session);
-  ctx_ = std::make_unique<RoomContext>(*save_, clock(), overrides_);
+  save_->load_game(SaveService::default_save_path(), !overrides_.debug_fresh_session, today);
+  ctx_ = std::make_unique<RoomContext>(*save_, room_clock, overrides_);
   ctx_->stats = StatisticsRecord::from_dict(save_->get_stats());
-  ctx_->window_dust.load_data(save_->get_window_dust_data(), today_from_clock(ctx_->clock).date_key,
-                              save_->get_year_seed());
+  ctx_->window_dust.load_data(save_->get_window_dust_data(), today, save_->get_year_seed());
   ctx_->topiary_asset_exists = [](const std::string& path) { return ResourceLoader::exists(path); };
 }
 
@@ -90,7 +92,7 @@ void RoomDirector::create_modules() {
   modules_.push_back(std::make_unique<PlantViewModule>());
   modules_.push_back(std::make_unique<WindowDustViewModule>());
   modules_.push_back(std::move(developer_tools));
-  modules_.push_back(std::make_unique<ScreenModule>(platform()));
+  modules_.push_back(std::make_unique<ScreenModule>(*platform_));
   for (auto& module : modules_) module->bind(*this, *ctx_);
 }
 

@@ -19,6 +19,7 @@ namespace sv {
 
 class SaveService;
 class DeveloperToolsModule;
+class Platform;
 
 class RoomDirector : public Node {
  public:
@@ -75,6 +76,7 @@ class RoomDirector : public Node {
   void flush();
 
   DeveloperOverrides overrides_;
+  Platform* platform_ = nullptr;
   std::unique_ptr<SaveService> save_;
   std::unique_ptr<RoomContext> ctx_;
   std::vector<std::unique_ptr<RoomModule>> modules_;
