@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
 #include "engine/render/sprite.h"
+#include "engine/render/viewport_mapping.h"
 
 namespace sv {
 
@@ -49,7 +50,7 @@ void RoomLayersModule::bind(Node& room, RoomContext&) {
       if (sprite) sprite->hide();
       continue;
     }
-    if (texture->width() != EXPECTED_LAYER_WIDTH || texture->height() != EXPECTED_LAYER_HEIGHT) {
+    if (texture->width() != CANVAS_WIDTH || texture->height() != CANVAS_HEIGHT) {
       log_warning(format("WARNING: %s size is not 160x90. Check Pixelorama export settings.", layer.file_name));
     }
   }

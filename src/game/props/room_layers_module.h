@@ -1,5 +1,5 @@
 // The room's full-canvas picture layers under `Layers`: at start-up each of the twenty checked
-// pictures must be there and exactly 160 x 90. The props shown by day (stickers, calendar, book,
+// pictures must be there and exactly the canvas size. The props shown by day (stickers, calendar, book,
 // pen, cap, smoke) belong in this folder.
 #pragma once
 
@@ -9,9 +9,6 @@ namespace sv {
 
 class RoomLayersModule : public RoomModule {
  public:
-  static constexpr int EXPECTED_LAYER_WIDTH = 160;
-  static constexpr int EXPECTED_LAYER_HEIGHT = 90;
-
   // Logs a missing picture (and hides its layer) or a wrong size; start-up goes on either way.
   void bind(Node& room, RoomContext& ctx) override;
 };

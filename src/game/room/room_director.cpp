@@ -197,6 +197,7 @@ void RoomDirector::_notification(int what) {
 }
 
 CareOutcome RoomDirector::request_care(CareAction action) {
+  if (!ctx_) return CareOutcome{};
   const CareOutcome outcome = run_care_action(*ctx_, action);
   handle(outcome);
   schedule_flush();
