@@ -491,6 +491,29 @@ TEST(RoomCare, ResumeRefreshRunsAtMostOnceInTwoSeconds) {
   EXPECT_EQ(room.get_day_application_count(), applications + 3);
 }
 
+TEST(RoomSave, ACareActionIsSavedOnceAtTheEndOfItsFrameOrAtOnceOnCloseAndPause) {
+  struct Case {
+    const char* name;
+    void (*after_action)(RoomHarness&);
+  };
+  const Case cases[] = {
+      {"EndOfFrame", [](RoomHarness& h) { h.tree().flush_deferred(); }},
+      {"FocusLost", [](RoomHarness& h) { h.tree().notify_all(Node::NOTIFICATION_WM_FOCUS_OUT); }},
+      {"Close", [](RoomHarness& h) { h.close(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RoomHarness h;
+    RoomDirector& room = h.start();
+    room.request_care(CareAction::WATER);
+    // Marked, not yet written: the file still holds the start-up state.
+    EXPECT_EQ(saved_stats(h).total_watered_days, 0);
+    c.after_action(h);
+    EXPECT_EQ(saved_stats(h).total_watered_days, 1);
+    EXPECT_EQ(dict_string(h.read_save().get_plant_data(), "last_watered_date", ""), "2026-07-14");
+  }
+}
+
 // ---- input -----------------------------------------------------------------------------------
 
 TEST(RoomInput, F11TogglesFullScreenAndEscapeWithoutMenuIsLeftAlone) {
