@@ -499,7 +499,7 @@ TEST(RoomSave, ACareActionIsSavedOnceAtTheEndOfItsFrameOrAtOnceOnCloseAndPause) 
   const Case cases[] = {
       {"EndOfFrame", [](RoomHarness& h) { h.tree().flush_deferred(); }},
       {"FocusLost", [](RoomHarness& h) { h.tree().notify_all(Node::NOTIFICATION_WM_FOCUS_OUT); }},
-      {"Close", [](RoomHarness& h) { h.close(); }},
+      {"CloseRequest", [](RoomHarness& h) { h.tree().notify_all(Node::NOTIFICATION_WM_CLOSE_REQUEST); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
