@@ -13,7 +13,7 @@
 #include "engine/resources/node_factory.h"
 #include "engine/resources/scene_loader.h"
 #include "game/room/room_director.h"
-#include "game/window/window_dust_controller.h"
+#include "game/window_view/window_dust_controller.h"
 
 namespace sv {
 

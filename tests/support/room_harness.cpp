@@ -94,6 +94,17 @@ void RoomHarness::step_frames(int frames) {
   }
 }
 
+CareOutcome RoomHarness::care(CareAction action) {
+  const CareOutcome outcome = director_->request_care(action);
+  tree_->flush_deferred();
+  return outcome;
+}
+
+void RoomHarness::resume() {
+  tree_->notify_all(Node::NOTIFICATION_WM_FOCUS_IN);
+  tree_->flush_deferred();
+}
+
 void RoomHarness::step_seconds(double seconds) { step_frames(static_cast<int>(seconds * 60.0 + 0.5)); }
 
 std::string RoomHarness::save_path() const { return data_dir_ + "/sillvane_save.cfg"; }

@@ -34,6 +34,10 @@ class RoomHarness {
   // Frames of 1/60 s, the clock advancing with them.
   void step_seconds(double seconds);
   void step_frames(int frames);
+  // A care request as the menu makes it, then the end of the frame (where the save happens).
+  CareOutcome care(CareAction action);
+  // The window regains focus (the resume path), then the end of the frame.
+  void resume();
 
   RoomDirector& director() { return *director_; }
   SceneTree& tree() { return *tree_; }

@@ -183,8 +183,9 @@ void SaveService::_migrate_legacy_plant(const std::string& today_key) {
   VariantDict decisions;
   if (const VariantArray* days = legacy.array()) {
     for (size_t i = 0; i < days->size(); ++i) {
-      int64_t decision = config_value_to_int((*days)[i], DECISION_UNSET);
-      if (decision == DECISION_UNSET) continue;
+      constexpr int64_t kUnset = static_cast<int64_t>(WaterDecision::UNSET);
+      int64_t decision = config_value_to_int((*days)[i], kUnset);
+      if (decision == kUnset) continue;
       decisions[DateService::unix_to_date_key(start + static_cast<int64_t>(i) * 86400)] = decision;
     }
   }

@@ -19,9 +19,6 @@ class SaveService {
  public:
   static constexpr int SCHEMA_VERSION = 8;
   static constexpr int START_STATE_VERSION = 1;
-  static constexpr int DECISION_UNSET = 0;
-  static constexpr int DECISION_WATERED = 1;
-  static constexpr int DECISION_DRY = 2;
 
   static constexpr const char* SAVE_FILE_NAME = "sillvane_save.cfg";
 
