@@ -2,7 +2,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/platform/javascript_bridge.h"
+#include "engine/core/javascript_bridge.h"
 #include "game/platform/platform_bridge.h"
 
 namespace sv {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/platform/javascript_bridge.h"
+#include "engine/core/javascript_bridge.h"
 #include "game/platform/platform_bridge.h"
 
 namespace sv {

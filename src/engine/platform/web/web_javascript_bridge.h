@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/platform/javascript_bridge.h"
+#include "engine/core/javascript_bridge.h"
 
 namespace sv {
 
