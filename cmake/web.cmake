@@ -20,6 +20,8 @@ target_include_directories(sillvane_engine SYSTEM PUBLIC ${_sysinc} ${_sysinc}/s
 target_compile_definitions(sillvane_engine PUBLIC SILLVANE_NO_THREADS=1)
 add_library(sillvane_game STATIC ${_game})
 target_link_libraries(sillvane_game PUBLIC sillvane_engine)
+# No source tree in a page: the package at / is the resource folder (web_main.cpp says so).
+target_compile_definitions(sillvane_game PUBLIC SILLVANE_SOURCE_DIR="")
 
 # What the page downloads as one package: pictures, scenes and the font strikes the UI needs.
 # Sounds are fetched one by one beside the page, so a browser fetches only the format it decodes.

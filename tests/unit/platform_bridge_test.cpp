@@ -99,6 +99,7 @@ TEST_F(PlatformBridgeTest, YandexBridgeTalksToThePageObject) {
   EXPECT_EQ(page.calls[0].second.size(), 2u);
   EXPECT_EQ(page.calls[1].first, "SillvaneYandexBridge.registerLanguageCallback");
   EXPECT_EQ(bridge->get_preferred_language(), "tr");
+  EXPECT_EQ(bridge->language(), "tr") << "named during initialize, kept for whoever listens later";
 
   int pauses = 0, resumes = 0;
   std::vector<std::string> languages;
@@ -113,6 +114,7 @@ TEST_F(PlatformBridgeTest, YandexBridgeTalksToThePageObject) {
   EXPECT_EQ(pauses, 1);
   EXPECT_EQ(resumes, 1);
   EXPECT_EQ(languages, std::vector<std::string>{"es"});
+  EXPECT_EQ(bridge->language(), "es");
 
   bridge->game_ready();
   bridge->game_ready();

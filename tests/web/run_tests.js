@@ -108,6 +108,29 @@ const tests = {
     await context.close();
   },
 
+  async 'the platform pause stops play and saves at once; its resume, not a focus gain, brings play back'(browser, base) {
+    const context = await browser.newContext();
+    const { page } = await openGame(context, base, { pageObject: MOCK });
+    await settle(page);
+    const play = () => page.evaluate(() => window.__calls.map((c) => c.name).filter((n) => n.startsWith('gameplay')));
+    const saves = async () => (await calls(page, 'saveCloudSave')).length;
+    const windowEvent = (type) => page.evaluate((t) => window.dispatchEvent(new FocusEvent(t)), type);
+    assert.deepEqual(await play(), ['gameplayStart']);
+
+    const before = await saves();
+    await page.evaluate(() => window.__pause());
+    assert.deepEqual(await play(), ['gameplayStart', 'gameplayStop']);
+    assert.equal(await saves(), before + 1, 'the pause saves and pushes at once');
+    await windowEvent('blur');
+    await windowEvent('focus');
+    await page.waitForTimeout(200);
+    assert.deepEqual(await play(), ['gameplayStart', 'gameplayStop'], 'a focus gain under the platform pause');
+    assert.equal(await saves(), before + 1, 'the blur under the pause saves nothing more');
+    await page.evaluate(() => window.__resume());
+    assert.deepEqual(await play(), ['gameplayStart', 'gameplayStop', 'gameplayStart']);
+    await context.close();
+  },
+
   async 'a page without the page object runs standalone with one warning'(browser, base) {
     const context = await browser.newContext();
     const { page, log } = await openGame(context, base, { pageObject: '' });
@@ -225,12 +248,16 @@ const tests = {
     assert.deepEqual(Object.keys(sdk.handlers).sort(), ['game_api_pause', 'game_api_resume']);
     await page.evaluate(() => { window.__sdk.handlers.game_api_pause(); window.__sdk.handlers.game_api_resume(); });
 
-    // Over the platform's limit nothing is sent.
-    const writes = sdk.calls.filter((c) => c.startsWith('setData')).length;
-    await page.evaluate(() => SillvaneYandexBridge.saveCloudSave('{"pad":"' + 'x'.repeat(200 * 1024) + '"}'));
-    const after = await page.evaluate(() => window.__sdk.calls.filter((c) => c.startsWith('setData')).length);
+    // Over the platform's limit nothing is sent (counted within one task: the resume's own save
+    // lands at the end of a later frame).
+    const [writes, after] = await page.evaluate(() => {
+      const count = () => window.__sdk.calls.filter((c) => c.startsWith('setData')).length;
+      const before = count();
+      SillvaneYandexBridge.saveCloudSave('{"pad":"' + 'x'.repeat(200 * 1024) + '"}');
+      return [before, count()];
+    });
     assert.equal(after, writes);
-    assert.equal(log.filter((l) => l.includes('over the platform limit')).length, 1);
+    assert.equal(log.filter((l) => l.includes('over the platform limit')).length, 1, log.join('\n'));
     assert.deepEqual(log.filter((l) => l.startsWith('PAGEERROR') || l.includes('callback threw')), []);
     await context.close();
   },

@@ -30,6 +30,20 @@ class PlatformBridge {
   virtual void gameplay_stop() {}
   virtual void game_ready() {}
   virtual bool is_available() const { return false; }
+
+  // The last language the platform named ("" before any), also one named during initialize,
+  // before anyone could listen.
+  const std::string& language() const { return language_; }
+
+ protected:
+  // Remembers and emits platform_language_received.
+  void announce_language(const std::string& language) {
+    language_ = language;
+    platform_language_received.emit(language);
+  }
+
+ private:
+  std::string language_;
 };
 
 }  // namespace sv

@@ -12,9 +12,6 @@ namespace sv {
 // Only the browser program hands the services a page, so a page is what marks a browser run.
 PlatformModule::PlatformModule(const EngineServices& services, RoomSteps steps)
     : bridge_(choose_platform_bridge(services.page(), services.page() != nullptr)), steps_(std::move(steps)) {
-  // A language named while the bridge initialized was emitted before anyone listened.
-  language_ = bridge_->get_preferred_language();
-  bridge_->platform_language_received.connect([this](const std::string& language) { language_ = language; });
   bridge_->platform_pause_requested.connect([this] { pause(PauseState::PLATFORM); });
   bridge_->platform_resume_requested.connect([this] { resume(PauseState::PLATFORM); });
 }

@@ -48,8 +48,6 @@ class PlatformModule : public RoomModule {
 
   bool is_paused() const { return pause_state_.is_paused(); }
   PlatformBridge& bridge() { return *bridge_; }
-  // The last language the platform named, "" before any.
-  const std::string& platform_language() const { return language_; }
 
  private:
   void pause(PauseState::Cause cause);
@@ -62,7 +60,6 @@ class PlatformModule : public RoomModule {
   RoomSteps steps_;
   PauseState pause_state_;
   Node* room_ = nullptr;
-  std::string language_;
   bool ready_reported_ = false;
   bool playing_ = false;
   bool menu_open_ = false;

@@ -7,7 +7,7 @@ namespace sv {
 
 class StandalonePlatformBridge : public PlatformBridge {
  public:
-  void initialize() override { platform_language_received.emit(get_preferred_language()); }
+  void initialize() override { announce_language(get_preferred_language()); }
   std::string get_platform_name() const override { return "standalone"; }
   bool is_available() const override { return true; }
 };

@@ -15,14 +15,14 @@ void YandexPlatformBridge::initialize() {
   _register_callbacks();
   _send(SCRIPT_INITIALIZE);
   std::string language = get_preferred_language();
-  if (!language.empty()) platform_language_received.emit(language);
+  if (!language.empty()) announce_language(language);
 }
 
 void YandexPlatformBridge::_register_callbacks() {
   pause_callback_ = page_->create_callback([this](const std::vector<std::string>&) { platform_pause_requested.emit(); });
   resume_callback_ = page_->create_callback([this](const std::vector<std::string>&) { platform_resume_requested.emit(); });
   language_callback_ = page_->create_callback([this](const std::vector<std::string>& args) {
-    if (!args.empty() && !args[0].empty()) platform_language_received.emit(args[0]);
+    if (!args.empty() && !args[0].empty()) announce_language(args[0]);
   });
   if (!page_->has_object(PAGE_OBJECT)) {
     log_warning("YandexPlatformBridge: the page has no SillvaneYandexBridge; no cloud save, platform pause or language");
