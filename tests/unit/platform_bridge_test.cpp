@@ -12,46 +12,13 @@
 #include "game/platform/pause_state.h"
 #include "game/platform/platform_bridge_choice.h"
 #include "game/platform/yandex_platform_bridge.h"
+#include "support/fake_page.h"
 
 using namespace sv;
 
 namespace {
 
-// A page that answers the language and cloud texts and records everything else.
-class FakePage : public JavaScriptBridge {
- public:
-  std::optional<std::string> language = std::string("tr");
-  std::optional<std::string> cloud = std::string("{}");
-  bool has_page_object = true;
-  std::vector<std::string> evaluated;
-  std::vector<std::pair<std::string, std::vector<int>>> calls;
-  std::vector<Callback> callbacks;
-
-  bool eval(const std::string& script) override {
-    evaluated.push_back(script);
-    return true;
-  }
-  std::optional<std::string> eval_string(const std::string& script) override {
-    evaluated.push_back(script);
-    if (script == YandexPlatformBridge::SCRIPT_GET_LANGUAGE) return language;
-    if (script == YandexPlatformBridge::SCRIPT_GET_CLOUD_SAVE) return cloud;
-    return std::nullopt;
-  }
-  int create_callback(Callback callback) override {
-    callbacks.push_back(std::move(callback));
-    return static_cast<int>(callbacks.size()) - 1;
-  }
-  bool has_object(const std::string& name) override { return has_page_object && name == "SillvaneYandexBridge"; }
-  bool call_with_callbacks(const std::string& object, const std::string& method, const std::vector<int>& ids) override {
-    calls.push_back({object + "." + method, ids});
-    return true;
-  }
-  int count(const char* script) const {
-    int n = 0;
-    for (const std::string& s : evaluated) n += s == script;
-    return n;
-  }
-};
+using test::FakePage;
 
 class PlatformBridgeTest : public ::testing::Test {
  protected:
