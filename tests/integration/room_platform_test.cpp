@@ -6,6 +6,7 @@
 
 #include "engine/core/json.h"
 #include "engine/scene/node.h"
+#include "game/platform/platform_module.h"
 #include "game/platform/yandex_platform_bridge.h"
 #include "support/fake_page.h"
 #include "support/room_harness.h"
@@ -128,6 +129,26 @@ TEST(RoomPlatform, PlayResumesOnlyOnceThePlatformPauseAndTheLostFocusHaveBothCle
   h.resume();
   EXPECT_FALSE(h.tree().is_paused());
   EXPECT_EQ(starts(), 3);
+}
+
+TEST(RoomPlatform, AnOpenMenuHoldsPlayStoppedThroughAPauseAndItsResume) {
+  FakePage page;
+  RoomHarness h;
+  h.set_page(&page);
+  h.start();
+  PlatformModule* platform = &h.director().platform();
+  const auto starts = [&] { return page.count(YandexPlatformBridge::SCRIPT_GAMEPLAY_START); };
+  const auto stops = [&] { return page.count(YandexPlatformBridge::SCRIPT_GAMEPLAY_STOP); };
+
+  platform->menu_opened();
+  EXPECT_EQ(stops(), 1);
+  page.platform_pause();
+  page.platform_resume();
+  EXPECT_FALSE(h.tree().is_paused());
+  EXPECT_EQ(starts(), 1) << "no play under the open menu";
+  EXPECT_EQ(stops(), 1);
+  platform->menu_closed();
+  EXPECT_EQ(starts(), 2);
 }
 
 TEST(RoomPlatform, ReadinessIsReportedOnceAtTheEndOfTheFirstFrame) {

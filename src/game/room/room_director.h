@@ -50,6 +50,8 @@ class RoomDirector : public Node {
   // The room's state; exists once start-up has run.
   RoomContext& context() { return *ctx_; }
   const RoomContext& context() const { return *ctx_; }
+  // The hosting platform's module: the menu tells it when it opens and closes.
+  PlatformModule& platform() { return *platform_; }
   // The real date the room was last brought up to.
   const std::string& active_real_date_key() const { return active_real_date_key_; }
   // How many times a day has been applied to the room (logs and tests follow the loop by it).
