@@ -92,6 +92,10 @@ TEST_F(PlatformBridgeTest, YandexBridgeTalksToThePageObject) {
   EXPECT_EQ(page.count(YandexPlatformBridge::SCRIPT_GAMEPLAY_START), 2) << "not deduplicated";
   EXPECT_EQ(page.count(YandexPlatformBridge::SCRIPT_GAMEPLAY_STOP), 1);
   EXPECT_TRUE(warnings.empty());
+
+  // The page keeps its callbacks after the bridge is gone; calling them reaches nothing.
+  bridge.reset();
+  for (auto& callback : page.callbacks) callback({"es"});
 }
 
 TEST_F(PlatformBridgeTest, PageWithoutTheObjectWarnsOnceAndRegistersNothing) {

@@ -19,10 +19,16 @@ void YandexPlatformBridge::initialize() {
 }
 
 void YandexPlatformBridge::_register_callbacks() {
-  pause_callback_ = page_->create_callback([this](const std::vector<std::string>&) { platform_pause_requested.emit(); });
-  resume_callback_ = page_->create_callback([this](const std::vector<std::string>&) { platform_resume_requested.emit(); });
-  language_callback_ = page_->create_callback([this](const std::vector<std::string>& args) {
-    if (!args.empty() && !args[0].empty()) announce_language(args[0]);
+  // The page keeps its callbacks for as long as it lives, longer than this bridge may.
+  std::weak_ptr<int> alive = alive_;
+  pause_callback_ = page_->create_callback([this, alive](const std::vector<std::string>&) {
+    if (!alive.expired()) platform_pause_requested.emit();
+  });
+  resume_callback_ = page_->create_callback([this, alive](const std::vector<std::string>&) {
+    if (!alive.expired()) platform_resume_requested.emit();
+  });
+  language_callback_ = page_->create_callback([this, alive](const std::vector<std::string>& args) {
+    if (!alive.expired() && !args.empty() && !args[0].empty()) announce_language(args[0]);
   });
   if (!page_->has_object(PAGE_OBJECT)) {
     log_warning("YandexPlatformBridge: the page has no SillvaneYandexBridge; no cloud save, platform pause or language");

@@ -3,6 +3,7 @@
 // object or member, so a page without them turns each call into a no-op.
 #pragma once
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "engine/core/javascript_bridge.h"
@@ -68,6 +69,7 @@ class YandexPlatformBridge : public PlatformBridge {
   bool browser_build_;
   bool available_ = false;
   bool ready_sent_ = false;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   int pause_callback_ = -1;
   int resume_callback_ = -1;
   int language_callback_ = -1;

@@ -215,10 +215,12 @@ CareOutcome RoomDirector::request_care(CareAction action) {
 
 // The first step of a pause: what is marked is written, and the file is saved in any case.
 void RoomDirector::save_now() {
+  if (!ctx_) return;
   if (!flush() && !overrides_.debug_fresh_session) write_file(false);
 }
 
 void RoomDirector::refresh_after_resume() {
+  if (!ctx_) return;
   // Focus and platform resumes can arrive in bursts. A clock set backwards is not a burst: the
   // room must follow it rather than wait until the old time comes round again.
   const int64_t now = ctx_->clock.unix_time();
