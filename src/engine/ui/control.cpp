@@ -435,7 +435,7 @@ std::vector<Control*> Control::focusable_controls() {
   // Depth first in tree order.
   std::function<void(Control*)> walk = [&](Control* c) {
     if (!c->is_visible()) return;
-    if (c->focus_mode_ == FOCUS_ALL && c->can_take_focus() && !c->get_visible_rect().empty()) out.push_back(c);
+    if (c->focus_mode_ == FOCUS_ALL && c->can_take_focus()) out.push_back(c);
     for (Control* ch : c->visible_control_children()) walk(ch);
   };
   walk(get_ui_root());

@@ -47,7 +47,7 @@ std::vector<TextLine> wrap_text(const BitmapFont& font, const std::string& text,
         std::size_t sp = para.find(' ', pos);
         std::string word = para.substr(pos, sp == std::string::npos ? std::string::npos : sp - pos);
         pos = sp == std::string::npos ? para.size() + 1 : sp + 1;
-        if (word.empty()) continue;  // runs of spaces collapse at a break
+        if (word.empty()) continue;  // a run of spaces counts as one
         int w = font.measure(word);
         if (line_has_word && line_width + space + w <= max_width) {
           line += ' ';
