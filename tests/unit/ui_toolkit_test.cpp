@@ -6,6 +6,7 @@
 #include "engine/render/canvas_layer.h"
 #include "engine/render/color_rect.h"
 #include "engine/render/compositor.h"
+#include "engine/resources/packed_scene.h"
 #include "engine/resources/resource_paths.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/box_container.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/scroll_container.h"
+#include "engine/ui/ui_types.h"
 
 namespace sv {
 namespace {
@@ -482,6 +484,53 @@ TEST(Theme, VariationsFallBackThroughTheirBaseAndCopiesTakeChanges) {
   EXPECT_TRUE(shipped.load("themes/sillvane_ui_theme.json"));
   EXPECT_FALSE(shipped.fonts().empty());
   EXPECT_EQ(shipped.get_stylebox("normal", "MenuButton")->border_color.to_hex().substr(0, 7), "#263e5f");
+}
+
+// ---- scene descriptions ----------------------------------------------------------------------
+
+TEST(UiTypes, SceneDescriptionsBuildControlsWithTheirProperties) {
+  register_ui_types();
+  auto scene = PackedScene::parse(R"({
+    "type": "Panel", "name": "MenuPanel", "anchors": [0, 0, 0, 1], "offsets": [2, 3, 90, -3],
+    "theme_type_variation": "MenuPanel", "mouse_filter": "stop",
+    "children": [
+      {"type": "VBoxContainer", "name": "MainVBox", "separation": 2, "alignment": "center",
+       "anchors": [0, 0, 1, 1], "children": [
+        {"type": "Label", "name": "CurrentDateLabel", "text": "2026-07-14", "horizontal_alignment": "right",
+         "autowrap": true, "font_size": 3},
+        {"type": "Button", "name": "SettingsButton", "text": "S", "toggle_mode": true, "button_pressed": true,
+         "custom_minimum_size": [27, 8]},
+        {"type": "HSlider", "name": "music_volume", "step": 0.05, "value": 0.4},
+        {"type": "ScrollContainer", "name": "Page", "visible": false}
+      ]}
+    ]})", "test.json");
+  ASSERT_TRUE(scene);
+  std::unique_ptr<Node> root = scene->instantiate();
+  auto* panel = dynamic_cast<Panel*>(root.get());
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->get_offset(Control::SIDE_BOTTOM), -3);
+  EXPECT_EQ(panel->get_anchor(Control::SIDE_BOTTOM), 1.0f);
+  EXPECT_EQ(panel->get_theme_type_variation(), "MenuPanel");
+  auto* box = panel->get_node_as<VBoxContainer>("MainVBox");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->get_separation(), 2);
+  EXPECT_EQ(box->get_alignment(), Control::ALIGN_CENTER);
+  auto* label = panel->get_node_as<Label>("MainVBox/CurrentDateLabel");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->get_text(), "2026-07-14");
+  EXPECT_TRUE(label->has_autowrap());
+  EXPECT_EQ(label->get_horizontal_alignment(), TextAlign::END);
+  EXPECT_EQ(label->get_theme_font_size(), 3);
+  auto* button = panel->get_node_as<Button>("MainVBox/SettingsButton");
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(button->is_toggle_mode() && button->is_pressed());
+  EXPECT_EQ(button->get_custom_minimum_size(), Vec2i(27, 8));
+  auto* slider = panel->get_node_as<HSlider>("MainVBox/music_volume");
+  ASSERT_NE(slider, nullptr);
+  EXPECT_DOUBLE_EQ(slider->get_value(), 0.4);
+  auto* page = panel->get_node_as<ScrollContainer>("MainVBox/Page");
+  ASSERT_NE(page, nullptr);
+  EXPECT_FALSE(page->is_visible());
 }
 
 }  // namespace

@@ -33,7 +33,6 @@ void Button::set_disabled(bool disabled) {
 
 void Button::set_toggle_mode(bool toggle) {
   toggle_mode_ = toggle;
-  if (!toggle) on_ = false;
   queue_redraw();
 }
 
@@ -45,7 +44,8 @@ void Button::set_pressed(bool value) {
 }
 
 void Button::set_pressed_no_signal(bool value) {
-  if (!toggle_mode_ || value == on_) return;
+  // Kept even before toggle mode is on (scene descriptions set properties in any order).
+  if (value == on_) return;
   on_ = value;
   queue_redraw();
 }

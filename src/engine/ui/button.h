@@ -25,7 +25,7 @@ class Button : public Control {
   // The toggle's state; emits toggled when it changes.
   void set_pressed(bool pressed);
   void set_pressed_no_signal(bool pressed);
-  bool is_pressed() const { return on_; }
+  bool is_pressed() const { return toggle_mode_ && on_; }
   // The pointer is held down on the button right now.
   bool is_pressing() const { return pressing_; }
 
