@@ -7,6 +7,7 @@
 #include "engine/render/canvas_item.h"
 #include "engine/resources/node_factory.h"
 #include "engine/resources/scene_loader.h"
+#include "engine/ui/ui_types.h"
 #include "game/room/room_director.h"
 #include "game/window/window_dust_controller.h"
 
@@ -17,6 +18,7 @@ constexpr const char* kRoomScenePath = "ui/sillvane.json";
 }
 
 void register_game_types() {
+  register_ui_types();
   NodeFactory::register_type<RoomDirector>("RoomDirector");
   NodeFactory::register_type<WindowDustController>("WindowDustController");
 }
