@@ -156,6 +156,18 @@ TEST(UiPreview, SamplePanelOverTheRoomInFourLanguagesAndThreeScales) {
       EXPECT_EQ(s.hover->get_draw_mode(), Button::DRAW_HOVER);
     }
   }
+  // The slider with the keyboard focus, after two steps to the right.
+  s.slider->grab_focus();
+  for (int i = 0; i < 2; ++i) {
+    InputEvent right = InputEvent::key_event(Key::RIGHT, true);
+    room.tree().dispatch_input(right);
+  }
+  room.step_frames(1);
+  EXPECT_DOUBLE_EQ(s.slider->get_value(), 0.75);
+  Compositor compositor;
+  Image frame;
+  compositor.compose_frame(room.tree().root(), ViewportMapping::exact(8), frame);
+  ASSERT_TRUE(frame.save_png(std::string(dir) + "/ui_tr_x8_slider_focus.png"));
 }
 
 }  // namespace

@@ -132,6 +132,7 @@ void HSlider::_draw_control(DrawContext& context, const Rect2i& clip) {
   area.draw(context, {0, track_rect.y, gx + g.x / 2, track_h}, clip);
   const StyleBoxFlat& grab = get_theme_stylebox(lit ? "grabber_highlight" : "grabber");
   grab.draw(context, {gx, (size.y - g.y) / 2, g.x, g.y}, clip);
+  if (has_focus()) get_theme_stylebox("focus").draw(context, get_rect(), clip);
 }
 
 bool HSlider::set_property(const std::string& name, const Variant& value) {
