@@ -106,6 +106,7 @@ void apply_texts(Sample& s, UiTextLookup& t) {
   s.title->set_text(t.tr("PAGE_INFO"));
   s.normal->set_text(t.tr("CARE_WATER"));
   s.hover->set_text(t.tr("CARE_WIPE_WINDOW"));
+  s.hover->set_tooltip_text(t.tr("CARE_WINDOW_NEEDS_CLEANING"));
   s.pressed->set_text(t.tr("PAGE_CARE"));
   s.disabled->set_text(t.tr("CARE_REPLANTED_BUTTON"));
   s.focused->set_text(t.tr("UI_CLOSE"));
@@ -142,11 +143,13 @@ TEST(UiPreview, SamplePanelOverTheRoomInFourLanguagesAndThreeScales) {
       s.panel->update_layout();
       // Hover one button with the pointer, focus another, scroll the list a little.
       Rect2i hr = s.hover->get_global_rect();
+      InputEvent away = InputEvent::mouse_motion_event(Vec2(150.0f, 80.0f));
+      room.tree().dispatch_input(away);
       InputEvent motion = InputEvent::mouse_motion_event(Vec2(hr.x + 2.5f, hr.y + 2.5f));
       room.tree().dispatch_input(motion);
       s.focused->grab_focus();
       s.scroll->set_v_scroll(3);
-      room.step_frames(1);
+      room.step_seconds(Control::TOOLTIP_DELAY + 0.1);  // the hover hint shows up
       Compositor compositor;
       Image frame;
       compositor.compose_frame(room.tree().root(), ViewportMapping::exact(scale), frame);

@@ -257,6 +257,42 @@ TEST_F(Ui, FocusMovingIntoAScrolledListBringsTheControlIntoView) {
   EXPECT_EQ(scroll->get_v_scroll(), 0);
 }
 
+TEST_F(Ui, AHintAppearsBesideThePointerAfterARestAndGoesWithIt) {
+  auto* with_hint = add<Button>(root, {10, 10, 20, 8}, "WithHint");
+  with_hint->set_tooltip_text("Показывать часы");
+  auto* plain = add<Button>(root, {40, 10, 20, 8}, "Plain");
+  frame();
+  auto wait = [&](double seconds) {
+    for (double t = 0; t < seconds; t += 0.05) tree.process_frame(0.05);
+  };
+  move({12, 12});
+  wait(Control::TOOLTIP_DELAY / 2);
+  EXPECT_EQ(root->get_tooltip_panel(), nullptr);
+  wait(Control::TOOLTIP_DELAY);
+  Control* hint = root->get_tooltip_panel();
+  ASSERT_NE(hint, nullptr);
+  EXPECT_TRUE(hint->is_visible());
+  EXPECT_EQ(dynamic_cast<Label*>(hint->get_child(0))->get_text(), "Показывать часы");
+  Rect2i r = hint->get_global_rect();
+  EXPECT_EQ(r.position(), Vec2i(14, 17));
+  EXPECT_LE(r.end_x(), Control::CANVAS_W);
+  EXPECT_EQ(root->hit_test({15, 18}), nullptr);  // the hint never takes the pointer
+  with_hint->set_tooltip_text("Show clock");      // a hint on show follows its text
+  EXPECT_EQ(dynamic_cast<Label*>(hint->get_child(0))->get_text(), "Show clock");
+  move({45, 12});
+  EXPECT_FALSE(hint->is_visible());
+  wait(Control::TOOLTIP_DELAY * 2);
+  EXPECT_FALSE(hint->is_visible());  // the plain button has no hint
+  // Leaving before the delay, or pressing, shows nothing.
+  move({12, 12});
+  wait(Control::TOOLTIP_DELAY / 2);
+  click({12, 12}, true);
+  click({12, 12}, false);
+  wait(Control::TOOLTIP_DELAY * 2);
+  EXPECT_FALSE(hint->is_visible());
+  (void)plain;
+}
+
 // ---- slider ----------------------------------------------------------------------------------
 
 TEST(HSlider, SnapsToStepsAndClampsToTheRange) {

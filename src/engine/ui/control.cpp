@@ -6,6 +6,8 @@
 #include <functional>
 
 #include "engine/render/canvas_layer.h"
+#include "engine/ui/label.h"
+#include "engine/ui/panel.h"
 #include "engine/render/variant_conversions.h"
 #include "engine/scene/scene_tree.h"
 
@@ -41,6 +43,7 @@ void Control::set_visible(bool visible) {
     // A hidden control keeps neither hover nor the pointer.
     if (Control* root = get_ui_root(); root->root_state_) {
       RootState& st = *root->root_state_;
+      root->hide_tooltip();
       for (ControlRef* ref : {&st.hover, &st.capture}) {
         for (Node* n = ref->get(); n != nullptr; n = n->get_parent()) {
           if (n == this) {
@@ -420,6 +423,15 @@ void Control::set_hover(Control* c) {
   Control* old = st.hover.get();
   if (old == c) return;
   st.hover = ControlRef(c);
+  hide_tooltip();
+  if (c && !c->tooltip_text_.empty() && is_inside_tree()) {
+    const int serial = st.tooltip_serial;
+    tree()->create_timer(TOOLTIP_DELAY, true)->timeout.connect(
+        [this, serial] {
+          if (root_state().tooltip_serial == serial) show_tooltip();
+        },
+        lifetime());
+  }
   if (old) {
     old->_on_hover_changed();
     old->mouse_exited.emit();
@@ -428,6 +440,71 @@ void Control::set_hover(Control* c) {
     c->_on_hover_changed();
     c->mouse_entered.emit();
   }
+}
+
+Control* Control::get_tooltip_panel() { return root_state().tooltip.get(); }
+
+void Control::set_tooltip_text(const std::string& text) {
+  if (text == tooltip_text_) return;
+  tooltip_text_ = text;
+  // A hint on show follows its new text (a language change, say).
+  Control* root = get_ui_root();
+  Control* panel = root->root_state().tooltip.get();
+  if (panel && panel->is_visible() && root->root_state().hover.get() == this) {
+    if (text.empty()) {
+      root->hide_tooltip();
+    } else {
+      root->show_tooltip();
+    }
+  }
+}
+
+void Control::hide_tooltip() {
+  RootState& st = root_state();
+  ++st.tooltip_serial;  // a pending timer no longer shows anything
+  if (Control* p = st.tooltip.get()) p->hide();
+}
+
+void Control::show_tooltip() {
+  RootState& st = root_state();
+  Control* target = st.hover.get();
+  Node* parent = get_parent();
+  if (target == nullptr || target->tooltip_text_.empty() || parent == nullptr) return;
+  Control* panel = st.tooltip.get();
+  if (panel == nullptr) {
+    // A root of its own beside ours: never clipped, never laid out by our containers.
+    auto made = std::make_unique<Panel>("Tooltip");
+    made->set_theme_type_variation("TooltipPanel");
+    made->set_mouse_filter(MOUSE_FILTER_IGNORE);
+    made->set_process_mode(PROCESS_MODE_ALWAYS);
+    auto* text = made->create_child<Label>("Text");
+    text->set_theme_type_variation("TooltipLabel");
+    text->set_anchors_full_rect();
+    text->set_offset(SIDE_LEFT, 2);
+    text->set_offset(SIDE_TOP, 1);
+    text->set_offset(SIDE_RIGHT, -2);
+    text->set_offset(SIDE_BOTTOM, -1);
+    panel = parent->add_child(std::move(made));
+    st.tooltip = ControlRef(panel);
+  }
+  for (const Control* c = this; c != nullptr; c = parent_control(c)) {
+    if (c->theme_) {
+      if (panel->theme_ != c->theme_) panel->set_theme(c->theme_);
+      break;
+    }
+  }
+  auto* text = dynamic_cast<Label*>(panel->get_child(0));
+  if (text == nullptr) return;
+  text->set_text(target->tooltip_text_);
+  panel->set_layout_scale(root_state().layout_scale);
+  Vec2i need = text->get_combined_minimum_size();
+  const int w = need.x + 4, h = need.y + 2;
+  Vec2i at = st.pointer.floor_to_int();
+  int x = std::clamp(at.x + 2, 0, std::max(0, CANVAS_W - w));
+  int y = at.y + 5 + h <= CANVAS_H ? at.y + 5 : std::max(0, at.y - h - 1);
+  panel->set_rect({x, y, w, h});
+  panel->show();
+  panel->update_layout();
 }
 
 std::vector<Control*> Control::focusable_controls() {
@@ -541,6 +618,8 @@ void Control::handle_pointer(InputEvent& event) {
     captured = nullptr;
   }
   Control* under = hit_test(event.position);
+  st.pointer = event.position;
+  if (event.is_mouse_button() && event.pressed) hide_tooltip();
 
   if (event.is_mouse_motion()) {
     set_hover(captured ? (under == captured ? captured : nullptr) : under);

@@ -97,8 +97,14 @@ class Control : public CanvasItem {
   void grab_focus();
   void release_focus();
   bool is_hovered() const;
-  void set_tooltip_text(const std::string& text) { tooltip_text_ = text; }
+  // The hover hint: shown in a small panel beside the pointer after it rests on the control for
+  // TOOLTIP_DELAY seconds; hidden when the pointer leaves or presses.
+  void set_tooltip_text(const std::string& text);
   const std::string& get_tooltip_text() const { return tooltip_text_; }
+  static constexpr double TOOLTIP_DELAY = 0.6;
+  // The root's hint panel (a sibling of the root, theme types "TooltipPanel" and "TooltipLabel");
+  // nullptr until a hint was first shown.
+  Control* get_tooltip_panel();
 
   // ---- theme ----
   void set_theme(std::shared_ptr<const Theme> theme);
@@ -192,12 +198,17 @@ class Control : public CanvasItem {
     bool in_layout = false;
     bool shift_down = false;
     int layout_scale = 8;
+    ControlRef tooltip;
+    int tooltip_serial = 0;
+    Vec2 pointer;
   };
   RootState& root_state();
   void layout_recursive();
   void handle_pointer(InputEvent& event);
   void handle_key(InputEvent& event);
   void set_hover(Control* c);
+  void show_tooltip();
+  void hide_tooltip();
   void move_focus(Control* to);
   std::vector<Control*> focusable_controls();
   Control* focus_neighbor(Control* from, Key key);

@@ -34,8 +34,8 @@ void StyleBoxFlat::draw(DrawContext& c, const Rect2i& r, const Rect2i& clip) con
   clipped_rect(c, {r.x + cut * bl, r.end_y() - bb, r.w - cut * (bl + br), bb}, clip, border_color);
   clipped_rect(c, {r.x, r.y + bt, bl, r.h - bt - bb}, clip, border_color);
   clipped_rect(c, {r.end_x() - br, r.y + bt, br, r.h - bt - bb}, clip, border_color);
-  if (cut && bl > 0 && bt > 0) {
-    // The notch's inner pixel keeps the frame closed.
+  if (cut && bl > 0 && bt > 0 && r.w - bl - br > 3 && r.h - bt - bb > 3) {
+    // The notch's inner pixel rounds the corner (a small box stays square inside).
     clipped_rect(c, {r.x + bl, r.y + bt, 1, 1}, clip, border_color);
     clipped_rect(c, {r.end_x() - br - 1, r.y + bt, 1, 1}, clip, border_color);
     clipped_rect(c, {r.x + bl, r.end_y() - bb - 1, 1, 1}, clip, border_color);
