@@ -1,3 +1,5 @@
+// The browser build has no SDL2_mixer; its own backend takes this one's place.
+#ifndef __EMSCRIPTEN__
 #include "engine/audio/sdl/sdl_audio_backend.h"
 
 #include <SDL.h>
@@ -253,3 +255,5 @@ void SdlAudioBackend::set_post_mix(PostMixFn fn, void* user) {
 }
 
 }  // namespace sv
+
+#endif  // __EMSCRIPTEN__
