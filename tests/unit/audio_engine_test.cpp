@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 #include "engine/audio/audio_probe.h"
@@ -197,6 +198,7 @@ TEST(AudioStreamPlayer, ALoopWrapsForeverAndPlayReplacesTheVoice) {
 }
 
 TEST(SdlAudioBackend, DecodesOnceAndPlaysOnTheDummyDevice) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);  // never a real sound card from a test
   SdlAudioBackend sdl;
   if (!sdl.open()) GTEST_SKIP() << "no SDL audio driver";
   AudioTempDir dir;
