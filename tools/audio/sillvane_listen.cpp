@@ -59,6 +59,10 @@ int main(int argc, char** argv) {
   {
     sv::RoomAudio audio(server, settings);
     audio.setup_players();
+    // The decodes run on workers; wait for them so the capture starts with the theme.
+    audio.music_player()->stream_length();
+    audio.water_sfx_player()->stream_length();
+    audio.wipe_window_sfx_player()->stream_length();
     sdl->set_post_mix(capture, &cap);
     audio.begin(false);
     const std::size_t bytes_per_second = 44100 * 4;

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -54,7 +55,9 @@ void SDLCALL channel_effect(int channel, void* stream, int len, void*) {
 
 struct SdlAudioBackend::Impl {
   struct Clip {
-    Mix_Chunk* chunk = nullptr;
+    std::shared_future<Mix_Chunk*> decoding;
+    // Null until the decode is collected, and for a file that opened but failed to decode.
+    Mix_Chunk* chunk(){ return decoding.valid() ? decoding.get() : nullptr; }
   };
   struct Voice {
     ClipId clip = INVALID_ID;
@@ -98,7 +101,8 @@ SdlAudioBackend::~SdlAudioBackend() {
   Mix_ChannelFinished(nullptr);
   for (auto& v : impl_->voices)
     if (v.tail) Mix_FreeChunk(v.tail);
-  for (auto& c : impl_->clips) Mix_FreeChunk(c.chunk);
+  for (auto& c : impl_->clips)
+    if (Mix_Chunk* chunk = c.chunk()) Mix_FreeChunk(chunk);
   Mix_CloseAudio();
   Mix_Quit();
   if (impl_->subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -130,25 +134,36 @@ bool SdlAudioBackend::is_open() const { return impl_->open; }
 
 AudioBackend::ClipId SdlAudioBackend::load_clip(const std::string& path) {
   if (!impl_->open) return INVALID_ID;
-  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-  if (!chunk) return INVALID_ID;
-  if (chunk->alen < static_cast<Uint32>(FRAME_BYTES)) {
-    Mix_FreeChunk(chunk);
-    return INVALID_ID;
-  }
-  impl_->clips.push_back({chunk});
+  // Opening the file as music reads only its headers: enough to tell a sound from anything
+  // else. The whole decode (a tenth of a second and more for the theme) then runs on a worker,
+  // so the room's start-up does not stall; the first play waits for it if it has to.
+  Mix_Music* probe = Mix_LoadMUS(path.c_str());
+  if (!probe) return INVALID_ID;
+  Mix_FreeMusic(probe);
+  Impl::Clip clip;
+  clip.decoding = std::async(std::launch::async, [path]() -> Mix_Chunk* {
+                    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+                    if (chunk && chunk->alen < static_cast<Uint32>(FRAME_BYTES)) {
+                      Mix_FreeChunk(chunk);
+                      chunk = nullptr;
+                    }
+                    return chunk;
+                  }).share();
+  impl_->clips.push_back(std::move(clip));
   return static_cast<ClipId>(impl_->clips.size() - 1);
 }
 
 double SdlAudioBackend::clip_length(ClipId clip) const {
   if (clip < 0 || clip >= static_cast<ClipId>(impl_->clips.size())) return 0.0;
-  return static_cast<double>(impl_->clips[clip].chunk->alen / FRAME_BYTES) / RATE;
+  Mix_Chunk* chunk = impl_->clips[clip].chunk();
+  return chunk ? static_cast<double>(chunk->alen / FRAME_BYTES) / RATE : 0.0;
 }
 
 AudioBackend::VoiceId SdlAudioBackend::play(ClipId clip, double from_seconds, bool loop,
                                             double gain) {
   if (!impl_->open || clip < 0 || clip >= static_cast<ClipId>(impl_->clips.size())) return INVALID_ID;
-  Mix_Chunk* chunk = impl_->clips[clip].chunk;
+  Mix_Chunk* chunk = impl_->clips[clip].chunk();
+  if (!chunk) return INVALID_ID;
   const uint32_t frames = chunk->alen / FRAME_BYTES;
   uint32_t start_frame = 0;
   if (from_seconds > 0.0)
@@ -219,7 +234,7 @@ void SdlAudioBackend::set_gain(VoiceId id, double gain) {
 double SdlAudioBackend::position(VoiceId id) const {
   const Impl::Voice* v = impl_->voice(id);
   if (!v) return 0.0;
-  const uint64_t alen = impl_->clips[v->clip].chunk->alen;
+  const uint64_t alen = impl_->clips[v->clip].chunk()->alen;
   uint64_t byte = v->start_byte + g_channels[v->channel].bytes.load();
   byte = v->loop ? byte % alen : std::min(byte, alen);
   return static_cast<double>(byte / FRAME_BYTES) / RATE;
@@ -242,7 +257,7 @@ void SdlAudioBackend::update(double, std::vector<VoiceId>& ended) {
       ch.bytes.store(0);
       v->start_byte = 0;
       Mix_RegisterEffect(c, channel_effect, nullptr, nullptr);
-      if (Mix_PlayChannel(c, impl_->clips[v->clip].chunk, -1) >= 0) continue;
+      if (Mix_PlayChannel(c, impl_->clips[v->clip].chunk(), -1) >= 0) continue;
     }
     impl_->release(*v);
     ended.push_back(id);
