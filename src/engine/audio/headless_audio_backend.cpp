@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/audio/audio_probe.h"
+#include "engine/core/log.h"
+#include "engine/core/strings.h"
 
 namespace sv {
 
@@ -111,6 +113,11 @@ double HeadlessAudioBackend::audible_gain(const std::string& path) const {
 
 void HeadlessAudioBackend::_record(Event::Kind kind, VoiceId voice, double position, double gain,
                                    std::string path) {
+  if (echo_) {
+    static const char* const names[] = {"load", "load failed", "play", "stop", "pause", "unpause", "gain", "end"};
+    log_info(format("Audio: %s %s at %.3f s, gain %.3f", names[static_cast<int>(kind)], path.c_str(),
+                    position, gain));
+  }
   events_.push_back({kind, voice, std::move(path), position, gain});
 }
 

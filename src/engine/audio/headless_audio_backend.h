@@ -40,6 +40,10 @@ class HeadlessAudioBackend : public AudioBackend {
   bool is_active(VoiceId voice) const override;
   void update(double delta, std::vector<VoiceId>& ended) override;
 
+  // Also writes each event as a log line ("Audio: play <path> at 0.000 s, gain 1.000"), so an
+  // end-to-end run can read what would have been heard.
+  void set_echo(bool echo) { echo_ = echo; }
+
   const std::vector<Event>& events() const { return events_; }
   void clear_events() { events_.clear(); }
   // Null for an unknown id.
@@ -60,6 +64,7 @@ class HeadlessAudioBackend : public AudioBackend {
   std::vector<Clip> clips_;
   std::vector<Voice> voices_;
   std::vector<Event> events_;
+  bool echo_ = false;
 };
 
 }  // namespace sv
