@@ -200,6 +200,26 @@ TEST_F(RoomAudioTest, ThePlayersMuteSilencesEffectsAndKeepsTheThemeOffAfterAResu
   EXPECT_NEAR(audio->main_theme_position(), 0.0, 1e-9) << "unmuting starts from the top";
 }
 
+TEST_F(RoomAudioTest, SavedSettingsMoveTheThemeWithTheMute) {
+  test::AudioTempDir dir;
+  SaveService save;
+  save.load_game_from_text("", dir.file("save.cfg"), false, "2026-07-14");
+  save.set_setting("muted", true);
+  audio->begin(false);
+  audio->apply_saved_settings(save);  // a cloud save that mutes
+  EXPECT_FALSE(audio->is_main_theme_playing());
+  save.set_setting("muted", false);
+  save.set_setting("music_volume", 0.5);
+  audio->apply_saved_settings(save);  // and one that unmutes
+  EXPECT_TRUE(audio->is_main_theme_playing());
+  EXPECT_NEAR(heard(audio->music_player()), 0.5, 1e-9);
+
+  SetUp();
+  audio->begin(true);
+  audio->apply_saved_settings(save);
+  EXPECT_FALSE(audio->is_main_theme_playing()) << "the splash still holds the theme back";
+}
+
 TEST_F(RoomAudioTest, AnEffectPlayedAgainStartsOver) {
   audio->play_wipe_window_sfx();
   step(0.3);

@@ -67,8 +67,13 @@ void RoomAudio::set_user_muted(bool muted) {
   settings_.set_user_muted(muted);
   if (muted)
     stop_main_theme();
-  else
+  else if (!startup_reveal_pending_)
     start_main_theme();
+}
+
+void RoomAudio::apply_saved_settings(const SaveService& save) {
+  settings_.load_from(save);
+  set_user_muted(settings_.is_user_muted());
 }
 
 void RoomAudio::pause_for_platform() {

@@ -43,8 +43,13 @@ class RoomAudio {
   void start_main_theme();
   void stop_main_theme();
 
-  // The player's mute from the menu: stores it in the settings, then stops or starts the theme.
+  // The player's mute from the menu: stores it in the settings, then stops or starts the theme
+  // (a theme still waiting for the splash keeps waiting).
   void set_user_muted(bool muted);
+  // The save's audio settings (start-up, and again after a cloud save replaced the file): the
+  // volumes and mute go to the buses, and the theme follows the mute as it does from the menu,
+  // so a cloud save that unmutes brings the music back.
+  void apply_saved_settings(const SaveService& save);
 
   // The platform pause (or lost focus): mutes the buses and pauses the theme where it is. A
   // second pause before the resume does nothing.
