@@ -25,11 +25,19 @@ constexpr int CHANNELS = 2;
 constexpr int FRAME_BYTES = 2 * CHANNELS;  // signed 16-bit
 constexpr int VOICES = 8;
 
+// A gain change, a pause and a stop ramp over about 6 ms instead of jumping: a cut in the
+// middle of a wave is a click.
+constexpr float RAMP_STEP = 1.0f / 256.0f;
+
 // Shared with the audio thread. Only atomics cross between the threads.
 struct Channel {
-  std::atomic<float> gain{1.0f};
-  std::atomic<uint64_t> bytes{0};  // bytes mixed since the voice started
+  std::atomic<float> gain{1.0f};    // the gain to ramp to
+  std::atomic<uint64_t> bytes{0};   // bytes played since the voice started
   std::atomic<bool> finished{false};
+  std::atomic<bool> hold{false};    // fade out: a pause or a stop is on its way
+  std::atomic<bool> held{false};    // faded out; silent until the hold is lifted
+  std::atomic<bool> snap{false};    // a new voice starts at its gain, without a ramp
+  float current = 1.0f;             // audio thread only
 };
 std::array<Channel, VOICES> g_channels;
 
@@ -40,16 +48,32 @@ void SDLCALL on_channel_finished(int channel) {
 void SDLCALL channel_effect(int channel, void* stream, int len, void*) {
   if (channel < 0 || channel >= VOICES) return;
   Channel& c = g_channels[channel];
-  c.bytes.fetch_add(static_cast<uint64_t>(len));
-  const float gain = c.gain.load();
-  if (gain == 1.0f) return;
+  if (c.snap.exchange(false)) c.current = c.gain.load();
+  const bool hold = c.hold.load();
   auto* s = static_cast<int16_t*>(stream);
-  for (int i = 0; i < len / 2; ++i) {
-    const float v = static_cast<float>(s[i]) * gain;
-    s[i] = static_cast<int16_t>(std::clamp(v, -32768.0f, 32767.0f));
+  if (c.held.load()) {
+    if (hold) {
+      // Waiting for the main thread to pause or halt the channel.
+      std::fill(s, s + len / 2, int16_t{0});
+      return;
+    }
+    c.held.store(false);
   }
+  c.bytes.fetch_add(static_cast<uint64_t>(len));
+  const float target = hold ? 0.0f : c.gain.load();
+  if (c.current == target && target == 1.0f) return;
+  for (int i = 0; i + 1 < len / 2; i += CHANNELS) {
+    if (c.current < target)
+      c.current = std::min(target, c.current + RAMP_STEP);
+    else if (c.current > target)
+      c.current = std::max(target, c.current - RAMP_STEP);
+    for (int k = 0; k < CHANNELS; ++k) {
+      const float v = static_cast<float>(s[i + k]) * c.current;
+      s[i + k] = static_cast<int16_t>(std::clamp(v, -32768.0f, 32767.0f));
+    }
+  }
+  if (hold && c.current == 0.0f) c.held.store(true);
 }
-
 
 }  // namespace
 
@@ -65,6 +89,8 @@ struct SdlAudioBackend::Impl {
     uint32_t start_byte = 0;  // where in the clip this voice began
     bool loop = false;
     bool active = false;
+    bool pause_pending = false;  // fading out before Mix_Pause
+    bool paused = false;
     Mix_Chunk* tail = nullptr;  // the part from start_byte on, when it did not start at 0
   };
   bool open = false;
@@ -72,6 +98,9 @@ struct SdlAudioBackend::Impl {
   std::vector<Clip> clips;
   std::vector<Voice> voices;
   std::array<VoiceId, VOICES> channel_voice{};
+  // Channels of stopped voices that are still fading out, and the tail chunks they play.
+  std::array<bool, VOICES> draining{};
+  std::array<Mix_Chunk*, VOICES> draining_tail{};
 
   Voice* voice(VoiceId id) {
     if (id < 0 || id >= static_cast<VoiceId>(voices.size())) return nullptr;
@@ -101,6 +130,8 @@ SdlAudioBackend::~SdlAudioBackend() {
   Mix_ChannelFinished(nullptr);
   for (auto& v : impl_->voices)
     if (v.tail) Mix_FreeChunk(v.tail);
+  for (Mix_Chunk* tail : impl_->draining_tail)
+    if (tail) Mix_FreeChunk(tail);
   for (auto& c : impl_->clips)
     if (Mix_Chunk* chunk = c.chunk()) Mix_FreeChunk(chunk);
   Mix_CloseAudio();
@@ -171,7 +202,7 @@ AudioBackend::VoiceId SdlAudioBackend::play(ClipId clip, double from_seconds, bo
 
   int channel = -1;
   for (int c = 0; c < VOICES; ++c)
-    if (impl_->channel_voice[c] == INVALID_ID && !Mix_Playing(c)) {
+    if (impl_->channel_voice[c] == INVALID_ID && !impl_->draining[c] && !Mix_Playing(c)) {
       channel = c;
       break;
     }
@@ -194,6 +225,9 @@ AudioBackend::VoiceId SdlAudioBackend::play(ClipId clip, double from_seconds, bo
   c.gain.store(static_cast<float>(gain));
   c.bytes.store(0);
   c.finished.store(false);
+  c.hold.store(false);
+  c.held.store(false);
+  c.snap.store(true);
   // The effect goes on while the channel is idle, so no buffer is mixed without it. A looping
   // voice that starts inside the clip plays its tail once; update() then loops the whole clip.
   Mix_RegisterEffect(channel, channel_effect, nullptr, nullptr);
@@ -212,18 +246,34 @@ AudioBackend::VoiceId SdlAudioBackend::play(ClipId clip, double from_seconds, bo
 void SdlAudioBackend::stop(VoiceId id) {
   Impl::Voice* v = impl_->voice(id);
   if (!v) return;
-  Mix_HaltChannel(v->channel);  // runs the finished hook at once; that is not an end
-  g_channels[v->channel].finished.store(false);
+  // The voice is gone at once; its channel fades out and update() halts it.
+  const int c = v->channel;
+  g_channels[c].hold.store(true);
+  impl_->draining[c] = true;
+  impl_->draining_tail[c] = v->tail;
+  v->tail = nullptr;
   impl_->release(*v);
 }
 
 void SdlAudioBackend::set_paused(VoiceId id, bool paused) {
   Impl::Voice* v = impl_->voice(id);
   if (!v) return;
-  if (paused)
-    Mix_Pause(v->channel);
-  else
+  Channel& c = g_channels[v->channel];
+  if (paused) {
+    if (v->paused || v->pause_pending) return;
+    c.hold.store(true);
+    v->pause_pending = true;  // update() pauses the channel once it has faded out
+    return;
+  }
+  if (v->pause_pending) {
+    v->pause_pending = false;
+    c.hold.store(false);
+  } else if (v->paused) {
+    v->paused = false;
+    c.held.store(false);
+    c.hold.store(false);
     Mix_Resume(v->channel);
+  }
 }
 
 void SdlAudioBackend::set_gain(VoiceId id, double gain) {
@@ -245,7 +295,23 @@ bool SdlAudioBackend::is_active(VoiceId id) const { return impl_->voice(id) != n
 void SdlAudioBackend::update(double, std::vector<VoiceId>& ended) {
   if (!impl_->open) return;
   for (int c = 0; c < VOICES; ++c) {
-    if (!g_channels[c].finished.exchange(false)) continue;
+    Channel& ch = g_channels[c];
+    if (impl_->draining[c]) {
+      if (ch.finished.load() || ch.held.load() || Mix_Paused(c) || !Mix_Playing(c)) {
+        Mix_HaltChannel(c);  // runs the finished hook; a stop is not an end
+        ch.finished.store(false);
+        impl_->draining[c] = false;
+        if (impl_->draining_tail[c]) Mix_FreeChunk(impl_->draining_tail[c]);
+        impl_->draining_tail[c] = nullptr;
+      }
+      continue;
+    }
+    if (Impl::Voice* v = impl_->voice(impl_->channel_voice[c]); v && v->pause_pending && ch.held.load()) {
+      Mix_Pause(c);
+      v->pause_pending = false;
+      v->paused = true;
+    }
+    if (!ch.finished.exchange(false)) continue;
     const VoiceId id = impl_->channel_voice[c];
     Impl::Voice* v = impl_->voice(id);
     if (!v) continue;
@@ -253,7 +319,6 @@ void SdlAudioBackend::update(double, std::vector<VoiceId>& ended) {
       // The tail of a looping voice is over: go on with the whole clip, looping.
       Mix_FreeChunk(v->tail);
       v->tail = nullptr;
-      Channel& ch = g_channels[c];
       ch.bytes.store(0);
       v->start_byte = 0;
       Mix_RegisterEffect(c, channel_effect, nullptr, nullptr);
