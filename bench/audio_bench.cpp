@@ -7,7 +7,6 @@
 #include <cstdlib>
 
 #include "engine/audio/sdl/sdl_audio_backend.h"
-#include "engine/resources/resource_paths.h"
 
 namespace {
 
@@ -24,7 +23,7 @@ void run(benchmark::State& state, bool wait_for_decode) {
     }
     const auto start = std::chrono::steady_clock::now();
     sv::AudioBackend::ClipId clips[3];
-    for (int i = 0; i < 3; ++i) clips[i] = sdl.load_clip(sv::resolve_resource_path(kFiles[i]));
+    for (int i = 0; i < 3; ++i) clips[i] = sdl.load_clip((std::string(SILLVANE_SOURCE_DIR) + "/" + kFiles[i]));
     if (wait_for_decode)
       for (auto c : clips) benchmark::DoNotOptimize(sdl.clip_length(c));
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());

@@ -127,12 +127,12 @@ TEST(UiPreview, SamplePanelOverTheRoomInFourLanguagesAndThreeScales) {
   test::RoomHarness room;
   room.start();
   room.step_seconds(0.5);
-  auto theme = std::make_shared<Theme>();
+  auto theme = std::make_shared<Theme>(SILLVANE_SOURCE_DIR);
   ASSERT_TRUE(theme->load("themes/sillvane_ui_theme.json"));
   Sample s = build_sample(room.tree().root(), theme);
 
   TranslationServer translations;
-  ASSERT_EQ(load_ui_catalogues(translations), 4);
+  ASSERT_EQ(load_ui_catalogues(translations, SILLVANE_SOURCE_DIR), 4);
   UiTextLookup lookup(translations);
 
   for (const char* locale : {"ru", "en", "es", "tr"}) {

@@ -11,7 +11,6 @@
 #include "engine/audio/audio_stream_player.h"
 #include "engine/audio/headless_audio_backend.h"
 #include "engine/audio/sdl/sdl_audio_backend.h"
-#include "engine/resources/resource_paths.h"
 #include "support/audio_files.h"
 
 namespace sv {
@@ -109,7 +108,7 @@ TEST(AudioFileChoice, FirstCandidateThatDecodesWins) {
       {"nothing usable", BROKEN, BROKEN, MISSING, ""},
       {"nothing at all", MISSING, MISSING, MISSING, ""},
   };
-  const std::string real_ogg = resolve_resource_path("assets/audio/sfx/wipe_window.ogg");
+  const std::string real_ogg = (std::string(SILLVANE_SOURCE_DIR) + "/" + "assets/audio/sfx/wipe_window.ogg");
   for (const Case& c : cases) {
     AudioTempDir dir;
     auto make = [&](File f, const std::string& name, bool is_ogg) {
@@ -138,7 +137,7 @@ TEST(AudioProbe, ReadsLengthsAndRefusesWhatIsNoSound) {
   EXPECT_FALSE(probe_audio_bytes("").ok);
   EXPECT_FALSE(probe_audio_bytes(test::wav_bytes(1.5).substr(0, 30)).ok) << "header cut short";
   EXPECT_FALSE(probe_audio_bytes("OggS but nothing else").ok);
-  const AudioProbe theme = probe_audio_file(resolve_resource_path("assets/audio/music/main_theme.ogg"));
+  const AudioProbe theme = probe_audio_file((std::string(SILLVANE_SOURCE_DIR) + "/" + "assets/audio/music/main_theme.ogg"));
   ASSERT_TRUE(theme.ok);
   EXPECT_NEAR(theme.length_seconds, 90.0, 0.1);
   EXPECT_EQ(theme.channels, 2);
@@ -205,9 +204,9 @@ TEST(SdlAudioBackend, DecodesOnceAndPlaysOnTheDummyDevice) {
   test::write_not_a_sound(dir.file("bad.ogg"));
   EXPECT_EQ(sdl.load_clip(dir.file("bad.ogg")), AudioBackend::INVALID_ID);
   EXPECT_EQ(sdl.load_clip(dir.file("missing.wav")), AudioBackend::INVALID_ID);
-  const auto clip = sdl.load_clip(resolve_resource_path("assets/audio/sfx/water_plant.ogg"));
+  const auto clip = sdl.load_clip((std::string(SILLVANE_SOURCE_DIR) + "/" + "assets/audio/sfx/water_plant.ogg"));
   ASSERT_NE(clip, AudioBackend::INVALID_ID);
-  const AudioProbe probe = probe_audio_file(resolve_resource_path("assets/audio/sfx/water_plant.ogg"));
+  const AudioProbe probe = probe_audio_file((std::string(SILLVANE_SOURCE_DIR) + "/" + "assets/audio/sfx/water_plant.ogg"));
   EXPECT_NEAR(sdl.clip_length(clip), probe.length_seconds, 0.01);
 
   const auto voice = sdl.play(clip, 0.5, false, 0.5);

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "engine/audio/headless_audio_backend.h"
+#include "engine/core/clock.h"
 #include "engine/core/log.h"
-#include "engine/resources/resource_paths.h"
 #include "game/audio/audio_settings_service.h"
 #include "game/audio/room_audio.h"
 #include "game/persistence/save_service.h"
@@ -77,7 +77,8 @@ TEST(AudioSettingsService, ZeroMutesAndKeepsTheLastDecibelsUntilRaised) {
 
 TEST(AudioSettingsService, RoundTripsThroughTheSave) {
   test::AudioTempDir dir;
-  SaveService save;
+  SystemClock clock;
+  SaveService save(clock);
   save.load_game_from_text("", dir.file("save.cfg"), false, "2026-07-14");
   AudioSettingsService a;  // no server: the values are kept all the same
   a.apply_settings(AudioSettings{0.3, 0.6, 0.9, true});
@@ -100,7 +101,7 @@ class RoomAudioTest : public ::testing::Test {
     backend = b.get();
     server = std::make_unique<AudioServer>(std::move(b));
     settings = std::make_unique<AudioSettingsService>(server.get());
-    audio = std::make_unique<RoomAudio>(*server, *settings);
+    audio = std::make_unique<RoomAudio>(*server, *settings, SILLVANE_SOURCE_DIR);
     audio->setup_players();
     theme = audio->music_player()->stream_path();
   }
@@ -122,12 +123,12 @@ class RoomAudioTest : public ::testing::Test {
 };
 
 TEST_F(RoomAudioTest, ChoosesTheCommittedFilesOnTheirBuses) {
-  EXPECT_EQ(theme, resolve_resource_path("assets/audio/music/main_theme.ogg"));
+  EXPECT_EQ(theme, (std::string(SILLVANE_SOURCE_DIR) + "/" + "assets/audio/music/main_theme.ogg"));
   EXPECT_EQ(audio->music_player()->bus(), "Music");
   EXPECT_TRUE(audio->music_player()->loop());
   EXPECT_EQ(audio->water_sfx_player()->bus(), "SFX");
   EXPECT_EQ(audio->wipe_window_sfx_player()->stream_path(),
-            resolve_resource_path("assets/audio/sfx/wipe_window.ogg"));
+            (std::string(SILLVANE_SOURCE_DIR) + "/" + "assets/audio/sfx/wipe_window.ogg"));
 }
 
 TEST_F(RoomAudioTest, StartsAtOnceWithoutTheSplashAndAfterTheRevealWithIt) {
@@ -202,7 +203,8 @@ TEST_F(RoomAudioTest, ThePlayersMuteSilencesEffectsAndKeepsTheThemeOffAfterAResu
 
 TEST_F(RoomAudioTest, SavedSettingsMoveTheThemeWithTheMute) {
   test::AudioTempDir dir;
-  SaveService save;
+  SystemClock clock;
+  SaveService save(clock);
   save.load_game_from_text("", dir.file("save.cfg"), false, "2026-07-14");
   save.set_setting("muted", true);
   audio->begin(false);
@@ -233,13 +235,12 @@ TEST_F(RoomAudioTest, AnEffectPlayedAgainStartsOver) {
 
 TEST(RoomAudioMissingFiles, SilentPlayersAndAWarningEach) {
   test::AudioTempDir dir;
-  set_resource_root(dir.path());
   int warnings = 0;
   set_log_sink([&](LogLevel level, const std::string&) { warnings += level == LogLevel::Warning; });
   {
     AudioServer server(std::make_unique<HeadlessAudioBackend>());
     AudioSettingsService settings(&server);
-    RoomAudio audio(server, settings);
+    RoomAudio audio(server, settings, dir.path());
     audio.setup_players();
     audio.begin(false);
     audio.play_water_sfx();
@@ -249,7 +250,6 @@ TEST(RoomAudioMissingFiles, SilentPlayersAndAWarningEach) {
     EXPECT_FALSE(audio.music_player()->has_stream());
   }
   set_log_sink(nullptr);
-  set_resource_root("");
   EXPECT_EQ(warnings, 3);
 }
 

@@ -6,7 +6,6 @@
 #include "engine/core/log.h"
 #include "engine/i18n/po_catalogue.h"
 #include "engine/i18n/translation_server.h"
-#include "engine/resources/resource_paths.h"
 #include "game/localization/ui_text_lookup.h"
 
 namespace sv {
@@ -240,11 +239,10 @@ std::set<std::string> placeholders(const std::string& text) {
 }
 
 TEST(UiCatalogues, EveryLanguageCarriesEveryKeyWithTheRussianPlaceholders) {
-  set_resource_root(SILLVANE_SOURCE_DIR);
   std::map<std::string, PoCatalogue> all;
   for (const char* locale : {"ru", "en", "es", "tr"}) {
     PoCatalogue& c = all[locale];
-    ASSERT_TRUE(c.load(resolve_resource_path(std::string("localization/ui.") + locale + ".po"))) << locale;
+    ASSERT_TRUE(c.load(std::string(SILLVANE_SOURCE_DIR) + "/localization/ui." + locale + ".po")) << locale;
     EXPECT_TRUE(c.problems().empty()) << locale << ": " << c.problems().front();
     EXPECT_EQ(c.language(), locale);
   }
@@ -264,7 +262,7 @@ TEST(UiCatalogues, EveryLanguageCarriesEveryKeyWithTheRussianPlaceholders) {
     EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key;
   }
   TranslationServer server;
-  EXPECT_EQ(load_ui_catalogues(server), 4);
+  EXPECT_EQ(load_ui_catalogues(server, SILLVANE_SOURCE_DIR), 4);
   server.set_locale("es");
   EXPECT_EQ(server.translate("PAGE_SETTINGS"), "Ajustes");
 }

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "engine/resources/resource_loader.h"
 #include "engine/core/json.h"
 #include "engine/render/canvas_layer.h"
 #include "engine/render/color_rect.h"
 #include "engine/render/compositor.h"
 #include "engine/resources/packed_scene.h"
-#include "engine/resources/resource_paths.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
@@ -23,9 +23,9 @@ namespace {
 // A tree with one CanvasLayer and a full-canvas root control on it.
 struct Ui : ::testing::Test {
   void SetUp() override {
-    set_resource_root(SILLVANE_SOURCE_DIR);
     auto* layer = tree.root()->create_child<CanvasLayer>("Layer");
     root = layer->create_child<Control>("Root");
+    root->set_theme(Theme::builtin(SILLVANE_SOURCE_DIR));
     root->set_anchors_full_rect();
     root->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
   }
@@ -386,6 +386,7 @@ TEST_F(Ui, WrappedTextFitsItsWidthAndNeverLeavesTheLabelAtAnyScale) {
     SceneTree t;
     auto* layer = t.root()->create_child<CanvasLayer>("Layer");
     auto* box = layer->create_child<VBoxContainer>("Box");
+    box->set_theme(Theme::builtin(SILLVANE_SOURCE_DIR));
     box->set_offset(Control::SIDE_LEFT, 20);
     box->set_offset(Control::SIDE_TOP, 10);
     box->set_offset(Control::SIDE_RIGHT, 60);
@@ -407,6 +408,7 @@ TEST_F(Ui, WrappedTextFitsItsWidthAndNeverLeavesTheLabelAtAnyScale) {
     // A one-line label 2 px high: at small scales the strike is taller than that and is cut
     // at the label's edges.
     auto* small = layer->create_child<Label>("Small");
+    small->set_theme(Theme::builtin(SILLVANE_SOURCE_DIR));
     small->set_offset(Control::SIDE_LEFT, 100);
     small->set_offset(Control::SIDE_TOP, 70);
     small->set_offset(Control::SIDE_RIGHT, 130);
@@ -515,8 +517,7 @@ TEST(Theme, VariationsFallBackThroughTheirBaseAndCopiesTakeChanges) {
   EXPECT_EQ(theme.get_font_size("Fancy"), 3);
   EXPECT_EQ(theme.get_font_size("Button"), 2);
   EXPECT_FALSE(theme.load("themes/no_such_theme.json"));
-  set_resource_root(SILLVANE_SOURCE_DIR);
-  Theme shipped;
+  Theme shipped(SILLVANE_SOURCE_DIR);
   EXPECT_TRUE(shipped.load("themes/sillvane_ui_theme.json"));
   EXPECT_FALSE(shipped.fonts().empty());
   EXPECT_EQ(shipped.get_stylebox("normal", "MenuButton")->border_color.to_hex().substr(0, 7), "#263e5f");
@@ -541,7 +542,7 @@ TEST(UiTypes, SceneDescriptionsBuildControlsWithTheirProperties) {
       ]}
     ]})", "test.json");
   ASSERT_TRUE(scene);
-  std::unique_ptr<Node> root = scene->instantiate();
+  std::unique_ptr<Node> root = scene->instantiate(ResourceLoader(SILLVANE_SOURCE_DIR));
   auto* panel = dynamic_cast<Panel*>(root.get());
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->get_offset(Control::SIDE_BOTTOM), -3);

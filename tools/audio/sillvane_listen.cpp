@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
   sv::AudioSettingsService settings(&server);
   Capture cap;
   {
-    sv::RoomAudio audio(server, settings);
+    sv::RoomAudio audio(server, settings, SILLVANE_SOURCE_DIR);
     audio.setup_players();
     // The decodes run on workers; wait for them so the capture starts with the theme.
     audio.music_player()->stream_length();

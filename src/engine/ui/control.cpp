@@ -8,7 +8,8 @@
 #include "engine/render/canvas_layer.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
-#include "engine/render/variant_conversions.h"
+#include "engine/core/variant_conversions.h"
+#include "engine/core/engine_services.h"
 #include "engine/scene/scene_tree.h"
 
 namespace sv {
@@ -284,8 +285,8 @@ void Control::set_theme(std::shared_ptr<const Theme> theme) {
 const Theme& Control::get_theme() const {
   for (const Control* c = this; c != nullptr; c = parent_control(c))
     if (c->theme_) return *c->theme_;
-  static const std::shared_ptr<const Theme> builtin = Theme::builtin();
-  return *builtin;
+  const SceneTree* t = tree();
+  return *Theme::builtin(t != nullptr ? t->services().resource_dir() : std::string());
 }
 
 void Control::set_theme_type_variation(const std::string& variation) {

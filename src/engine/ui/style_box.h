@@ -1,9 +1,9 @@
 // A flat look: a filled background, a pixel border per side, content margins, and optional cut
 // corners (the corner pixels left out, which reads as a rounded pixel frame).
 #pragma once
-#include "engine/render/color.h"
+#include "engine/core/color.h"
 #include "engine/render/draw_context.h"
-#include "engine/render/rect2i.h"
+#include "engine/core/rect2i.h"
 
 namespace sv {
 

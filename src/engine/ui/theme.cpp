@@ -4,7 +4,6 @@
 #include "engine/core/log.h"
 #include "engine/core/read_file.h"
 #include "engine/core/strings.h"
-#include "engine/resources/resource_paths.h"
 
 namespace sv {
 
@@ -41,7 +40,7 @@ bool read_sides(const Variant& v, int& l, int& t, int& r, int& b) {
 
 }  // namespace
 
-Theme::Theme() : fonts_(std::make_shared<FontSet>()) {
+Theme::Theme(std::string resource_dir) : resource_dir_(std::move(resource_dir)), fonts_(std::make_shared<FontSet>()) {
   // A warm default so a control without a theme file still belongs to the room.
   ThemeType& control = types_["Control"];
   control.colors["font_color"] = Color::from_hex("#263E5F");
@@ -78,15 +77,23 @@ Theme::Theme() : fonts_(std::make_shared<FontSet>()) {
   load_fonts(kDefaultFontDir);
 }
 
-std::shared_ptr<const Theme> Theme::builtin() {
-  static const std::shared_ptr<const Theme> theme = std::make_shared<Theme>();
+// One built-in theme per resource folder, so the fonts are read once.
+std::shared_ptr<const Theme> Theme::builtin(const std::string& resource_dir) {
+  static std::map<std::string, std::shared_ptr<const Theme>> themes;
+  std::shared_ptr<const Theme>& theme = themes[resource_dir];
+  if (!theme) theme = std::make_shared<Theme>(resource_dir);
   return theme;
+}
+
+std::string Theme::resolve(const std::string& path) const {
+  if (path.empty() || path.front() == '/' || resource_dir_.empty()) return path;
+  return resource_dir_ + "/" + path;
 }
 
 void Theme::load_fonts(const std::string& dir) {
   if (dir == font_dir_ && !fonts_->empty()) return;
   auto fonts = std::make_shared<FontSet>();
-  if (fonts->load_directory(resolve_resource_path(dir)) == 0) {
+  if (fonts->load_directory(resolve(dir)) == 0) {
     log_warning(format("Theme: no font strikes in %s; text will not be drawn", dir.c_str()));
   }
   fonts_ = std::move(fonts);
@@ -94,7 +101,7 @@ void Theme::load_fonts(const std::string& dir) {
 }
 
 bool Theme::load(const std::string& path) {
-  std::optional<std::string> text = read_file(resolve_resource_path(path));
+  std::optional<std::string> text = read_file(resolve(path));
   if (!text) {
     log_warning(format("Theme: could not read %s; using the built-in look", path.c_str()));
     return false;

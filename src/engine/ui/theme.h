@@ -23,8 +23,9 @@ struct ThemeType {
 
 class Theme {
  public:
-  // The built-in look (no file needed) with the Terminus strikes of assets/fonts/terminus.
-  Theme();
+  // The built-in look (no file needed) with the Terminus strikes of assets/fonts/terminus under
+  // `resource_dir` (relative paths given to load are read from there too).
+  explicit Theme(std::string resource_dir = {});
 
   // Reads the theme file: {"font_dir": …, "bold": …, "default_font_size": …, "types": {name:
   // {"base": …, "font_size": …, "styles": {…}, "colors": {…}, "constants": {…}}}}. A style is
@@ -47,9 +48,11 @@ class Theme {
   int default_font_size() const { return default_font_size_; }
 
   // The shared built-in theme (fonts loaded once).
-  static std::shared_ptr<const Theme> builtin();
+  static std::shared_ptr<const Theme> builtin(const std::string& resource_dir);
 
  private:
+  std::string resolve(const std::string& path) const;
+  std::string resource_dir_;
   const ThemeType* find_type(const std::string& name) const;
   template <class V>
   const V* walk(const std::string& type, std::map<std::string, V> ThemeType::*field, const std::string& name) const;

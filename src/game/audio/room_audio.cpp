@@ -2,12 +2,11 @@
 
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
-#include "engine/resources/resource_paths.h"
 
 namespace sv {
 
-RoomAudio::RoomAudio(AudioServer& server, AudioSettingsService& settings)
-    : server_(server), settings_(settings) {}
+RoomAudio::RoomAudio(AudioServer& server, AudioSettingsService& settings, std::string resource_dir)
+    : server_(server), settings_(settings), resource_dir_(std::move(resource_dir)) {}
 
 void RoomAudio::setup_players() {
   if (music_) return;
@@ -22,7 +21,7 @@ std::unique_ptr<AudioStreamPlayer> RoomAudio::_make_player(const char* base, con
                                                            bool loop) {
   auto player = std::make_unique<AudioStreamPlayer>(server_, bus);
   player->set_loop(loop);
-  if (!player->set_stream(audio_file_candidates(resolve_resource_path(base))))
+  if (!player->set_stream(audio_file_candidates(resource_dir_.empty() ? std::string(base) : resource_dir_ + "/" + base)))
     log_warning(format("Audio: no playable %s (.ogg, .mp3 or .wav); it stays silent.", base));
   return player;
 }

@@ -23,7 +23,8 @@ class RoomAudio {
   static constexpr const char* WIPE_WINDOW_SFX = "assets/audio/sfx/wipe_window";
 
   // Both must outlive this object.
-  RoomAudio(AudioServer& server, AudioSettingsService& settings);
+  // Sound files are looked up under `resource_dir`.
+  RoomAudio(AudioServer& server, AudioSettingsService& settings, std::string resource_dir);
 
   // Creates the three players once, each with the first of .ogg, .mp3, .wav that decodes
   // (resource paths). A sound without a usable file logs a warning and stays silent.
@@ -84,6 +85,7 @@ class RoomAudio {
   bool music_paused_by_platform_ = false;
   bool platform_paused_ = false;
   bool startup_reveal_pending_ = false;
+  std::string resource_dir_;
 };
 
 }  // namespace sv

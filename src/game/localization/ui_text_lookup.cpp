@@ -4,7 +4,6 @@
 
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
-#include "engine/resources/resource_paths.h"
 
 namespace sv {
 
@@ -131,10 +130,10 @@ std::string UiTextLookup::fill_placeholders(const std::string& text, const std::
   return out;
 }
 
-int load_ui_catalogues(TranslationServer& translations) {
+int load_ui_catalogues(TranslationServer& translations, const std::string& resource_dir) {
   int loaded = 0;
   for (const char* locale : {"ru", "en", "es", "tr"}) {
-    if (translations.load_catalogue(locale, resolve_resource_path(format("localization/ui.%s.po", locale)))) ++loaded;
+    if (translations.load_catalogue(locale, format("%s/localization/ui.%s.po", resource_dir.c_str(), locale))) ++loaded;
   }
   return loaded;
 }

@@ -48,6 +48,6 @@ class UiTextLookup {
 };
 
 // Registers localization/ui.<locale>.po for ru, en, es and tr; returns how many loaded.
-int load_ui_catalogues(TranslationServer& translations);
+int load_ui_catalogues(TranslationServer& translations, const std::string& resource_dir);
 
 }  // namespace sv

@@ -1,4 +1,4 @@
-#include "engine/audio/make_audio_backend.h"
+#include "engine/audio/sdl/make_audio_backend.h"
 
 #include "engine/audio/headless_audio_backend.h"
 #ifndef __EMSCRIPTEN__
