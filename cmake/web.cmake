@@ -12,7 +12,7 @@ foreach(dir nlohmann stb)
 endforeach()
 
 file(GLOB_RECURSE _engine CONFIGURE_DEPENDS src/engine/*.cpp)
-list(FILTER _engine EXCLUDE REGEX "/platform/sdl/")
+list(FILTER _engine EXCLUDE REGEX "/(platform|audio)/sdl/")
 file(GLOB_RECURSE _game CONFIGURE_DEPENDS src/game/*.cpp)
 add_library(sillvane_engine STATIC ${_engine})
 target_include_directories(sillvane_engine PUBLIC src)
@@ -23,16 +23,19 @@ target_link_libraries(sillvane_game PUBLIC sillvane_engine)
 # No source tree in a page: the package at / is the resource folder (web_main.cpp says so).
 target_compile_definitions(sillvane_game PUBLIC SILLVANE_SOURCE_DIR="")
 
-# What the page downloads as one package: pictures, scenes and the font strikes the UI needs.
+# What the page downloads as one package: pictures, scenes, catalogues, the UI theme and the
+# font strikes the UI needs.
 # Sounds are fetched one by one beside the page, so a browser fetches only the format it decodes.
 set(_pack ${CMAKE_BINARY_DIR}/pack)
-file(GLOB_RECURSE _pack_inputs CONFIGURE_DEPENDS assets/room/* assets/branding/* ui/* assets/fonts/terminus/*)
+file(GLOB_RECURSE _pack_inputs CONFIGURE_DEPENDS assets/room/* assets/branding/* ui/* localization/* themes/* assets/fonts/terminus/*)
 add_custom_command(OUTPUT ${_pack}.stamp
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${_pack}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${_pack}/assets ${_pack}/assets/fonts
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${_src}/assets/room ${_pack}/assets/room
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${_src}/assets/branding ${_pack}/assets/branding
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${_src}/ui ${_pack}/ui
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${_src}/localization ${_pack}/localization
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${_src}/themes ${_pack}/themes
   COMMAND python3 ${_src}/tools/web/subset_fonts.py ${_src}/assets/fonts/terminus ${_pack}/assets/fonts/terminus
   COMMAND ${CMAKE_COMMAND} -E touch ${_pack}.stamp
   DEPENDS ${_pack_inputs} ${_src}/tools/web/subset_fonts.py

@@ -11,8 +11,8 @@ rank() {
     core) echo 0 ;;
     i18n | audio | scene) echo 1 ;;
     render) echo 2 ;;
-    ui | resources) echo 3 ;;
-    platform) echo 4 ;;
+    resources) echo 3 ;;
+    ui | platform) echo 4 ;;
     *) echo "" ;;
   esac
 }

@@ -12,6 +12,7 @@
 #include "engine/render/canvas_item.h"
 #include "engine/resources/node_factory.h"
 #include "engine/resources/scene_loader.h"
+#include "engine/ui/ui_types.h"
 #include "game/room/room_director.h"
 #include "game/window_view/window_dust_controller.h"
 
@@ -22,6 +23,7 @@ constexpr const char* kRoomScenePath = "ui/sillvane.json";
 }
 
 void register_game_types() {
+  register_ui_types();
   NodeFactory::register_type<RoomDirector>("RoomDirector");
   NodeFactory::register_type<WindowDustController>("WindowDustController");
 }

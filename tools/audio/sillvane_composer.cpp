@@ -2,8 +2,9 @@
 //
 //   sillvane_composer <audio-dir>
 //
-// writes <audio-dir>/music/main_theme.ogg, <audio-dir>/sfx/water_plant.ogg and
-// <audio-dir>/sfx/wipe_window.ogg, each with a .wav beside it for browsers without Ogg Vorbis.
+// writes <audio-dir>/music/main_theme, <audio-dir>/sfx/water_plant and <audio-dir>/sfx/wipe_window,
+// each as .ogg and as .wav (for players without Ogg Vorbis). The theme's WAV is at half the rate
+// (22.05 kHz), which keeps the file near 8 MB and loses nothing the music box and pad need.
 //
 // Everything is deterministic: noise comes from a seeded PCG32, sines from one table, and the Ogg
 // stream serial is fixed, so the same source always writes the same bytes. The theme is rendered
@@ -637,7 +638,7 @@ struct Track {
   std::vector<std::vector<double>> channels;
   float quality;
   uint32_t serial;
-  bool wav_half_rate;
+  bool half_rate_wav = false;
 };
 
 #ifdef SV_HAVE_VORBIS
@@ -728,14 +729,37 @@ void put_u16(std::FILE* f, uint16_t v) {
   std::fwrite(b, 1, 2, f);
 }
 
-// 16-bit PCM WAV with triangular dither from a seeded generator: the fallback for browsers that
-// cannot decode Ogg Vorbis. Kept small: mono, and the music at half rate (22050 Hz; each output
-// sample is the mean of two, a gentle low-pass before the decimation).
-bool write_wav(const std::filesystem::path& path, const Track& track) {
-  const int step = track.wav_half_rate ? 2 : 1;
-  const uint32_t rate = static_cast<uint32_t>(RATE / step);
-  const uint32_t frames = static_cast<uint32_t>(track.channels[0].size() / step);
-  const uint32_t data_bytes = frames * 2;
+// Half the sample rate: a 47-tap Blackman-windowed half-band low-pass, then every second sample.
+// The taps are literals (no libm) so every machine writes the same bytes, and the filter reads
+// around the end of the signal, so a loop stays seamless.
+std::vector<double> halve_rate(const std::vector<double>& in) {
+  static const double taps[] = {0.315883798406,  -0.099016831950, 0.052465979242, -0.030992063477,
+                                0.018581654022,  -0.010847625758, 0.005996359575, -0.003052237967,
+                                0.001371806503,  -0.000495818851, 0.000104510558};
+  const std::size_t n = in.size();
+  std::vector<double> out(n / 2);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const std::size_t at = 2 * i;
+    double acc = 0.500000939389 * in[at];
+    for (std::size_t k = 0; k < std::size(taps); ++k) {
+      const std::size_t off = 2 * k + 1;
+      acc += taps[k] * (in[(at + off) % n] + in[(at + n - off % n) % n]);
+    }
+    out[i] = acc;
+  }
+  return out;
+}
+
+// 16-bit PCM WAV with triangular dither from a seeded generator.
+bool write_wav(const std::filesystem::path& path, const Track& track, bool half_rate) {
+  std::vector<std::vector<double>> halved;
+  if (half_rate)
+    for (const auto& c : track.channels) halved.push_back(halve_rate(c));
+  const auto& data = half_rate ? halved : track.channels;
+  const uint32_t rate = half_rate ? RATE / 2 : RATE;
+  const uint16_t channels = static_cast<uint16_t>(data.size());
+  const uint32_t frames = static_cast<uint32_t>(data[0].size());
+  const uint32_t data_bytes = frames * channels * 2;
   std::FILE* f = std::fopen(path.string().c_str(), "wb");
   if (!f) return false;
   std::fwrite("RIFF", 1, 4, f);
@@ -743,27 +767,24 @@ bool write_wav(const std::filesystem::path& path, const Track& track) {
   std::fwrite("WAVEfmt ", 1, 8, f);
   put_u32(f, 16);
   put_u16(f, 1);
-  put_u16(f, 1);
+  put_u16(f, channels);
   put_u32(f, rate);
-  put_u32(f, rate * 2);
-  put_u16(f, 2);
+  put_u32(f, rate * channels * 2);
+  put_u16(f, static_cast<uint16_t>(channels * 2));
   put_u16(f, 16);
   std::fwrite("data", 1, 4, f);
   put_u32(f, data_bytes);
   Pcg32 dither(track.serial);
-  const double channels = static_cast<double>(track.channels.size());
   for (uint32_t i = 0; i < frames; ++i) {
-    double sum = 0;
-    for (const auto& c : track.channels)
-      for (int k = 0; k < step; ++k) sum += c[static_cast<std::size_t>(i) * step + k];
-    double v = sum / (channels * step) * 32767.0 + (dither.uniform() - dither.uniform());
-    long sample = std::clamp(std::lround(v), -32768L, 32767L);
-    put_u16(f, static_cast<uint16_t>(static_cast<int16_t>(sample)));
+    for (uint16_t c = 0; c < channels; ++c) {
+      double v = data[c][i] * 32767.0 + (dither.uniform() - dither.uniform());
+      long s = std::clamp(std::lround(v), -32768L, 32767L);
+      put_u16(f, static_cast<uint16_t>(static_cast<int16_t>(s)));
+    }
   }
   return std::fclose(f) == 0;
 }
 
-// The Ogg Vorbis file the game tries first, and the WAV it falls back to.
 bool write_track(const std::filesystem::path& root, const Track& track) {
   std::error_code ec;
   std::filesystem::path base = root / track.relative_path;
@@ -781,12 +802,11 @@ bool write_track(const std::filesystem::path& root, const Track& track) {
 #endif
   std::filesystem::path wav = base;
   wav += ".wav";
-  if (write_wav(wav, track)) {
-    std::printf("%s\n", wav.string().c_str());
-  } else {
+  if (!write_wav(wav, track, track.half_rate_wav)) {
     std::fprintf(stderr, "sillvane_composer: could not write %s\n", wav.string().c_str());
-    ok = false;
+    return false;
   }
+  std::printf("%s\n", wav.string().c_str());
   return ok;
 }
 
@@ -808,8 +828,8 @@ int main(int argc, char** argv) {
 
   std::vector<Track> tracks;
   tracks.push_back({"music/main_theme", "Quiet Windowsill", {std::move(theme.l), std::move(theme.r)}, 0.5f, 0x53564D31, true});
-  tracks.push_back({"sfx/water_plant", "Water the Plant", {std::move(water)}, 0.3f, 0x53565731, false});
-  tracks.push_back({"sfx/wipe_window", "Wipe the Window", {std::move(wipe)}, 0.3f, 0x53565732, false});
+  tracks.push_back({"sfx/water_plant", "Water the Plant", {std::move(water)}, 0.3f, 0x53565731});
+  tracks.push_back({"sfx/wipe_window", "Wipe the Window", {std::move(wipe)}, 0.3f, 0x53565732});
 
   bool ok = true;
   for (const auto& t : tracks) ok = write_track(root, t) && ok;

@@ -1,38 +1,46 @@
-// The smallest audio surface the game needs from a backend: one player per sound, played from a
-// position, paused, stopped, at a volume, telling when it ran to the end. Buses and music rules
-// sit above this.
+// What a sound device has to offer the audio server: decode a file once into a clip, then play
+// voices of it from a position, pause, stop, loop, set a linear gain, and report the voices that
+// reached their end. Everything is called on the main thread; a backend whose device runs on
+// another thread only sets flags there and hands the ends over in update().
+//
+// The desktop backend sits on SDL2_mixer, the headless one records every call; a browser backend
+// maps one to one onto Web Audio (decodeAudioData, a source node started at an offset, a gain
+// node, onended).
 #pragma once
-#include <memory>
+
 #include <string>
 #include <vector>
 
 namespace sv {
 
-class AudioPlayer {
- public:
-  virtual ~AudioPlayer() = default;
-  // Starts (or restarts) from `from_seconds`. A sound still decoding starts once it is ready.
-  virtual void play(double from_seconds) = 0;
-  // Stops and remembers the position (get_position keeps it).
-  virtual void pause() = 0;
-  virtual void stop() = 0;
-  // Linear gain, 0 silent, 1 as recorded.
-  virtual void set_volume(double linear) = 0;
-  virtual double get_position() const = 0;
-  virtual bool is_playing() const = 0;
-  // True once after playback ran to its end (not after stop or pause).
-  virtual bool take_finished() = 0;
-};
-
 class AudioBackend {
  public:
-  virtual ~AudioBackend() = default;
-  // A player for the first candidate the backend can open and decode, tried in order (the
-  // game passes .ogg, .mp3, .wav of one sound). Never null; a sound that opens nowhere is silent.
-  virtual std::unique_ptr<AudioPlayer> open(const std::vector<std::string>& candidates) = 0;
-};
+  using ClipId = int;
+  using VoiceId = int;
+  static constexpr int INVALID_ID = -1;
 
-// The candidates of a sound path without extension: ".ogg", ".mp3", ".wav".
-std::vector<std::string> audio_candidates(const std::string& path_without_extension);
+  virtual ~AudioBackend() = default;
+
+  // Decodes the whole file. INVALID_ID when it is missing or does not decode (nothing logged:
+  // the caller decides whether that is worth a warning).
+  virtual ClipId load_clip(const std::string& path) = 0;
+  virtual double clip_length(ClipId clip) const = 0;
+
+  // Starts a voice at `from_seconds` (clamped into the clip). A looping voice never ends: it
+  // wraps to the start. INVALID_ID when the device cannot play it.
+  virtual VoiceId play(ClipId clip, double from_seconds, bool loop, double gain) = 0;
+  // Stopping reports no end.
+  virtual void stop(VoiceId voice) = 0;
+  virtual void set_paused(VoiceId voice, bool paused) = 0;
+  virtual void set_gain(VoiceId voice, double gain) = 0;
+  // Seconds into the clip; 0 for a voice that is gone.
+  virtual double position(VoiceId voice) const = 0;
+  // Playing or paused, not yet ended or stopped.
+  virtual bool is_active(VoiceId voice) const = 0;
+
+  // Once a frame. `delta` is the frame's time (a real device ignores it and goes by its own
+  // clock). Appends the voices that ended since the last call.
+  virtual void update(double delta, std::vector<VoiceId>& ended) = 0;
+};
 
 }  // namespace sv

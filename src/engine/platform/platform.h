@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio_backend.h"
 #include "engine/core/javascript_bridge.h"
 #include "engine/core/window_control.h"
 #include "engine/render/image.h"
@@ -57,8 +56,6 @@ class Platform : public WindowControl {
 
   // The page of a browser build; null elsewhere.
   virtual JavaScriptBridge* javascript_bridge() { return nullptr; }
-  // Sound output; null where the backend has none of its own.
-  virtual AudioBackend* audio() { return nullptr; }
 
  private:
   bool quit_requested_ = false;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/clock.h"
+#include "engine/i18n/translation_server.h"
 #include "game/calendar/year_state_schedule.h"
 #include "game/plant/plant_state.h"
 #include "game/plant/plant_topiary_controller.h"
@@ -54,6 +55,8 @@ struct RoomContext {
   const Clock& clock;
   // The game's resource folder: every picture a module loads comes through it.
   ResourceLoader resources;
+  // The interface texts of the four languages; the language choice sets its locale.
+  TranslationServer translations;
   DeveloperOverrides& overrides;
 
   // ---- models ----

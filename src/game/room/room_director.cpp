@@ -8,6 +8,7 @@
 #include "engine/resources/resource_loader.h"
 #include "engine/scene/scene_tree.h"
 #include "game/debug/developer_tools_module.h"
+#include "game/localization/ui_text_lookup.h"
 #include "game/persistence/save_service.h"
 #include "game/plant_view/plant_view_module.h"
 #include "game/platform/platform_module.h"
@@ -89,6 +90,7 @@ void RoomDirector::build_context() {
   ctx_ = std::make_unique<RoomContext>(*save_, room_clock, ResourceLoader(services.resource_dir()), overrides_);
   ctx_->stats = StatisticsRecord::from_dict(save_->get_stats());
   ctx_->window_dust.load_data(save_->get_window_dust_data(), today, save_->get_year_seed());
+  load_ui_catalogues(ctx_->translations, services.resource_dir());
   ctx_->topiary_asset_exists = [loader = ctx_->resources](const std::string& path) { return loader.exists(path); };
 }
 

@@ -154,7 +154,7 @@ EM_JS(void, sv_audio_close, (int id), {
   delete A.players[id];
 });
 
-class WebAudioPlayer : public AudioPlayer {
+class WebAudioPlayer : public WebSound {
  public:
   explicit WebAudioPlayer(int id) : id_(id) {}
   ~WebAudioPlayer() override { sv_audio_close(id_); }
@@ -172,9 +172,9 @@ class WebAudioPlayer : public AudioPlayer {
 
 }  // namespace
 
-void WebAudioBackend::install_unlock() { sv_audio_install_unlock(); }
+void WebAudio::install_unlock() { sv_audio_install_unlock(); }
 
-std::unique_ptr<AudioPlayer> WebAudioBackend::open(const std::vector<std::string>& candidates) {
+std::unique_ptr<WebSound> WebAudio::open(const std::vector<std::string>& candidates) {
   std::string joined;
   for (const std::string& c : candidates) {
     if (!joined.empty()) joined.push_back('\n');
@@ -184,6 +184,10 @@ std::unique_ptr<AudioPlayer> WebAudioBackend::open(const std::vector<std::string
   const int id = next_id_++;
   sv_audio_open(id, joined.c_str());
   return std::make_unique<WebAudioPlayer>(id);
+}
+
+std::vector<std::string> WebAudio::candidates(const std::string& base) {
+  return {base + ".ogg", base + ".mp3", base + ".wav"};
 }
 
 }  // namespace sv

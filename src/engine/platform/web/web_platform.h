@@ -30,7 +30,7 @@ class WebPlatform : public Platform {
   void present(const Image& frame) override;
   double monotonic_seconds() const override;
   JavaScriptBridge* javascript_bridge() override { return &page_; }
-  AudioBackend* audio() override { return &audio_; }
+  WebAudio& audio() { return audio_; }
 
   // Copies the data folder to IndexedDB (coalesced); open() hooks it to every finished file.
   void store_files();
@@ -51,7 +51,7 @@ class WebPlatform : public Platform {
 
   std::vector<PlatformEvent> events_;
   WebJavaScriptBridge page_;
-  WebAudioBackend audio_;
+  WebAudio audio_;
   bool visible_ = true;
   bool focused_ = true;
   bool reported_focus_ = true;

@@ -1,0 +1,339 @@
+// The browser build has no SDL2_mixer; its own backend takes this one's place.
+#ifndef __EMSCRIPTEN__
+#include "engine/audio/sdl/sdl_audio_backend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <future>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/strings.h"
+
+namespace sv {
+
+namespace {
+
+constexpr int RATE = 44100;
+constexpr int CHANNELS = 2;
+constexpr int FRAME_BYTES = 2 * CHANNELS;  // signed 16-bit
+constexpr int VOICES = 8;
+
+// A gain change, a pause and a stop ramp over about 6 ms instead of jumping: a cut in the
+// middle of a wave is a click.
+constexpr float RAMP_STEP = 1.0f / 256.0f;
+
+// Shared with the audio thread. Only atomics cross between the threads.
+struct Channel {
+  std::atomic<float> gain{1.0f};    // the gain to ramp to
+  std::atomic<uint64_t> bytes{0};   // bytes played since the voice started
+  std::atomic<bool> finished{false};
+  std::atomic<bool> hold{false};    // fade out: a pause or a stop is on its way
+  std::atomic<bool> held{false};    // faded out; silent until the hold is lifted
+  std::atomic<bool> snap{false};    // a new voice starts at its gain, without a ramp
+  float current = 1.0f;             // audio thread only
+};
+std::array<Channel, VOICES> g_channels;
+
+void SDLCALL on_channel_finished(int channel) {
+  if (channel >= 0 && channel < VOICES) g_channels[channel].finished.store(true);
+}
+
+void SDLCALL channel_effect(int channel, void* stream, int len, void*) {
+  if (channel < 0 || channel >= VOICES) return;
+  Channel& c = g_channels[channel];
+  if (c.snap.exchange(false)) c.current = c.gain.load();
+  const bool hold = c.hold.load();
+  auto* s = static_cast<int16_t*>(stream);
+  if (c.held.load()) {
+    if (hold) {
+      // Waiting for the main thread to pause or halt the channel.
+      std::fill(s, s + len / 2, int16_t{0});
+      return;
+    }
+    c.held.store(false);
+  }
+  c.bytes.fetch_add(static_cast<uint64_t>(len));
+  const float target = hold ? 0.0f : c.gain.load();
+  if (c.current == target && target == 1.0f) return;
+  for (int i = 0; i + 1 < len / 2; i += CHANNELS) {
+    if (c.current < target)
+      c.current = std::min(target, c.current + RAMP_STEP);
+    else if (c.current > target)
+      c.current = std::max(target, c.current - RAMP_STEP);
+    for (int k = 0; k < CHANNELS; ++k) {
+      const float v = static_cast<float>(s[i + k]) * c.current;
+      s[i + k] = static_cast<int16_t>(std::clamp(v, -32768.0f, 32767.0f));
+    }
+  }
+  if (hold && c.current == 0.0f) c.held.store(true);
+}
+
+}  // namespace
+
+struct SdlAudioBackend::Impl {
+  struct Clip {
+    std::shared_future<Mix_Chunk*> decoding;
+    // Null until the decode is collected, and for a file that opened but failed to decode.
+    Mix_Chunk* chunk(){ return decoding.valid() ? decoding.get() : nullptr; }
+  };
+  struct Voice {
+    ClipId clip = INVALID_ID;
+    int channel = -1;
+    uint32_t start_byte = 0;  // where in the clip this voice began
+    bool loop = false;
+    bool active = false;
+    bool pause_pending = false;  // fading out before Mix_Pause
+    bool paused = false;
+    Mix_Chunk* tail = nullptr;  // the part from start_byte on, when it did not start at 0
+  };
+  bool open = false;
+  bool subsystem = false;
+  std::vector<Clip> clips;
+  std::vector<Voice> voices;
+  std::array<VoiceId, VOICES> channel_voice{};
+  // Channels of stopped voices that are still fading out, and the tail chunks they play.
+  std::array<bool, VOICES> draining{};
+  std::array<Mix_Chunk*, VOICES> draining_tail{};
+
+  Voice* voice(VoiceId id) {
+    if (id < 0 || id >= static_cast<VoiceId>(voices.size())) return nullptr;
+    Voice& v = voices[id];
+    return v.active ? &v : nullptr;
+  }
+  const Voice* voice(VoiceId id) const { return const_cast<Impl*>(this)->voice(id); }
+
+  void release(Voice& v) {
+    v.active = false;
+    if (v.channel >= 0) channel_voice[v.channel] = INVALID_ID;
+    if (v.tail) {
+      Mix_FreeChunk(v.tail);
+      v.tail = nullptr;
+    }
+  }
+};
+
+SdlAudioBackend::SdlAudioBackend() : impl_(std::make_unique<Impl>()) {
+  impl_->channel_voice.fill(INVALID_ID);
+}
+
+SdlAudioBackend::~SdlAudioBackend() {
+  if (!impl_->open) return;
+  Mix_SetPostMix(nullptr, nullptr);
+  Mix_HaltChannel(-1);
+  Mix_ChannelFinished(nullptr);
+  for (auto& v : impl_->voices)
+    if (v.tail) Mix_FreeChunk(v.tail);
+  for (Mix_Chunk* tail : impl_->draining_tail)
+    if (tail) Mix_FreeChunk(tail);
+  for (auto& c : impl_->clips)
+    if (Mix_Chunk* chunk = c.chunk()) Mix_FreeChunk(chunk);
+  Mix_CloseAudio();
+  Mix_Quit();
+  if (impl_->subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudioBackend::open() {
+  if (impl_->open) return true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    log_warning(format("Audio: no audio device (%s); the game stays silent.", SDL_GetError()));
+    return false;
+  }
+  impl_->subsystem = true;
+  Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+  // No allowed changes: SDL converts to the device, so the effect always sees 16-bit stereo.
+  if (Mix_OpenAudioDevice(RATE, AUDIO_S16SYS, CHANNELS, 1024, nullptr, 0) != 0) {
+    log_warning(format("Audio: could not open the audio device (%s); the game stays silent.",
+                       Mix_GetError()));
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    impl_->subsystem = false;
+    return false;
+  }
+  Mix_AllocateChannels(VOICES);
+  Mix_ChannelFinished(on_channel_finished);
+  impl_->open = true;
+  return true;
+}
+
+bool SdlAudioBackend::is_open() const { return impl_->open; }
+
+AudioBackend::ClipId SdlAudioBackend::load_clip(const std::string& path) {
+  if (!impl_->open) return INVALID_ID;
+  // Opening the file as music reads only its headers: enough to tell a sound from anything
+  // else. The whole decode (a tenth of a second and more for the theme) then runs on a worker,
+  // so the room's start-up does not stall; the first play waits for it if it has to.
+  Mix_Music* probe = Mix_LoadMUS(path.c_str());
+  if (!probe) return INVALID_ID;
+  Mix_FreeMusic(probe);
+  Impl::Clip clip;
+  clip.decoding = std::async(std::launch::async, [path]() -> Mix_Chunk* {
+                    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+                    if (chunk && chunk->alen < static_cast<Uint32>(FRAME_BYTES)) {
+                      Mix_FreeChunk(chunk);
+                      chunk = nullptr;
+                    }
+                    return chunk;
+                  }).share();
+  impl_->clips.push_back(std::move(clip));
+  return static_cast<ClipId>(impl_->clips.size() - 1);
+}
+
+double SdlAudioBackend::clip_length(ClipId clip) const {
+  if (clip < 0 || clip >= static_cast<ClipId>(impl_->clips.size())) return 0.0;
+  Mix_Chunk* chunk = impl_->clips[clip].chunk();
+  return chunk ? static_cast<double>(chunk->alen / FRAME_BYTES) / RATE : 0.0;
+}
+
+AudioBackend::VoiceId SdlAudioBackend::play(ClipId clip, double from_seconds, bool loop,
+                                            double gain) {
+  if (!impl_->open || clip < 0 || clip >= static_cast<ClipId>(impl_->clips.size())) return INVALID_ID;
+  Mix_Chunk* chunk = impl_->clips[clip].chunk();
+  if (!chunk) return INVALID_ID;
+  const uint32_t frames = chunk->alen / FRAME_BYTES;
+  uint32_t start_frame = 0;
+  if (from_seconds > 0.0)
+    start_frame = static_cast<uint32_t>(std::min<double>(from_seconds * RATE, frames - 1));
+
+  int channel = -1;
+  for (int c = 0; c < VOICES; ++c)
+    if (impl_->channel_voice[c] == INVALID_ID && !impl_->draining[c] && !Mix_Playing(c)) {
+      channel = c;
+      break;
+    }
+  if (channel < 0) return INVALID_ID;
+
+  Impl::Voice v;
+  v.clip = clip;
+  v.channel = channel;
+  v.start_byte = start_frame * FRAME_BYTES;
+  v.loop = loop;
+  v.active = true;
+  Mix_Chunk* source = chunk;
+  if (v.start_byte > 0) {
+    // A chunk over the same samples from the offset on; it owns no memory of its own.
+    v.tail = Mix_QuickLoad_RAW(chunk->abuf + v.start_byte, chunk->alen - v.start_byte);
+    if (!v.tail) return INVALID_ID;
+    source = v.tail;
+  }
+  Channel& c = g_channels[channel];
+  c.gain.store(static_cast<float>(gain));
+  c.bytes.store(0);
+  c.finished.store(false);
+  c.hold.store(false);
+  c.held.store(false);
+  c.snap.store(true);
+  // The effect goes on while the channel is idle, so no buffer is mixed without it. A looping
+  // voice that starts inside the clip plays its tail once; update() then loops the whole clip.
+  Mix_RegisterEffect(channel, channel_effect, nullptr, nullptr);
+  Mix_Volume(channel, MIX_MAX_VOLUME);
+  if (Mix_PlayChannel(channel, source, loop && !v.tail ? -1 : 0) < 0) {
+    Mix_UnregisterAllEffects(channel);
+    if (v.tail) Mix_FreeChunk(v.tail);
+    return INVALID_ID;
+  }
+  impl_->voices.push_back(v);
+  const auto id = static_cast<VoiceId>(impl_->voices.size() - 1);
+  impl_->channel_voice[channel] = id;
+  return id;
+}
+
+void SdlAudioBackend::stop(VoiceId id) {
+  Impl::Voice* v = impl_->voice(id);
+  if (!v) return;
+  // The voice is gone at once; its channel fades out and update() halts it.
+  const int c = v->channel;
+  g_channels[c].hold.store(true);
+  impl_->draining[c] = true;
+  impl_->draining_tail[c] = v->tail;
+  v->tail = nullptr;
+  impl_->release(*v);
+}
+
+void SdlAudioBackend::set_paused(VoiceId id, bool paused) {
+  Impl::Voice* v = impl_->voice(id);
+  if (!v) return;
+  Channel& c = g_channels[v->channel];
+  if (paused) {
+    if (v->paused || v->pause_pending) return;
+    c.hold.store(true);
+    v->pause_pending = true;  // update() pauses the channel once it has faded out
+    return;
+  }
+  if (v->pause_pending) {
+    v->pause_pending = false;
+    c.hold.store(false);
+  } else if (v->paused) {
+    v->paused = false;
+    c.held.store(false);
+    c.hold.store(false);
+    Mix_Resume(v->channel);
+  }
+}
+
+void SdlAudioBackend::set_gain(VoiceId id, double gain) {
+  Impl::Voice* v = impl_->voice(id);
+  if (v) g_channels[v->channel].gain.store(static_cast<float>(gain));
+}
+
+double SdlAudioBackend::position(VoiceId id) const {
+  const Impl::Voice* v = impl_->voice(id);
+  if (!v) return 0.0;
+  const uint64_t alen = impl_->clips[v->clip].chunk()->alen;
+  uint64_t byte = v->start_byte + g_channels[v->channel].bytes.load();
+  byte = v->loop ? byte % alen : std::min(byte, alen);
+  return static_cast<double>(byte / FRAME_BYTES) / RATE;
+}
+
+bool SdlAudioBackend::is_active(VoiceId id) const { return impl_->voice(id) != nullptr; }
+
+void SdlAudioBackend::update(double, std::vector<VoiceId>& ended) {
+  if (!impl_->open) return;
+  for (int c = 0; c < VOICES; ++c) {
+    Channel& ch = g_channels[c];
+    if (impl_->draining[c]) {
+      if (ch.finished.load() || ch.held.load() || Mix_Paused(c) || !Mix_Playing(c)) {
+        Mix_HaltChannel(c);  // runs the finished hook; a stop is not an end
+        ch.finished.store(false);
+        impl_->draining[c] = false;
+        if (impl_->draining_tail[c]) Mix_FreeChunk(impl_->draining_tail[c]);
+        impl_->draining_tail[c] = nullptr;
+      }
+      continue;
+    }
+    if (Impl::Voice* v = impl_->voice(impl_->channel_voice[c]); v && v->pause_pending && ch.held.load()) {
+      Mix_Pause(c);
+      v->pause_pending = false;
+      v->paused = true;
+    }
+    if (!ch.finished.exchange(false)) continue;
+    const VoiceId id = impl_->channel_voice[c];
+    Impl::Voice* v = impl_->voice(id);
+    if (!v) continue;
+    if (v->loop && v->tail) {
+      // The tail of a looping voice is over: go on with the whole clip, looping.
+      Mix_FreeChunk(v->tail);
+      v->tail = nullptr;
+      ch.bytes.store(0);
+      v->start_byte = 0;
+      Mix_RegisterEffect(c, channel_effect, nullptr, nullptr);
+      if (Mix_PlayChannel(c, impl_->clips[v->clip].chunk(), -1) >= 0) continue;
+    }
+    impl_->release(*v);
+    ended.push_back(id);
+  }
+}
+
+void SdlAudioBackend::set_post_mix(PostMixFn fn, void* user) {
+  // The mixer swaps the hook under its own audio lock.
+  if (impl_->open) Mix_SetPostMix(fn, user);
+}
+
+}  // namespace sv
+
+#endif  // __EMSCRIPTEN__

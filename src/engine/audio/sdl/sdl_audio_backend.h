@@ -1,0 +1,44 @@
+// The desktop backend on SDL2_mixer. Each clip is decoded once into PCM (Ogg, MP3 or WAV), on a
+// worker thread after a quick header check, and every voice is a mixer channel. The mixer runs on the audio thread: the per-channel effect
+// there scales the samples by the voice's gain and counts the bytes played (the position), and
+// the channel-finished hook only raises a flag that update() collects on the main thread.
+#pragma once
+
+#include <memory>
+
+#include "engine/audio/audio_backend.h"
+
+namespace sv {
+
+class SdlAudioBackend : public AudioBackend {
+ public:
+  SdlAudioBackend();
+  ~SdlAudioBackend() override;
+
+  // Opens the device (44.1 kHz, 16-bit stereo). False, logged, when there is none; the backend
+  // then loads nothing and stays silent.
+  bool open();
+  bool is_open() const;
+
+  ClipId load_clip(const std::string& path) override;
+  double clip_length(ClipId clip) const override;
+  VoiceId play(ClipId clip, double from_seconds, bool loop, double gain) override;
+  void stop(VoiceId voice) override;
+  void set_paused(VoiceId voice, bool paused) override;
+  void set_gain(VoiceId voice, double gain) override;
+  double position(VoiceId voice) const override;
+  bool is_active(VoiceId voice) const override;
+  void update(double delta, std::vector<VoiceId>& ended) override;
+
+  // Called on the audio thread with every mixed buffer (signed 16-bit stereo), for recording
+  // what is heard. Null removes it.
+  using PostMixFn = void (*)(void* user, unsigned char* stream, int len);
+  void set_post_mix(PostMixFn fn, void* user);
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace sv

@@ -1,0 +1,225 @@
+// The audio layer: bus arithmetic, the file choice, and what a player does over time, read
+// back from the recording headless backend; plus the SDL2_mixer backend on the dummy driver.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/audio/audio_probe.h"
+#include "engine/audio/audio_server.h"
+#include "engine/audio/audio_stream_player.h"
+#include "engine/audio/headless_audio_backend.h"
+#include "engine/audio/sdl/sdl_audio_backend.h"
+#include "support/audio_files.h"
+
+namespace sv {
+namespace {
+
+using test::AudioTempDir;
+
+struct Rig {
+  HeadlessAudioBackend* backend;
+  std::unique_ptr<AudioServer> server;
+  Rig() {
+    auto b = std::make_unique<HeadlessAudioBackend>();
+    backend = b.get();
+    server = std::make_unique<AudioServer>(std::move(b));
+    server->add_bus("Music");
+    server->add_bus("SFX");
+  }
+  void step(double seconds) {
+    for (int i = 0; i < static_cast<int>(std::lround(seconds * 60)); ++i) server->update(1.0 / 60);
+  }
+};
+
+TEST(AudioBuses, GainIsEveryBusOnTheWayToMasterAndNothingWhenOneIsMuted) {
+  struct Case {
+    const char* name;
+    double master_db, music_db;
+    bool master_mute, music_mute;
+    const char* player_bus;
+    double expected;
+  };
+  const double half = std::pow(10.0, -6.0 / 20.0);
+  const Case cases[] = {
+      {"all at 0 dB", 0, 0, false, false, "Music", 1.0},
+      {"music -6 dB", 0, -6, false, false, "Music", half},
+      {"both -6 dB multiply", -6, -6, false, false, "Music", half * half},
+      {"master muted silences music", 0, 0, true, false, "Music", 0.0},
+      {"music muted", 0, 0, false, true, "Music", 0.0},
+      {"music muted leaves SFX", -6, 0, false, true, "SFX", half},
+      {"unknown bus goes through master", -6, -20, false, false, "Nowhere", half},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.server->set_bus_volume_db("Master", c.master_db);
+    rig.server->set_bus_volume_db("Music", c.music_db);
+    rig.server->set_bus_mute("Master", c.master_mute);
+    rig.server->set_bus_mute("Music", c.music_mute);
+    AudioStreamPlayer p(*rig.server, c.player_bus);
+    EXPECT_NEAR(p.effective_gain(), c.expected, 1e-9) << c.name;
+  }
+}
+
+TEST(AudioBuses, DecibelConversionsAndMissingBuses) {
+  EXPECT_NEAR(linear_to_db(0.5), -6.0206, 1e-4);
+  EXPECT_DOUBLE_EQ(linear_to_db(1.0), 0.0);
+  EXPECT_EQ(linear_to_db(0.0), -80.0);
+  EXPECT_NEAR(db_to_linear(linear_to_db(0.25)), 0.25, 1e-12);
+
+  Rig rig;
+  EXPECT_TRUE(rig.server->has_bus("Master"));
+  EXPECT_FALSE(rig.server->has_bus("Voice"));
+  rig.server->set_bus_volume_db("Voice", -12);
+  rig.server->set_bus_mute("Voice", true);
+  EXPECT_FALSE(rig.server->has_bus("Voice"));
+  EXPECT_EQ(rig.server->get_bus_volume_db("Voice"), 0.0);
+  EXPECT_FALSE(rig.server->is_bus_mute("Voice"));
+}
+
+TEST(AudioBuses, APlayingVoiceFollowsBusChanges) {
+  AudioTempDir dir;
+  test::write_wav(dir.file("tone.wav"), 2.0);
+  Rig rig;
+  AudioStreamPlayer p(*rig.server, "Music");
+  ASSERT_TRUE(p.set_stream({dir.file("tone.wav")}));
+  p.play();
+  rig.server->set_bus_volume_db("Music", linear_to_db(0.5));
+  EXPECT_NEAR(rig.backend->audible_gain(dir.file("tone.wav")), 0.5, 1e-9);
+  rig.server->set_bus_mute("Master", true);
+  EXPECT_EQ(rig.backend->audible_gain(dir.file("tone.wav")), 0.0);
+  rig.server->set_bus_mute("Master", false);
+  EXPECT_NEAR(rig.backend->audible_gain(dir.file("tone.wav")), 0.5, 1e-9);
+}
+
+TEST(AudioFileChoice, FirstCandidateThatDecodesWins) {
+  enum File { MISSING, GOOD, BROKEN };
+  struct Case {
+    const char* name;
+    File ogg, mp3, wav;  // no MP3 encoder at hand: an MP3 is missing or broken
+    const char* chosen;  // "" for no sound
+  };
+  const Case cases[] = {
+      {"ogg first", GOOD, BROKEN, GOOD, "s.ogg"},
+      {"missing ogg falls to wav", MISSING, MISSING, GOOD, "s.wav"},
+      {"broken ogg counts as missing", BROKEN, MISSING, GOOD, "s.wav"},
+      {"broken mp3 is skipped too", MISSING, BROKEN, GOOD, "s.wav"},
+      {"nothing usable", BROKEN, BROKEN, MISSING, ""},
+      {"nothing at all", MISSING, MISSING, MISSING, ""},
+  };
+  const std::string real_ogg = (std::string(SILLVANE_SOURCE_DIR) + "/" + "assets/audio/sfx/wipe_window.ogg");
+  for (const Case& c : cases) {
+    AudioTempDir dir;
+    auto make = [&](File f, const std::string& name, bool is_ogg) {
+      if (f == BROKEN) test::write_not_a_sound(dir.file(name));
+      if (f == GOOD && is_ogg) std::filesystem::copy_file(real_ogg, dir.file(name));
+      if (f == GOOD && !is_ogg) test::write_wav(dir.file(name), 0.5);
+    };
+    make(c.ogg, "s.ogg", true);
+    make(c.mp3, "s.mp3", false);
+    make(c.wav, "s.wav", false);
+    Rig rig;
+    AudioStreamPlayer p(*rig.server, "SFX");
+    const bool ok = p.set_stream(audio_file_candidates(dir.file("s")));
+    const std::string want = *c.chosen ? dir.file(c.chosen) : "";
+    EXPECT_EQ(ok, !want.empty()) << c.name;
+    EXPECT_EQ(p.stream_path(), want) << c.name;
+    // Without a sound every call is harmless and nothing plays.
+    p.play();
+    EXPECT_EQ(p.is_playing(), ok) << c.name;
+    EXPECT_EQ(rig.backend->active_voices().size(), ok ? 1u : 0u) << c.name;
+  }
+}
+
+TEST(AudioProbe, ReadsLengthsAndRefusesWhatIsNoSound) {
+  EXPECT_NEAR(probe_audio_bytes(test::wav_bytes(1.5)).length_seconds, 1.5, 1e-9);
+  EXPECT_FALSE(probe_audio_bytes("").ok);
+  EXPECT_FALSE(probe_audio_bytes(test::wav_bytes(1.5).substr(0, 30)).ok) << "header cut short";
+  EXPECT_FALSE(probe_audio_bytes("OggS but nothing else").ok);
+  const AudioProbe theme = probe_audio_file((std::string(SILLVANE_SOURCE_DIR) + "/" + "assets/audio/music/main_theme.ogg"));
+  ASSERT_TRUE(theme.ok);
+  EXPECT_NEAR(theme.length_seconds, 90.0, 0.1);
+  EXPECT_EQ(theme.channels, 2);
+}
+
+TEST(AudioStreamPlayer, PlaysFromAPositionPausesInPlaceAndReportsTheEndOnce) {
+  AudioTempDir dir;
+  test::write_wav(dir.file("clip.wav"), 3.0);
+  Rig rig;
+  AudioStreamPlayer p(*rig.server, "Music");
+  ASSERT_TRUE(p.set_stream({dir.file("clip.wav")}));
+  EXPECT_NEAR(p.stream_length(), 3.0, 1e-9);
+  int ends = 0;
+  p.on_finished = [&] { ++ends; };
+
+  p.play(1.0);
+  rig.step(0.5);
+  EXPECT_NEAR(p.get_playback_position(), 1.5, 1e-6);
+  p.set_stream_paused(true);
+  EXPECT_FALSE(p.is_playing());
+  EXPECT_EQ(rig.backend->audible_gain(dir.file("clip.wav")), 0.0);
+  rig.step(5.0);
+  EXPECT_NEAR(p.get_playback_position(), 1.5, 1e-6) << "a paused voice keeps its place";
+  EXPECT_EQ(ends, 0);
+  p.set_stream_paused(false);
+  rig.step(1.0);
+  EXPECT_NEAR(p.get_playback_position(), 2.5, 1e-6);
+  rig.step(1.0);
+  EXPECT_EQ(ends, 1);
+  EXPECT_FALSE(p.is_playing());
+  rig.step(1.0);
+  EXPECT_EQ(ends, 1);
+
+  p.play();
+  p.stop();
+  rig.step(4.0);
+  EXPECT_EQ(ends, 1) << "a stop is not an end";
+}
+
+TEST(AudioStreamPlayer, ALoopWrapsForeverAndPlayReplacesTheVoice) {
+  AudioTempDir dir;
+  test::write_wav(dir.file("loop.wav"), 2.0);
+  Rig rig;
+  AudioStreamPlayer p(*rig.server, "Music");
+  ASSERT_TRUE(p.set_stream({dir.file("loop.wav")}));
+  p.set_loop(true);
+  int ends = 0;
+  p.on_finished = [&] { ++ends; };
+  p.play();
+  rig.step(7.0);
+  EXPECT_TRUE(p.is_playing());
+  EXPECT_NEAR(p.get_playback_position(), 1.0, 1e-6);
+  EXPECT_EQ(ends, 0);
+  p.play();
+  EXPECT_EQ(rig.backend->active_voices().size(), 1u);
+  EXPECT_NEAR(p.get_playback_position(), 0.0, 1e-9);
+}
+
+TEST(SdlAudioBackend, DecodesOnceAndPlaysOnTheDummyDevice) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);  // never a real sound card from a test
+  SdlAudioBackend sdl;
+  if (!sdl.open()) GTEST_SKIP() << "no SDL audio driver";
+  AudioTempDir dir;
+  test::write_not_a_sound(dir.file("bad.ogg"));
+  EXPECT_EQ(sdl.load_clip(dir.file("bad.ogg")), AudioBackend::INVALID_ID);
+  EXPECT_EQ(sdl.load_clip(dir.file("missing.wav")), AudioBackend::INVALID_ID);
+  const auto clip = sdl.load_clip((std::string(SILLVANE_SOURCE_DIR) + "/" + "assets/audio/sfx/water_plant.ogg"));
+  ASSERT_NE(clip, AudioBackend::INVALID_ID);
+  const AudioProbe probe = probe_audio_file((std::string(SILLVANE_SOURCE_DIR) + "/" + "assets/audio/sfx/water_plant.ogg"));
+  EXPECT_NEAR(sdl.clip_length(clip), probe.length_seconds, 0.01);
+
+  const auto voice = sdl.play(clip, 0.5, false, 0.5);
+  ASSERT_NE(voice, AudioBackend::INVALID_ID);
+  EXPECT_TRUE(sdl.is_active(voice));
+  EXPECT_GE(sdl.position(voice), 0.5 - 1e-3);
+  sdl.set_paused(voice, true);
+  sdl.stop(voice);
+  EXPECT_FALSE(sdl.is_active(voice));
+  std::vector<AudioBackend::VoiceId> ended;
+  sdl.update(0.0, ended);
+  EXPECT_TRUE(ended.empty()) << "a stop is not an end";
+}
+
+}  // namespace
+}  // namespace sv
