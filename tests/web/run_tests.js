@@ -171,27 +171,27 @@ const tests = {
       return p;
     }, s);
     // A missing file and a file that is not sound come before the playable one.
-    await page.evaluate(([a, b]) => { sv_audio_open(901, a); sv_audio_open(902, b); },
+    await page.evaluate(([a, b]) => { window.__a = _sv_web_sound_open(a); window.__b = _sv_web_sound_open(b); },
       [await text('assets/audio/sfx/none.ogg\nindex.html\nassets/audio/sfx/water_plant.wav'),
        await text('assets/audio/sfx/water_plant.ogg\nassets/audio/sfx/water_plant.wav')]);
-    await page.waitForFunction(() => Module.svAudio.players[901].buffer && Module.svAudio.players[902].buffer);
-    assert.equal(await page.evaluate(() => Module.svAudio.players[901].path), 'assets/audio/sfx/water_plant.wav');
-    assert.equal(await page.evaluate(() => Module.svAudio.players[902].path), 'assets/audio/sfx/water_plant.ogg');
+    await page.waitForFunction(() => Module.svAudio.players[__a].buffer && Module.svAudio.players[__b].buffer);
+    assert.equal(await page.evaluate(() => Module.svAudio.players[__a].path), 'assets/audio/sfx/water_plant.wav');
+    assert.equal(await page.evaluate(() => Module.svAudio.players[__b].path), 'assets/audio/sfx/water_plant.ogg');
 
-    await page.evaluate(() => sv_audio_play(901, 0.9));
-    assert.equal(await page.evaluate(() => sv_audio_playing(901)), 1);
-    await page.waitForFunction(() => sv_audio_take_finished(901) === 1, null, { timeout: 10000 });
-    assert.equal(await page.evaluate(() => sv_audio_playing(901)), 0);
-    assert.equal(await page.evaluate(() => sv_audio_take_finished(901)), 0, 'the end is told once');
+    await page.evaluate(() => sv_audio_play(__a, 0.9));
+    assert.equal(await page.evaluate(() => sv_audio_playing(__a)), 1);
+    await page.waitForFunction(() => sv_audio_take_finished(__a) === 1, null, { timeout: 10000 });
+    assert.equal(await page.evaluate(() => sv_audio_playing(__a)), 0);
+    assert.equal(await page.evaluate(() => sv_audio_take_finished(__a)), 0, 'the end is told once');
 
-    await page.evaluate(() => sv_audio_play(902, 0.2));
-    await page.waitForFunction(() => sv_audio_position(902) > 0.3, null, { timeout: 10000 });
-    await page.evaluate(() => sv_audio_pause(902));
-    const at = await page.evaluate(() => sv_audio_position(902));
+    await page.evaluate(() => sv_audio_play(__b, 0.2));
+    await page.waitForFunction(() => sv_audio_position(__b) > 0.3, null, { timeout: 10000 });
+    await page.evaluate(() => sv_audio_pause(__b));
+    const at = await page.evaluate(() => sv_audio_position(__b));
     assert.ok(at > 0.3 && at < 1.15, 'paused at ' + at);
     await page.waitForTimeout(200);
-    assert.equal(await page.evaluate(() => sv_audio_position(902)), at, 'a paused sound keeps its place');
-    assert.equal(await page.evaluate(() => sv_audio_take_finished(902)), 0, 'a pause is not an end');
+    assert.equal(await page.evaluate(() => sv_audio_position(__b)), at, 'a paused sound keeps its place');
+    assert.equal(await page.evaluate(() => sv_audio_take_finished(__b)), 0, 'a pause is not an end');
     assert.equal(log.filter((l) => l.includes('no playable file')).length, 0);
     await context.close();
   },

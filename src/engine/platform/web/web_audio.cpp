@@ -2,6 +2,10 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace sv {
 
 namespace {
@@ -154,6 +158,9 @@ EM_JS(void, sv_audio_close, (int id), {
   delete A.players[id];
 });
 
+// One counter for every WebAudio: the page keeps all players in one table.
+int g_next_sound_id = 1;
+
 class WebAudioPlayer : public WebSound {
  public:
   explicit WebAudioPlayer(int id) : id_(id) {}
@@ -181,13 +188,30 @@ std::unique_ptr<WebSound> WebAudio::open(const std::vector<std::string>& candida
     // Page-relative: the game may be served from any folder, so a resource root of "/" is dropped.
     joined += c.empty() || c[0] != '/' ? c : c.substr(1);
   }
-  const int id = next_id_++;
+  const int id = g_next_sound_id++;
   sv_audio_open(id, joined.c_str());
   return std::make_unique<WebAudioPlayer>(id);
 }
 
 std::vector<std::string> WebAudio::candidates(const std::string& base) {
   return {base + ".ogg", base + ".mp3", base + ".wav"};
+}
+
+// The page may open a sound of its own by newline-separated candidates (the browser tests do);
+// it lives as long as the page. Returns the player's id in Module.svAudio.players.
+extern "C" EMSCRIPTEN_KEEPALIVE int sv_web_sound_open(const char* joined) {
+  static WebAudio page_audio;
+  static std::vector<std::unique_ptr<WebSound>> page_sounds;
+  std::vector<std::string> candidates;
+  const std::string text = joined != nullptr ? joined : "";
+  for (std::size_t start = 0; start <= text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    candidates.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  const int id = g_next_sound_id;
+  page_sounds.push_back(page_audio.open(candidates));
+  return id;
 }
 
 }  // namespace sv

@@ -35,9 +35,6 @@ class WebAudio {
   static std::vector<std::string> candidates(const std::string& path_without_extension);
   // Listens for the first gesture; called once by the platform.
   void install_unlock();
-
- private:
-  int next_id_ = 1;
 };
 
 }  // namespace sv
