@@ -7,6 +7,10 @@
 #include "engine/render/canvas_item.h"
 #include "engine/resources/node_factory.h"
 #include "engine/resources/scene_loader.h"
+#include "game/plant_view/leaf_fall_controller.h"
+#include "game/plant_view/plant_death_controller.h"
+#include "game/plant_view/plant_sprout_controller.h"
+#include "game/plant_view/plant_topiary_display.h"
 #include "game/room/room_director.h"
 #include "game/window/window_dust_controller.h"
 
@@ -19,6 +23,10 @@ constexpr const char* kRoomScenePath = "ui/sillvane.json";
 void register_game_types() {
   NodeFactory::register_type<RoomDirector>("RoomDirector");
   NodeFactory::register_type<WindowDustController>("WindowDustController");
+  NodeFactory::register_type<PlantSproutController>("PlantSproutController");
+  NodeFactory::register_type<PlantTopiaryDisplay>("PlantTopiaryDisplay");
+  NodeFactory::register_type<PlantDeathController>("PlantDeathController");
+  NodeFactory::register_type<LeafFallController>("LeafFallController");
 }
 
 std::unique_ptr<Node> create_main_scene(const GameOptions& options) {
