@@ -91,7 +91,9 @@ TEST(PlantDeath, ReleaseRateAndDurationBySnapshot) {
     }
     EXPECT_LE(empty_at, c.empties_by) << c.what;
     EXPECT_GE(empty_at, c.empties_by - 0.3) << c.what;
-    if (c.max_fallen >= 0) EXPECT_EQ(max_falling, c.max_fallen) << c.what;
+    if (c.max_fallen >= 0) {
+      EXPECT_EQ(max_falling, c.max_fallen) << c.what;
+    }
     EXPECT_EQ(events, 1) << c.what;
     EXPECT_EQ(d.get_state(), Death::DeathAnimationState::FINISHED) << c.what;
     EXPECT_EQ(d.get_falling_pixel_count(), 0);
@@ -108,8 +110,12 @@ TEST(PlantDeath, TopStripeEmptiesFirstAndFoliageGoesFirstWithinAStripe) {
   for (const PlantPixel& p : q) {
     const int stripe = p.position.y / 10;
     ASSERT_GE(stripe, prev_stripe) << "a lower stripe started before the one above emptied";
-    if (stripe == prev_stripe && !prev_leaf) EXPECT_FALSE(p.is_leaf) << "foliage after other pixels";
-    if (stripe != prev_stripe) EXPECT_TRUE(p.is_leaf);
+    if (stripe == prev_stripe && !prev_leaf) {
+      EXPECT_FALSE(p.is_leaf) << "foliage after other pixels";
+    }
+    if (stripe != prev_stripe) {
+      EXPECT_TRUE(p.is_leaf);
+    }
     prev_stripe = stripe;
     prev_leaf = p.is_leaf;
   }

@@ -75,8 +75,7 @@ TEST(PlantSprout, DrynessBendsThinsAndBrowns) {
   for (std::size_t i = 0; i < dry2.size(); ++i) {
     const Vec2i h = healthy[i].position;
     const int dx = dry2[i].position.x - h.x;
-    if (h.y < 12) EXPECT_EQ(dx, (i % 3 == 0) ? -1 : 1) << i;
-    else EXPECT_EQ(dx, 0) << i;
+    EXPECT_EQ(dx, h.y < 12 ? ((i % 3 == 0) ? -1 : 1) : 0) << i;
     EXPECT_EQ(dry2[i].position.y, h.y) << i;
     EXPECT_NE(dry2[i].color, healthy[i].color) << "darkened towards brown: " << i;
   }
