@@ -128,14 +128,17 @@ TEST(PlantViewPreview, WritesPicturesOfEveryView) {
 
   // A drying adult with leaves in the air.
   p.hide_all();
-  TintAnalysis dry = PlantPaletteAnalyzer::build_tinted_texture(flower(12), 5);
+  TintAnalysis dry = PlantPaletteAnalyzer::build_tinted_texture(flower(12), 3);
   p.plant->set_texture(dry.texture);
   p.plant->show();
   p.leaves->seed_rng(4);
-  p.leaves->configure(dry.leaf_sources, 5, true);
+  p.leaves->configure(dry.leaf_sources, 5, true);  // level 5 timing for a quick picture
   for (int f = 0; f < 600 && p.leaves->get_falling_count() < 3; ++f) p.h.step_frames(1);
   p.h.step_frames(40);
   p.shoot("adult_leaf_fall");
+  p.save("adult_leaf_fall_crop", upscale(p.canvas().get_region(plant_box), 12));
+  for (const LeafFallController::FallingLeaf& l : p.leaves->get_leaves())
+    std::printf("leaf at %.1f, %.1f\n", l.position.x, l.position.y);
 
   // The crumble of the largest plant.
   p.hide_all();
