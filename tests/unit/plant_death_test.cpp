@@ -71,6 +71,8 @@ TEST(PlantDeath, ReleaseRateAndDurationBySnapshot) {
       {"70 pixels over 7 s", block(20, 10, 10, 7), 10.0, 7.1, -1},
       {"5 pixels at the minimum rate", block(20, 10, 5, 1), 1.0, 5.1, -1},
       {"a sprout in 1.4 s, three of it fall", block(30, 8, 2, 7, "SPROUT"), 10.0, 1.5, 3},
+      // Seven pixels a frame at 60 fps: a fixed cap of three a frame would take 17 s.
+      {"3000 pixels still in 7 s", block(0, 0, 150, 20), 3000.0 / 7.0, 7.1, -1},
   };
   for (const Case& c : cases) {
     Death d;
