@@ -91,6 +91,7 @@ PlantViewChoice PlantViewChooser::choose(const PlantState& s, const PlantViewInp
     c.view = PlantView::SPROUT;
   } else {
     c.view = PlantView::ADULT;
+    c.adult_stage = std::clamp(s.plant_stage, 1, PlantState::ADULT_TEXTURE_COUNT);
   }
   set_leaves(c, s);
   return c;

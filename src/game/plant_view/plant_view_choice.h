@@ -60,7 +60,7 @@ struct PlantViewChoice {
   int growth_stage = 0;
   int dry_days = 0;
   int tint_level = 0;
-  int adult_stage = 0;  // 1-15
+  int adult_stage = 0;  // 1-15: flower_%02d of the adult view or of the crumble
   std::string topiary_id;
 
   LeafFallMode leaf_fall = LeafFallMode::STOP_AND_CLEAR;
