@@ -11,7 +11,7 @@
 namespace {
 
 sv::TextureRef flower(const char* name) {
-  return sv::ResourceLoader::load_texture(std::string("assets/room/sillvane/plant/") + name);
+  return sv::ResourceLoader(SILLVANE_SOURCE_DIR).load_texture(std::string("assets/room/sillvane/plant/") + name);
 }
 
 void BM_TintFlower15Level4(benchmark::State& state) {

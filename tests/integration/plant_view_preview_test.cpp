@@ -32,7 +32,7 @@ Image upscale(const Image& src, int s) {
 TextureRef flower(int n) {
   char path[64];
   std::snprintf(path, sizeof path, "assets/room/sillvane/plant/flower_%02d.png", n);
-  return ResourceLoader::load_texture(path);
+  return ResourceLoader(SILLVANE_SOURCE_DIR).load_texture(path);
 }
 
 struct Preview {

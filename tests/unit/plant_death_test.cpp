@@ -168,7 +168,7 @@ TEST(PlantDeath, EveryShippedAdultPictureEmptiesOnTimeAt60Fps) {
   for (int stage = 1; stage <= 15; ++stage) {
     char path[64];
     std::snprintf(path, sizeof path, "assets/room/sillvane/plant/flower_%02d.png", stage);
-    TextureRef tex = ResourceLoader::load_texture(path);
+    TextureRef tex = ResourceLoader(SILLVANE_SOURCE_DIR).load_texture(path);
     ASSERT_TRUE(tex) << path;
     for (int level : {0, 5}) {
       PlantVisualSnapshot snap{PlantPaletteAnalyzer::build_tinted_texture(tex, level).all_plant_pixels, "ADULT"};

@@ -16,7 +16,7 @@ namespace {
 
 using Sprout = PlantSproutController;
 
-TextureRef flower_01() { return ResourceLoader::load_texture("assets/room/sillvane/plant/flower_01.png"); }
+TextureRef flower_01() { return ResourceLoader(SILLVANE_SOURCE_DIR).load_texture("assets/room/sillvane/plant/flower_01.png"); }
 
 std::vector<Vec2i> positions(const std::vector<PlantPixel>& px) {
   std::vector<Vec2i> out;

@@ -29,6 +29,7 @@ struct LogCapture {
 
 TEST(TopiaryDisplay, EveryShippedShapeShowsItsPictureAtTheOrigin) {
   PlantTopiaryDisplay t;
+  t.set_texture_source(PlantTopiaryDisplay::source_from(ResourceLoader(SILLVANE_SOURCE_DIR)));
   t._ready();
   ASSERT_NE(t.get_sprite(), nullptr);
   EXPECT_FALSE(t.get_sprite()->is_visible());

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/render/color.h"
+#include "engine/core/color.h"
 #include "engine/render/image.h"
 #include "engine/render/texture.h"
 #include "game/plant_view/plant_pixels.h"

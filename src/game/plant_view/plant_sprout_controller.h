@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/render/canvas_item.h"
-#include "engine/render/color.h"
+#include "engine/core/color.h"
 #include "engine/render/texture.h"
-#include "engine/render/vec2.h"
+#include "engine/core/vec2.h"
 #include "game/plant_view/plant_pixels.h"
 
 namespace sv {

@@ -8,21 +8,25 @@
 namespace sv {
 
 namespace {
-TextureRef load_if_present(const std::string& path) {
-  if (path.empty() || !ResourceLoader::exists(path)) return nullptr;
-  return ResourceLoader::load_texture(path);
-}
+TextureRef no_picture(const std::string&) { return nullptr; }
 }  // namespace
+
+PlantTopiaryDisplay::TextureSource PlantTopiaryDisplay::source_from(ResourceLoader loader) {
+  return [loader = std::move(loader)](const std::string& path) -> TextureRef {
+    if (path.empty() || !loader.exists(path)) return nullptr;
+    return loader.load_texture(path);
+  };
+}
 
 PlantTopiaryDisplay::PlantTopiaryDisplay() : PlantTopiaryDisplay("PlantTopiaryController") {}
 
 PlantTopiaryDisplay::PlantTopiaryDisplay(std::string name)
-    : CanvasItem(std::move(name)), texture_source_(load_if_present) {
+    : CanvasItem(std::move(name)), texture_source_(no_picture) {
   set_process(false);
 }
 
 void PlantTopiaryDisplay::set_texture_source(TextureSource source) {
-  texture_source_ = source ? std::move(source) : TextureSource(load_if_present);
+  texture_source_ = source ? std::move(source) : TextureSource(no_picture);
 }
 
 Sprite* PlantTopiaryDisplay::_sprite() {

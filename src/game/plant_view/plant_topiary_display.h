@@ -12,6 +12,7 @@
 #include "engine/render/canvas_item.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "engine/resources/resource_loader.h"
 #include "game/plant/plant_topiary_controller.h"
 #include "game/plant_view/plant_pixels.h"
 
@@ -20,8 +21,10 @@ namespace sv {
 class PlantTopiaryDisplay : public CanvasItem {
  public:
   static constexpr const char* SPRITE_NAME = "TopiarySprite";
-  // Picture path -> picture, or nullptr when there is none. The default asks ResourceLoader.
+  // Picture path -> picture, or nullptr when there is none. Until one is set there are none.
   using TextureSource = std::function<TextureRef(const std::string& path)>;
+  // The pictures of a resource folder.
+  static TextureSource source_from(ResourceLoader loader);
 
   PlantTopiaryDisplay();
   explicit PlantTopiaryDisplay(std::string name);

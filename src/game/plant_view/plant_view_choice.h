@@ -7,19 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include "game/room/room_context.h"
+
 namespace sv {
 
 class PlantState;
-
-// Which plant's death was animated on which day; saved with the plant.
-struct DeathAnimationRecord {
-  int day_index = -1;
-  int lifecycle_id = -1;
-  std::string date_key;
-  bool completed = false;
-
-  bool operator==(const DeathAnimationRecord&) const = default;
-};
 
 enum class PlantView { EMPTY_POT, SPROUT, ADULT, TOPIARY, CRUMBLE };
 
