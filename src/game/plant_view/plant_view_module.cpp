@@ -34,7 +34,11 @@ void PlantViewModule::bind(Node& room, RoomContext& ctx) {
   if (pot_) pot_->show();
 }
 
-void PlantViewModule::apply_day(RoomContext& ctx) { refresh(ctx, false); }
+void PlantViewModule::apply_day(RoomContext& ctx) {
+  refresh(ctx, false);
+  // Drawn as the models stand now; a later change in this frame marks it again.
+  ctx.changes.plant_view = false;
+}
 
 void PlantViewModule::on_catch_up(RoomContext&, const CatchUpOutcome& outcome) {
   // A plant that died while the game was closed is shown as an empty pot, without its death.
@@ -172,6 +176,8 @@ void PlantViewModule::start_crumble(RoomContext& ctx, const PlantViewChoice& cho
   record.playing = true;
   // Replanting waits for the crumble's end.
   ctx.changes.menu = true;
+  log_info(format("PlantView: death animation started: date=%s seed=%lld pixels=%d", choice.death_record.date_key.c_str(),
+                  static_cast<long long>(choice.death_seed), static_cast<int>(snapshot.pixels.size())));
   if (death_) {
     death_->start_death_from_snapshot(snapshot, choice.death_seed);
   } else {
