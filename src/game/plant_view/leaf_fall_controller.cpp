@@ -79,6 +79,16 @@ void LeafFallController::_spawn_burst() {
   }
 }
 
+namespace {
+// What a leaf puts on screen: its whole pixel and its fade in a few steps. The room redraws only
+// when this changes, so a slow drift costs a redraw per pixel moved, not one per frame.
+constexpr double FADE_STEPS = 8.0;
+float drawn_alpha(const LeafFallController::FallingLeaf& leaf) {
+  const double f = LeafFallController::fade_factor(leaf.life, leaf.max_life);
+  return leaf.color.a * static_cast<float>(std::ceil(f * FADE_STEPS) / FADE_STEPS);
+}
+}  // namespace
+
 void LeafFallController::_process(double delta) {
   bool changed = false;
   if (is_active()) {
@@ -91,15 +101,22 @@ void LeafFallController::_process(double delta) {
   }
   for (std::size_t i = leaves_.size(); i-- > 0;) {
     FallingLeaf& leaf = leaves_[i];
+    const Vec2i before = leaf.position.floor_to_int();
+    const float alpha_before = drawn_alpha(leaf);
     leaf.life += delta;
-    changed = true;
     if (leaf.life >= leaf.max_life) {
       leaves_.erase(leaves_.begin() + static_cast<std::ptrdiff_t>(i));
+      changed = true;
       continue;
     }
     leaf.position += leaf.velocity * static_cast<float>(delta);
     leaf.position.x += static_cast<float>(std::sin(leaf.wobble_phase + leaf.life * 3.0) * leaf.wobble_strength * delta);
-    if (leaf.position.y > REMOVE_Y) leaves_.erase(leaves_.begin() + static_cast<std::ptrdiff_t>(i));
+    if (leaf.position.y > REMOVE_Y) {
+      leaves_.erase(leaves_.begin() + static_cast<std::ptrdiff_t>(i));
+      changed = true;
+      continue;
+    }
+    if (leaf.position.floor_to_int() != before || drawn_alpha(leaf) != alpha_before) changed = true;
   }
   if (changed) queue_redraw();
 }
@@ -107,7 +124,7 @@ void LeafFallController::_process(double delta) {
 void LeafFallController::_draw(DrawContext& context) {
   for (const FallingLeaf& leaf : leaves_) {
     Color c = leaf.color;
-    c.a *= static_cast<float>(fade_factor(leaf.life, leaf.max_life));
+    c.a = drawn_alpha(leaf);
     const Vec2i p = leaf.position.floor_to_int();
     context.draw_rect({p.x, p.y, 1, 1}, c);
   }
