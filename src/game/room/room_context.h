@@ -33,6 +33,8 @@ struct DeathAnimationRecord {
   // Not saved: the death renderer is playing it now.
   bool playing = false;
 
+  bool operator==(const DeathAnimationRecord&) const = default;
+
   static DeathAnimationRecord from_plant_section(const VariantDict& plant);
   void write_to_plant_section(VariantDict& plant) const;
 };
