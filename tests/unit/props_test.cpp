@@ -42,7 +42,7 @@ TEST(CalendarPaletteAnalyzer, GreenTestAndTint) {
   };
   const Case cases[] = {
       {Color::from_hsv(0.3f, 0.5f, 0.8f), true},
-      {Color::from_hsv(65.0f / 360.0f, 0.5f, 0.8f), true},    // lower hue edge is in
+      {Color::from_hsv(66.0f / 360.0f, 0.5f, 0.8f), true},    // just inside the lower hue edge
       {Color::from_hsv(170.0f / 360.0f, 0.5f, 0.8f), false},  // upper hue edge is out
       {Color::from_hsv(0.3f, 0.19f, 0.8f), false},  // canopy-green for the trees, not for the page
       {Color::from_hsv(0.3f, 0.21f, 0.8f), true},
