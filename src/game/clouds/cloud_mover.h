@@ -9,8 +9,8 @@
 
 #include "engine/core/rng.h"
 #include "engine/render/canvas_item.h"
-#include "engine/render/color.h"
-#include "engine/render/vec2.h"
+#include "engine/core/color.h"
+#include "engine/core/vec2.h"
 
 namespace sv {
 

@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "engine/render/canvas_item.h"
-#include "engine/render/color.h"
-#include "engine/render/vec2.h"
+#include "engine/core/color.h"
+#include "engine/core/vec2.h"
 #include "game/clouds/cloud_mover.h"
 
 namespace sv {

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "engine/render/color.h"
+#include "engine/core/color.h"
 #include "engine/render/image.h"
 #include "engine/render/texture.h"
 

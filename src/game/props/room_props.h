@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/color.h"
+#include "engine/core/color.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "game/calendar/year_state_schedule.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/render/canvas_item.h"
-#include "engine/render/color.h"
+#include "engine/core/color.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 

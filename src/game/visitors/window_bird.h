@@ -9,12 +9,12 @@
 
 #include "engine/core/rng.h"
 #include "engine/render/canvas_item.h"
-#include "engine/render/color.h"
+#include "engine/core/color.h"
 #include "engine/render/image.h"
-#include "engine/render/rect2i.h"
+#include "engine/core/rect2i.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
-#include "engine/render/vec2.h"
+#include "engine/core/vec2.h"
 
 namespace sv {
 

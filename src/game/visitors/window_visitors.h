@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/render/color.h"
+#include "engine/core/color.h"
 #include "game/visitors/cat_controller.h"
 #include "game/visitors/window_bird.h"
 
