@@ -39,16 +39,16 @@ struct Preview {
     cat = layers->create_child<CatController>("PreviewCat");
     layers->move_child(cat, 8);
     auto* cat_sprite = cat->create_child<Sprite>("CatSprite");
-    cat->configure(cat_sprite);
+    cat->configure(cat_sprite, room.director().context().resources);
     cat->hide_cat();
     visitors.bind(cat);
     visitors.bird().bind(layers->get_node_as<CanvasItem>("Bird"), sprite("Bird/BirdSprite"));
-    visitors.bird().load_textures();
+    visitors.bird().load_textures(room.director().context().resources);
     props.bind({sprite("Calendar"),
                 {sprite("Stickers/Sticker01"), sprite("Stickers/Sticker02"), sprite("Stickers/Sticker03"),
                  sprite("Stickers/Sticker04")},
                 sprite("GreenBook"), sprite("Pen"), sprite("Cap"), sprite("Smoke")});
-    props.load_textures();
+    props.load_textures(room.director().context().resources);
   }
 
   void shoot(const std::string& name, bool big = true) {

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/resources/resource_loader.h"
-#include "engine/resources/resource_paths.h"
 #include "game/calendar/year_state_schedule.h"
 #include "game/props/calendar_palette_analyzer.h"
 #include "game/props/prop_state_texts.h"
@@ -24,9 +23,10 @@ float hue_of(const Color& c) {
 struct PropScene {
   Sprite calendar, s1, s2, s3, s4, book, pen, cap, smoke;
   RoomProps props;
+  ResourceLoader loader{SILLVANE_SOURCE_DIR};
   PropScene() {
     props.bind({&calendar, {&s1, &s2, &s3, &s4}, &book, &pen, &cap, &smoke});
-    props.load_textures();
+    props.load_textures(loader);
   }
   std::array<bool, 4> stickers_shown() const {
     return {s1.is_visible(), s2.is_visible(), s3.is_visible(), s4.is_visible()};
@@ -74,7 +74,6 @@ TEST(CalendarPaletteAnalyzer, GreenTestAndTint) {
 }
 
 TEST(RoomProps, CalendarPageAndMonthColourOfTheDay) {
-  set_resource_root(SILLVANE_SOURCE_DIR);
   PropScene scene;
   struct Case {
     int visual_day;
@@ -89,7 +88,7 @@ TEST(RoomProps, CalendarPageAndMonthColourOfTheDay) {
     EXPECT_NE(scene.calendar.get_texture()->path().find(c.source), std::string::npos);
     EXPECT_EQ(calendar_file_name_for_day(c.visual_day), std::string(c.source) + ".png");
     // Every pixel that was paper green now has the month's hue; the day number is untouched.
-    const Image& source = ResourceLoader::load_texture(scene.calendar.get_texture()->path())->image();
+    const Image& source = scene.loader.load_texture(scene.calendar.get_texture()->path())->image();
     const Image& shown = scene.calendar.get_texture()->image();
     int recoloured = 0;
     for (int y = 0; y < 90; ++y) {
@@ -110,12 +109,10 @@ TEST(RoomProps, CalendarPageAndMonthColourOfTheDay) {
   scene.props.apply_calendar_for_day(164);
   EXPECT_EQ(scene.calendar.get_texture(), first);
   EXPECT_EQ(scene.props.calendar_cache_size(), 3u);
-  set_resource_root("");
 }
 
 // Over a whole year of one seed the props show exactly what the schedule gives.
 TEST(RoomProps, AYearOfPropsFollowsTheSchedule) {
-  set_resource_root(SILLVANE_SOURCE_DIR);
   PropScene scene;
   YearStateSchedule schedule;
   schedule.generate(424242);
@@ -148,11 +145,9 @@ TEST(RoomProps, AYearOfPropsFollowsTheSchedule) {
     EXPECT_EQ(scene.smoke.is_visible(), day.cap_state == YearStateSchedule::CAP_02) << v;
     EXPECT_EQ(layers.smoke, day.cap_state == YearStateSchedule::CAP_02);
   }
-  set_resource_root("");
 }
 
 TEST(RoomProps, SmokeCyclesAtThreeFramesASecond) {
-  set_resource_root(SILLVANE_SOURCE_DIR);
   PropScene scene;
   DayState day;
   day.cap_state = YearStateSchedule::CAP_02;
@@ -175,7 +170,6 @@ TEST(RoomProps, SmokeCyclesAtThreeFramesASecond) {
     EXPECT_FALSE(scene.smoke.is_visible());
     EXPECT_EQ(scene.props.smoke_frame_index(), 0);
   }
-  set_resource_root("");
 }
 
 TEST(PropStateTexts, TextsOfEveryState) {

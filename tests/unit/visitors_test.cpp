@@ -15,7 +15,7 @@ std::string date_key(int year, int day_of_year) {
   static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   int month = 0;
   while (day_of_year >= kDays[month]) day_of_year -= kDays[month++];
-  char text[16];
+  char text[40];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month + 1, day_of_year + 1);
   return text;
 }

@@ -32,10 +32,11 @@ void check_size(const TextureRef& texture, const std::string& file_name) {
 }
 
 // A picture of the room's folder, or null when missing (the caller logs that).
-TextureRef load_room_picture(const std::string& relative_path, const std::string& file_name) {
+TextureRef load_room_picture(const ResourceLoader& loader, const std::string& relative_path,
+                             const std::string& file_name) {
   const std::string path = kRoot + relative_path;
-  if (!ResourceLoader::exists(path)) return nullptr;
-  TextureRef texture = ResourceLoader::load_texture(path);
+  if (!loader.exists(path)) return nullptr;
+  TextureRef texture = loader.load_texture(path);
   check_size(texture, file_name);
   return texture;
 }
@@ -57,22 +58,22 @@ PropLayers prop_layers_for_day(const DayState& day, int visual_day) {
   return layers;
 }
 
-void RoomProps::load_textures() {
+void RoomProps::load_textures(const ResourceLoader& loader) {
   Pictures pictures;
   for (int day = 1; day <= 30; ++day) {
     const std::string file = format("calendar_%02d.png", day);
-    TextureRef page = load_room_picture("calendar/" + file, file);
+    TextureRef page = load_room_picture(loader, "calendar/" + file, file);
     if (!page) log_warning(format("Calendar texture not found: %s", (std::string(kRoot) + "calendar/" + file).c_str()));
     pictures.calendar_pages[static_cast<std::size_t>(day - 1)] = page;
   }
   for (const char* file : {"green_book.png", "green_book_open.png"}) {
-    TextureRef book = load_room_picture(file, file);
+    TextureRef book = load_room_picture(loader, file, file);
     if (!book) log_warning(format("Green book texture not found: %s", (std::string(kRoot) + file).c_str()));
     (std::string(file) == "green_book.png" ? pictures.book_closed : pictures.book_open) = book;
   }
   for (int pen = YearStateSchedule::PEN_01; pen <= YearStateSchedule::PEN_04; ++pen) {
     const std::string file = format("pen_%02d.png", pen);
-    if (TextureRef t = load_room_picture(file, file)) {
+    if (TextureRef t = load_room_picture(loader, file, file)) {
       pictures.pens[pen] = t;
     } else {
       log_warning(format("Pen texture not found: %s", (kRoot + file).c_str()));
@@ -80,7 +81,7 @@ void RoomProps::load_textures() {
   }
   for (const auto& [cap, file] : {std::pair<int, std::string>{YearStateSchedule::CAP_01, "cap.png"},
                                   std::pair<int, std::string>{YearStateSchedule::CAP_02, "cap_02.png"}}) {
-    if (TextureRef t = load_room_picture(file, file)) {
+    if (TextureRef t = load_room_picture(loader, file, file)) {
       pictures.caps[cap] = t;
     } else {
       log_warning(format("Cap texture not found: %s", (kRoot + file).c_str()));
@@ -88,7 +89,7 @@ void RoomProps::load_textures() {
   }
   for (int frame = 1; frame <= SMOKE_FRAME_COUNT; ++frame) {
     const std::string file = format("smoke_%04d.png", frame);
-    if (TextureRef t = load_room_picture(file, file)) {
+    if (TextureRef t = load_room_picture(loader, file, file)) {
       pictures.smoke_frames.push_back(t);
     } else {
       log_warning(format("Smoke texture not found: %s", (kRoot + file).c_str()));

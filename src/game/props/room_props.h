@@ -14,6 +14,8 @@
 
 namespace sv {
 
+class ResourceLoader;
+
 // What each prop layer shows on a day: a pure function of the day's state and visual day.
 struct PropLayers {
   int calendar_page = 1;   // 1-30: calendar_01 ... calendar_30
@@ -57,7 +59,7 @@ class RoomProps {
   // Any node may be null.
   void bind(const Nodes& nodes) { nodes_ = nodes; }
   // Loads every prop picture, logging each one that is missing or not 160 x 90.
-  void load_textures();
+  void load_textures(const ResourceLoader& loader);
   void set_pictures(Pictures pictures);
 
   // The day application, in order: stickers, calendar, book, pen, cap, smoke. Logs the day's

@@ -22,12 +22,12 @@ CatDayRoll CatController::roll_for_date(const std::string& date_key) {
   return roll;
 }
 
-void CatController::configure(Sprite* sprite) {
+void CatController::configure(Sprite* sprite, const ResourceLoader& loader) {
   std::vector<TextureRef> frames;
   for (const char* path : FRAME_PATHS) {
     TextureRef texture;
-    if (ResourceLoader::exists(path)) {
-      texture = ResourceLoader::load_texture(path);
+    if (loader.exists(path)) {
+      texture = loader.load_texture(path);
     } else {
       log_warning(format("CatController: cat frame not found: %s", path));
     }

@@ -14,6 +14,8 @@
 
 namespace sv {
 
+class ResourceLoader;
+
 // Whether a date's cat comes and where it sits.
 struct CatDayRoll {
   bool visible = false;
@@ -45,7 +47,7 @@ class CatController : public CanvasItem {
   static CatDayRoll roll_for_date(const std::string& date_key);
 
   // Loads the four frames (a missing one stays empty) and resets the animation.
-  void configure(Sprite* sprite);
+  void configure(Sprite* sprite, const ResourceLoader& loader);
   // The same with frames made elsewhere (tests, previews).
   void configure_with_frames(Sprite* sprite, std::vector<TextureRef> frames);
 

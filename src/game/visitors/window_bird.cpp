@@ -56,14 +56,14 @@ void WindowBird::bind(CanvasItem* bird_node, Sprite* sprite) {
   sprite_ = sprite;
 }
 
-bool WindowBird::load_textures() {
+bool WindowBird::load_textures(const ResourceLoader& loader) {
   std::array<Image, 2> images;
   std::array<std::string, 2> names;
   for (std::size_t i = 0; i < BIRD_SOURCE_PATHS.size(); ++i) {
     const std::string path = BIRD_SOURCE_PATHS[i];
     names[i] = path;
     std::optional<Image> image;
-    if (ResourceLoader::exists(path)) image = ResourceLoader::load_image(path);
+    if (loader.exists(path)) image = loader.load_image(path);
     if (!image || image->empty()) {
       log_warning(format("Bird image is not readable: %s", path.c_str()));
       continue;

@@ -18,6 +18,8 @@
 
 namespace sv {
 
+class ResourceLoader;
+
 class WindowBird {
  public:
   static constexpr std::array<const char*, 2> BIRD_SOURCE_PATHS{
@@ -52,7 +54,7 @@ class WindowBird {
   void bind(CanvasItem* bird_node, Sprite* sprite);
   // Reads both pictures, crops them to their common opaque box and makes mirrored copies.
   // False (and the bird disabled) when either cannot be read or neither has an opaque pixel.
-  bool load_textures();
+  bool load_textures(const ResourceLoader& loader);
   // The same from pictures already read (`names` for the log lines).
   bool load_from_images(const std::array<Image, 2>& images, const std::array<std::string, 2>& names);
 
