@@ -13,6 +13,7 @@
 #include "engine/resources/node_factory.h"
 #include "engine/resources/scene_loader.h"
 #include "game/room/room_director.h"
+#include "game/visitors/cat_controller.h"
 #include "game/window_view/window_dust_controller.h"
 
 namespace sv {
@@ -24,6 +25,7 @@ constexpr const char* kRoomScenePath = "ui/sillvane.json";
 void register_game_types() {
   NodeFactory::register_type<RoomDirector>("RoomDirector");
   NodeFactory::register_type<WindowDustController>("WindowDustController");
+  NodeFactory::register_type<CatController>("CatController");
 }
 
 AppConfig game_app_config(const std::string& data_dir) {
