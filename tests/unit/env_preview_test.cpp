@@ -33,13 +33,8 @@ struct Preview {
     layers = room.director().get_node("Layers");
     auto sprite = [&](const std::string& path) { return layers->get_node_as<Sprite>(path); };
     clouds.setup(sprite("Cloud01"), sprite("Cloud02"), sprite("Cloud03"), 1234);
-    // The scene's Cat is a plain item until the scene names its type; put a controller beside it.
-    auto* old_cat = layers->get_node_as<CanvasItem>("Cat");
-    old_cat->hide();
-    cat = layers->create_child<CatController>("PreviewCat");
-    layers->move_child(cat, 8);
-    auto* cat_sprite = cat->create_child<Sprite>("CatSprite");
-    cat->configure(cat_sprite, room.director().context().resources);
+    // The room has configured its cat; the preview drives it without the room's frames.
+    cat = layers->get_node_as<CatController>("Cat");
     cat->hide_cat();
     visitors.bind(cat);
     visitors.bird().bind(layers->get_node_as<CanvasItem>("Bird"), sprite("Bird/BirdSprite"));
