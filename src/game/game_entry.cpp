@@ -18,6 +18,7 @@
 #include "game/plant_view/plant_sprout_controller.h"
 #include "game/plant_view/plant_topiary_display.h"
 #include "game/room/room_director.h"
+#include "game/visitors/cat_controller.h"
 #include "game/window_view/window_dust_controller.h"
 
 namespace sv {
@@ -34,6 +35,7 @@ void register_game_types() {
   NodeFactory::register_type<PlantTopiaryDisplay>("PlantTopiaryDisplay");
   NodeFactory::register_type<PlantDeathController>("PlantDeathController");
   NodeFactory::register_type<LeafFallController>("LeafFallController");
+  NodeFactory::register_type<CatController>("CatController");
 }
 
 AppConfig game_app_config(const std::string& data_dir) {

@@ -34,16 +34,27 @@ while IFS='|' read -r name start now seconds; do
   mkdir -p "$dir"
   [ "$start" = "-" ] || cp "$ref/$start" "$dir/sillvane_save.cfg"
   run_room "$dir" "$now" "$seconds" "$dir/log" --scale 1 --screenshot "$dir/shot.png"
+  if [ "$start" = "-" ]; then
+    # The props and visitors of a day follow the drawn year seed, so a fresh start's picture is
+    # compared with a restart from the save it wrote, at the same moment.
+    mkdir -p "$dir/again"
+    cp "$dir/sillvane_save.cfg" "$dir/again/"
+    run_room "$dir/again" "$now" "$seconds" "$dir/again/log" --scale 1 --screenshot "$dir/again/shot.png"
+    cmp -s "$dir/shot.png" "$dir/again/shot.png" || { echo "FAIL: $name: a restart shows another room" >&2; failed=1; }
+  fi
   if [ "$update" = 1 ]; then
     mask "$dir/sillvane_save.cfg" > "$ref/$name.cfg"
-    cp "$dir/shot.png" "$ref/$name.png"
+    [ "$start" = "-" ] || cp "$dir/shot.png" "$ref/$name.png"
     continue
   fi
   if ! mask "$dir/sillvane_save.cfg" | diff -u "$ref/$name.cfg" - >&2; then
     echo "FAIL: $name: save file differs" >&2
     failed=1
   fi
-  cmp -s "$dir/shot.png" "$ref/$name.png" || { echo "FAIL: $name: screenshot differs" >&2; failed=1; }
+  if [ "$start" != "-" ] && ! cmp -s "$dir/shot.png" "$ref/$name.png"; then
+    echo "FAIL: $name: screenshot differs" >&2
+    failed=1
+  fi
 done <<< "$cases"
 [ "$failed" = 0 ] || exit 1
 echo "room_reference: ok"

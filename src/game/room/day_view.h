@@ -37,6 +37,8 @@ struct DayView {
   LightingMode lighting_mode = LightingMode::DAY;
   WeatherMode weather = WeatherMode::CLEAR;
   int tree_wind_strength = 0;
+  // The developer's fast clouds (debug_fast_cloud), only in developer mode.
+  bool fast_clouds = false;
   DayState day_state;  // the schedule's record of visual_day_index
   // The dust on the glass as drawn and as it counts for the light (the developer lock wins).
   int window_dust_level = 0;

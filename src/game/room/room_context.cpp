@@ -141,6 +141,7 @@ void update_day_view(RoomContext& ctx, bool force) {
   view.tree_wind_strength = developer && dev.debug_tree_wind_override >= 0
                                 ? dev.debug_tree_wind_override
                                 : (view.day_state.valid ? view.day_state.tree_wind_strength : 0);
+  view.fast_clouds = developer && dev.debug_fast_cloud;
 
   view.window_dust_locked = developer && dev.debug_window_dust_locked;
   view.window_dust_level = view.window_dust_locked
