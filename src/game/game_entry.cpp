@@ -7,7 +7,10 @@
 #include "engine/render/canvas_item.h"
 #include "engine/resources/node_factory.h"
 #include "engine/resources/scene_loader.h"
+#include "game/lighting/pixel_lighting_layer.h"
+#include "game/lighting/time_of_day_controller.h"
 #include "game/room/room_director.h"
+#include "game/trees/tree_wind_controller.h"
 #include "game/window/window_dust_controller.h"
 
 namespace sv {
@@ -19,6 +22,9 @@ constexpr const char* kRoomScenePath = "ui/sillvane.json";
 void register_game_types() {
   NodeFactory::register_type<RoomDirector>("RoomDirector");
   NodeFactory::register_type<WindowDustController>("WindowDustController");
+  NodeFactory::register_type<lighting::TimeOfDayController>("TimeOfDayController");
+  NodeFactory::register_type<lighting::PixelLightingLayer>("PixelLightingLayer");
+  NodeFactory::register_type<trees::TreeWindController>("TreeWindController");
 }
 
 std::unique_ptr<Node> create_main_scene(const GameOptions& options) {
