@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/render/compositor.h"
 #include "engine/render/sprite.h"
@@ -69,6 +71,21 @@ class LightingPreview : public ::testing::Test {
     for (int y = 0; y < big.height(); ++y)
       for (int x = 0; x < big.width(); ++x) big.set_pixel_rgba8(x, y, canvas.get_pixel_rgba8(x / 8, y / 8));
     big.save_png(out_dir + "/" + name + "_8x.png");
+    shots.push_back(canvas);
+  }
+
+  // Four pictures at 4x on one 2 x 2 sheet, to look at side by side.
+  void write_sheets() {
+    for (std::size_t first = 0; first < shots.size(); first += 4) {
+      Image sheet(160 * 8, 90 * 8);
+      for (std::size_t k = first; k < std::min(first + 4, shots.size()); ++k) {
+        const int ox = static_cast<int>((k - first) % 2) * 640;
+        const int oy = static_cast<int>((k - first) / 2) * 360;
+        for (int y = 0; y < 360; ++y)
+          for (int x = 0; x < 640; ++x) sheet.set_pixel_rgba8(ox + x, oy + y, shots[k].get_pixel_rgba8(x / 4, y / 4));
+      }
+      sheet.save_png(out_dir + "/sheet_" + std::to_string(first / 4) + ".png");
+    }
   }
 
   static constexpr int64_t kYearSeed = 953403427;
@@ -80,6 +97,7 @@ class LightingPreview : public ::testing::Test {
   TreeWindController* wind = nullptr;
   trees::TreeMonthCache cache;
   Compositor compositor;
+  std::vector<Image> shots;
 };
 
 TEST_F(LightingPreview, ModesWeathersMoonsSeasonsAndWind) {
@@ -113,6 +131,7 @@ TEST_F(LightingPreview, ModesWeathersMoonsSeasonsAndWind) {
   shoot("wind_step1");
   wind->set_debug_draw_tree_analysis(true);
   shoot("wind_debug");
+  write_sheets();
 }
 
 }  // namespace
