@@ -290,5 +290,24 @@ TEST_F(TimeOfDayControllerTest, LayersAndQueries) {
   EXPECT_EQ(controller->get_layer(LayerKind::CELESTIAL)->get_profile().moon_phase, MoonPhase::NEWISH_CRESCENT);
 }
 
+TEST_F(TimeOfDayControllerTest, RedrawsOnlyWhenThePictureChanges) {
+  controller->apply_lighting(3, WEATHER_STORMY, MODE_NIGHT);
+  tree.clear_redraw();
+  controller->apply_lighting(3, WEATHER_STORMY, MODE_NIGHT);  // the same look again
+  controller->set_month_day_index(4);                         // the same moon phase
+  EXPECT_FALSE(tree.needs_redraw());
+
+  // Rain redraws at its steps only; the glass drops move every second step.
+  tree.process_frame(0.1);
+  EXPECT_FALSE(tree.needs_redraw());
+  tree.process_frame(0.1);
+  EXPECT_TRUE(tree.needs_redraw());
+  EXPECT_EQ(controller->get_layer(LayerKind::OUTSIDE_RAIN)->get_rain_step(), 1);
+
+  tree.clear_redraw();
+  controller->set_month_day_index(14);  // a new moon phase at night
+  EXPECT_TRUE(tree.needs_redraw());
+}
+
 }  // namespace
 }  // namespace sv::lighting

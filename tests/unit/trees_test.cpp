@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/scene/scene_tree.h"
 #include "game/trees/tree_season_renderer.h"
 #include "game/trees/tree_wind_controller.h"
 
@@ -210,6 +212,24 @@ TEST(TreeWindController, ShippedTreesGetTenToFourteenAccentsThatNeverTouch) {
       EXPECT_GE(std::abs(bonus->base_position.x - primary->base_position.x), 3);
     }
   }
+}
+
+TEST(TreeWindController, RedrawsAtSwayStepsOnly) {
+  SceneTree tree;
+  auto root = std::make_unique<Node>("Room");
+  auto* wind = root->create_child<TreeWindController>();
+  tree.set_current_scene(std::move(root));
+  wind->configure(TreeSeasonRenderer::build_from_image(synthetic_trees(7), 6, 0), TreeWindController::WIND_LIGHT, 0, 0, 1);
+  const double interval = wind->get_phase_interval();
+  EXPECT_GE(interval, 0.9);
+  EXPECT_LE(interval, 1.2);
+  tree.clear_redraw();
+  tree.process_frame(interval * 0.9);
+  EXPECT_FALSE(tree.needs_redraw());
+  EXPECT_EQ(wind->get_wave_step(), 0);
+  tree.process_frame(interval * 0.2);
+  EXPECT_TRUE(tree.needs_redraw());
+  EXPECT_EQ(wind->get_wave_step(), 1);
 }
 
 TEST(TreeWindController, NoWindNoAccents) {

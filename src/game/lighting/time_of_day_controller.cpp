@@ -66,8 +66,7 @@ void TimeOfDayController::_tint_subject(const LightingSubject& subject, const Li
   Color base = subject.base_modulate;
   color_from_variant(subject.node->get_meta(META_BASE_MODULATE), base);
   const Color tinted = base * profile.tint_for(subject.role);
-  // Setting an unchanged colour would still queue a redraw of the whole room.
-  if (!(subject.node->get_self_modulate() == tinted)) subject.node->set_self_modulate(tinted);
+  subject.node->set_self_modulate(tinted);  // an unchanged colour queues no redraw
 }
 
 void TimeOfDayController::_register(CanvasItem* node, const std::string& role, const LightingProfile* profile) {
