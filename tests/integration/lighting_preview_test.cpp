@@ -9,6 +9,7 @@
 
 #include "engine/render/compositor.h"
 #include "engine/render/sprite.h"
+#include "game/lighting/room_lighting_subjects.h"
 #include "game/lighting/time_of_day_controller.h"
 #include "game/trees/tree_season_renderer.h"
 #include "game/trees/tree_wind_controller.h"
@@ -20,20 +21,6 @@ namespace {
 using lighting::TimeOfDayController;
 using trees::TreeSeasonRenderer;
 using trees::TreeWindController;
-
-struct RoleOf {
-  const char* node;
-  const char* role;
-};
-// The room's lighting subjects in registration order.
-constexpr RoleOf kSubjects[] = {
-    {"SkyBlue", "SKY"},       {"Cloud01", "CLOUDS"},  {"Cloud02", "CLOUDS"},   {"Cloud03", "CLOUDS"},
-    {"BirdSprite", "DECOR"},  {"CatSprite", "DECOR"}, {"Bildings", "BUILDINGS"}, {"Trees", "TREES"},
-    {"TreeWindController", "TREES"}, {"WallBase", "ROOM_WALL"}, {"Sticker01", "DECOR"}, {"Sticker02", "DECOR"},
-    {"Sticker03", "DECOR"},   {"Sticker04", "DECOR"}, {"Calendar", "DECOR"},   {"Photo", "DECOR"},
-    {"Paint", "DECOR"},       {"Shelf", "FURNITURE"}, {"Table", "FURNITURE"},  {"Chair", "FURNITURE"},
-    {"GreenBook", "DECOR"},   {"Pen", "DECOR"},       {"Cap", "DECOR"},        {"Smoke", "DECOR"},
-    {"ClayPot", "PLANT"},     {"Plant", "PLANT"},     {"TopiarySprite", "PLANT"}};
 
 class LightingPreview : public ::testing::Test {
  protected:
@@ -47,9 +34,7 @@ class LightingPreview : public ::testing::Test {
     ASSERT_NE(layers, nullptr);
     controller = layers->create_child<TimeOfDayController>();
     controller->setup(layers);
-    for (const RoleOf& s : kSubjects) {
-      controller->register_subject(dynamic_cast<CanvasItem*>(layers->find_child(s.node)), s.role);
-    }
+    lighting::register_room_lighting_subjects(*controller, layers);
     trees_sprite = dynamic_cast<Sprite*>(layers->find_child("Trees"));
     wind = dynamic_cast<TreeWindController*>(layers->find_child("TreeWindController"));
     ASSERT_NE(wind, nullptr);
