@@ -35,12 +35,12 @@ void TimeOfDayController::setup(Node* layers_node) {
   layers_node_alive_ = layers_node ? layers_node->lifetime() : std::weak_ptr<void>();
   if (layers_node) {
     for (std::size_t i = 0; i < LAYERS.size(); ++i) {
-      const LayerSpec& spec = LAYERS[i];
-      auto* layer = dynamic_cast<PixelLightingLayer*>(layers_node->find_child(spec.name, false));
-      if (!layer) layer = layers_node->create_child<PixelLightingLayer>(spec.name);
+      const LayerDef& def = LAYERS[i];
+      auto* layer = dynamic_cast<PixelLightingLayer*>(layers_node->find_child(def.name, false));
+      if (!layer) layer = layers_node->create_child<PixelLightingLayer>(def.name);
       // Absolute orders: the layers sit among the room's pictures whatever their parent's z.
       layer->set_z_as_relative(false);
-      layer->set_z_index(spec.z_index);
+      layer->set_z_index(def.z_index);
       layers_[i] = layer;
       layers_alive_[i] = layer->lifetime();
     }

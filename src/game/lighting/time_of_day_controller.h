@@ -26,12 +26,12 @@ class TimeOfDayController : public CanvasItem {
   static constexpr const char* META_ROLE = "lighting_role";
   static constexpr const char* META_BASE_MODULATE = "lighting_base_modulate";
 
-  struct LayerSpec {
+  struct LayerDef {
     const char* name;
     LayerKind kind;
     int z_index;
   };
-  static constexpr std::array<LayerSpec, 5> LAYERS = {{
+  static constexpr std::array<LayerDef, 5> LAYERS = {{
       {"TimeOfDaySkyOverlay", LayerKind::SKY, 6},
       {"TimeOfDayCelestial", LayerKind::CELESTIAL, 7},
       {"TimeOfDayOutsideRain", LayerKind::OUTSIDE_RAIN, 90},
