@@ -18,7 +18,7 @@ using sv::trees::TreeSeasonRenderer;
 void BM_BuildMonthTexture(benchmark::State& state) {
   int month = 0;
   for (auto _ : state) {
-    auto analysis = TreeSeasonRenderer::build_month_texture(month, 12345);
+    auto analysis = TreeSeasonRenderer::build_month_texture(sv::ResourceLoader(SILLVANE_SOURCE_DIR), month, 12345);
     benchmark::DoNotOptimize(analysis.texture);
     month = (month + 1) % 12;
   }
@@ -26,7 +26,7 @@ void BM_BuildMonthTexture(benchmark::State& state) {
 BENCHMARK(BM_BuildMonthTexture)->Unit(benchmark::kMillisecond);
 
 void BM_WindConfigure(benchmark::State& state) {
-  const auto analysis = TreeSeasonRenderer::build_month_texture(6, 12345);
+  const auto analysis = TreeSeasonRenderer::build_month_texture(sv::ResourceLoader(SILLVANE_SOURCE_DIR), 6, 12345);
   sv::trees::TreeWindController wind;
   int64_t seed = 0;
   for (auto _ : state) {

@@ -15,9 +15,12 @@
 
 namespace {
 
+// 2026-07-14 12:00 UTC: every run saves the same timestamps.
+const sv::FakeClock kClock{1784030400};
+
 // A save as it looks after half a year of play: the decisions map is the bulk of it.
 std::string full_save_text() {
-  sv::SaveService s;
+  sv::SaveService s(kClock);
   s.load_game_from_text("", "/nonexistent/sillvane_save.cfg", false, "2026-07-14");
   sv::VariantDict decisions;
   std::string day = "2026-01-01";
@@ -59,12 +62,12 @@ void BM_SaveLoadModifySave(benchmark::State& state) {
   TempDir dir;
   const std::string path = dir.path + "/sillvane_save.cfg";
   {
-    sv::SaveService seed;
+    sv::SaveService seed(kClock);
     seed.load_game_from_text(full_save_text(), path, /*persist_defaults=*/true, "2026-07-14");
   }
   int64_t n = 0;
   for (auto _ : state) {
-    sv::SaveService service;
+    sv::SaveService service(kClock);
     service.load_game(path, /*persist_defaults=*/false, "2026-07-14");
     sv::VariantDict plant = service.get_plant_data();
     plant["dry_days"] = ++n % 5;
@@ -80,7 +83,7 @@ void BM_SaveLoadModifyInMemory(benchmark::State& state) {
   const std::string text = full_save_text();
   int64_t n = 0;
   for (auto _ : state) {
-    sv::SaveService service;
+    sv::SaveService service(kClock);
     service.load_game_from_text(text, "/nonexistent/sillvane_save.cfg", false, "2026-07-14");
     sv::VariantDict plant = service.get_plant_data();
     plant["dry_days"] = ++n % 5;

@@ -70,14 +70,16 @@ sv::Variant as_page_numbers(const sv::Variant& v) {
 
 }  // namespace
 
+// 2026-07-14 12:00 UTC: every run sees the same "now".
+const sv::FakeClock kClock{1784030400};
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string dir = [] {
     sv::set_log_sink([](sv::LogLevel, const std::string&) {});
-    sv::set_clock(std::make_shared<sv::FakeClock>(1784030400));  // 2026-07-14 12:00 UTC
     return scratch_dir();
   }();
   static const sv::SaveService local = [] {
-    sv::SaveService s;
+    sv::SaveService s(kClock);
     s.load_game_from_text(kLocalFile, dir + "/local.cfg", false, kToday);
     return s;
   }();
@@ -97,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string json = sv::to_json(sv::Variant(service.to_cloud_dictionary()));
   std::optional<sv::Variant> back = sv::parse_json(json);
   check(back && back->is_dictionary(), "cloud JSON does not parse");
-  sv::SaveService other;
+  sv::SaveService other(kClock);
   other.load_game_from_text("", dir + "/other.cfg", false, kToday);
   check(other.merge_cloud_dictionary(*as_page_numbers(*back).dictionary(), kToday),
         "a newer cloud copy was refused");

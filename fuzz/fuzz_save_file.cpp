@@ -41,10 +41,12 @@ void check(bool ok, const char* what) {
 
 }  // namespace
 
+// 2026-07-14 12:00 UTC: every run sees the same "now".
+const sv::FakeClock kClock{1784030400};
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = [] {
     sv::set_log_sink([](sv::LogLevel, const std::string&) {});
-    sv::set_clock(std::make_shared<sv::FakeClock>(1784030400));  // 2026-07-14 12:00 UTC
     return scratch_path();
   }();
   static unsigned runs = 0;
@@ -77,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   // The service: every load step on whatever the text holds, every typed read.
-  sv::SaveService service;
+  sv::SaveService service(kClock);
   service.load_game_from_text(text, path, /*persist_defaults=*/false, kToday);
   (void)service.get_plant_data();
   (void)service.get_stats();
@@ -89,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)service.to_cloud_dictionary();
 
   const std::string saved = service.config().to_text();
-  sv::SaveService reloaded;
+  sv::SaveService reloaded(kClock);
   check(reloaded.load_game_from_text(saved, path, false, kToday) == sv::CONFIG_OK,
         "a file we wrote does not parse");
   check(reloaded.config() == service.config(), "loading a loaded file changed it");
@@ -97,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Now and then through the real file: atomic write, read back.
   if (++runs % 64 == 0) {
     check(service.save(), "save failed");
-    sv::SaveService from_disk;
+    sv::SaveService from_disk(kClock);
     check(from_disk.load_game(path, false, kToday) == sv::CONFIG_OK, "saved file does not load");
     check(from_disk.config() == service.config(), "saved file loads to other contents");
   }

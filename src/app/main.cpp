@@ -5,16 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/command_line.h"
-#include "engine/app/input_script.h"
-#include "engine/app/main_loop.h"
+#include "app/command_line.h"
+#include "app/input_script.h"
+#include "app/main_loop.h"
 #include "engine/core/clock.h"
+#include "engine/core/engine_services.h"
 #include "engine/core/log.h"
 #include "engine/core/read_file.h"
 #include "engine/core/system_info.h"
 #include "engine/platform/headless/headless_platform.h"
-#include "engine/platform/platform.h"
 #include "engine/platform/sdl/sdl_platform.h"
+#include "engine/resources/resource_loader.h"
 #include "engine/scene/scene_tree.h"
 #include "game/game_entry.h"
 
@@ -47,11 +48,15 @@ int main(int argc, char** argv) {
     loop_options.script = std::move(script.events);
   }
 
-  if (!opt.data_dir.empty()) sv::set_user_data_dir_override(opt.data_dir);
+  // --now and --data-dir end up here, in the services every node reads through its tree.
+  std::unique_ptr<sv::Clock> clock;
   if (opt.now) {
     // Checked by the parser; a local time that exists.
-    sv::set_clock(std::make_shared<sv::FakeClock>(sv::local_to_unix(*opt.now).value_or(0)));
+    clock = std::make_unique<sv::FakeClock>(sv::local_to_unix(*opt.now).value_or(0));
+  } else {
+    clock = std::make_unique<sv::SystemClock>();
   }
+  const sv::AppConfig app = sv::resolve_app_folders(sv::game_app_config(opt.data_dir));
 
   std::unique_ptr<sv::Platform> platform;
   if (opt.headless) {
@@ -59,19 +64,20 @@ int main(int argc, char** argv) {
   } else {
     platform = std::make_unique<sv::SdlPlatform>();
   }
-  if (!platform->open(sv::PlatformConfig{})) return 1;
-  sv::set_platform(platform.get());
+  sv::PlatformConfig window;
+  window.title = app.title;
+  if (!platform->open(window)) return 1;
+  sv::EngineServices services(*clock, *platform, app);
 
   int status = 1;
   {
-    sv::SceneTree tree;
+    sv::SceneTree tree(services);
     sv::register_game_types();
     sv::GameOptions game;
     game.no_splash = opt.no_splash;
     game.developer_flags = opt.developer_flags;
-    game.data_dir = opt.data_dir;
     game.headless = opt.headless;
-    std::unique_ptr<sv::Node> scene = sv::create_main_scene(game);
+    std::unique_ptr<sv::Node> scene = sv::create_main_scene(game, sv::ResourceLoader(services.resource_dir()));
     if (!scene) {
       sv::log_error("no main scene to run");
     } else {
@@ -84,7 +90,6 @@ int main(int argc, char** argv) {
       status = loop.run();
     }
   }
-  sv::set_platform(nullptr);
   platform->close();
   return status;
 }

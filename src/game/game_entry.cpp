@@ -2,8 +2,13 @@
 // loads it in the background joins later; --no-splash starts in the room either way).
 #include "game/game_entry.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
+#include "engine/core/system_info.h"
 #include "engine/render/canvas_item.h"
 #include "engine/resources/node_factory.h"
 #include "engine/resources/scene_loader.h"
@@ -11,7 +16,7 @@
 #include "game/lighting/time_of_day_controller.h"
 #include "game/room/room_director.h"
 #include "game/trees/tree_wind_controller.h"
-#include "game/window/window_dust_controller.h"
+#include "game/window_view/window_dust_controller.h"
 
 namespace sv {
 
@@ -27,8 +32,26 @@ void register_game_types() {
   NodeFactory::register_type<trees::TreeWindController>("TreeWindController");
 }
 
-std::unique_ptr<Node> create_main_scene(const GameOptions& options) {
-  std::unique_ptr<Node> room = SceneLoader::instantiate(kRoomScenePath);
+AppConfig game_app_config(const std::string& data_dir) {
+  AppConfig config;
+  config.name = "sillvane";
+  config.title = "Sillvane";
+  config.data_dir = data_dir;
+  // An installed or unpacked game finds assets/ beside (or above) its binary; a build tree
+  // falls back to the sources it was built from (the engine then to the working directory).
+  if (const char* env = std::getenv("SILLVANE_RESOURCE_DIR"); env != nullptr && *env != '\0') {
+    config.resource_dir = env;
+  } else {
+    config.resource_dir = find_folder_holding("assets");
+    std::error_code ec;
+    if (config.resource_dir.empty() && std::filesystem::is_directory(SILLVANE_SOURCE_DIR, ec))
+      config.resource_dir = SILLVANE_SOURCE_DIR;
+  }
+  return config;
+}
+
+std::unique_ptr<Node> create_main_scene(const GameOptions& options, const ResourceLoader& loader) {
+  std::unique_ptr<Node> room = SceneLoader::instantiate(loader, kRoomScenePath);
   if (!room) {
     log_error(format("could not build the room scene %s", kRoomScenePath));
     return nullptr;

@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/engine_services.h"
 #include "engine/core/variant.h"
+#include "engine/resources/resource_loader.h"
 #include "engine/scene/node.h"
 
 namespace sv {
@@ -14,12 +16,15 @@ struct GameOptions {
   bool no_splash = false;
   // --set name=value pairs (developer builds): the room's exported developer flags.
   VariantDict developer_flags;
-  // --data-dir (already applied to user_data_dir()); "" when not given.
-  std::string data_dir;
   bool headless = false;
 };
 
+// The application's name and folders before the engine fills in the defaults; `data_dir` is
+// --data-dir ("" for the per-user folder).
+AppConfig game_app_config(const std::string& data_dir);
+
 void register_game_types();
-std::unique_ptr<Node> create_main_scene(const GameOptions& options);
+// The room scene, its pictures loaded through `loader`.
+std::unique_ptr<Node> create_main_scene(const GameOptions& options, const ResourceLoader& loader);
 
 }  // namespace sv

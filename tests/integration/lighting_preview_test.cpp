@@ -41,7 +41,7 @@ class LightingPreview : public ::testing::Test {
   }
 
   void show_month(int month, int strength) {
-    const trees::TreeAnalysis& a = cache.get(month, kYearSeed);
+    const trees::TreeAnalysis& a = cache.get(ResourceLoader(SILLVANE_SOURCE_DIR), month, kYearSeed);
     trees_sprite->set_texture(a.texture);
     wind->configure(a, strength, 0, TreeWindController::layout_seed_for(kYearSeed),
                     TreeWindController::timing_seed_for(kYearSeed, month * 30, strength));

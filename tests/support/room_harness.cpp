@@ -8,11 +8,8 @@
 #include <stdexcept>
 
 #include "engine/core/log.h"
-#include "engine/core/system_info.h"
-#include "engine/platform/platform.h"
 #include "engine/render/image.h"
 #include "engine/resources/resource_loader.h"
-#include "engine/resources/resource_paths.h"
 #include "engine/resources/scene_loader.h"
 #include "game/game_entry.h"
 #include "game/plant/plant_topiary_controller.h"
@@ -36,11 +33,8 @@ RoomHarness::RoomHarness() : platform_(4) {
   setenv("TZ", "UTC", 1);
   tzset();
   data_dir_ = make_temp_dir("data");
-  set_user_data_dir_override(data_dir_);
-  set_resource_root(SILLVANE_SOURCE_DIR);
   ResourceLoader::clear_cache();
   platform_.open(PlatformConfig{});
-  set_platform(&platform_);
   set_log_sink([this](LogLevel, const std::string& line) { log_lines_.push_back(line); });
   register_game_types();
   set_now("2026-07-14T12:00");
@@ -48,11 +42,8 @@ RoomHarness::RoomHarness() : platform_(4) {
 
 RoomHarness::~RoomHarness() {
   tree_.reset();
+  services_.reset();
   set_log_sink(nullptr);
-  set_platform(nullptr);
-  set_clock(nullptr);
-  set_user_data_dir_override("");
-  set_resource_root("");
   ResourceLoader::clear_cache();
   std::error_code ec;
   fs::remove_all(data_dir_, ec);
@@ -64,22 +55,20 @@ void RoomHarness::set_now(const std::string& local_date_time) {
   if (!local) throw std::runtime_error("bad local time " + local_date_time);
   const auto unix_time = local_to_unix(*local);
   if (!unix_time) throw std::runtime_error("no such local time " + local_date_time);
-  if (!clock_) {
-    clock_ = std::make_shared<FakeClock>(*unix_time);
-    set_clock(clock_);
-  } else {
-    clock_->set_unix_time(*unix_time);
-  }
+  clock_.set_unix_time(*unix_time);
 }
 
 RoomDirector& RoomHarness::start(const VariantDict& developer_flags, bool from_splash) {
   if (tree_) close();
-  tree_ = std::make_unique<SceneTree>();
+  AppConfig config = game_app_config(data_dir_);
+  config.resource_dir = resources();
+  services_ = std::make_unique<EngineServices>(clock_, platform_, resolve_app_folders(config));
+  tree_ = std::make_unique<SceneTree>(*services_);
   GameOptions options;
   options.no_splash = true;
   options.headless = true;
   options.developer_flags = developer_flags;
-  std::unique_ptr<Node> scene = create_main_scene(options);
+  std::unique_ptr<Node> scene = create_main_scene(options, ResourceLoader(resources()));
   director_ = dynamic_cast<RoomDirector*>(scene.get());
   if (director_ == nullptr) throw std::runtime_error("the room scene has no RoomDirector root");
   if (from_splash) director_->set_meta(RoomDirector::STARTED_FROM_SPLASH_META, true);
@@ -100,9 +89,20 @@ void RoomHarness::close() {
 void RoomHarness::step_frames(int frames) {
   constexpr double kFrame = 1.0 / 60.0;
   for (int i = 0; i < frames; ++i) {
-    clock().advance(kFrame);
+    clock_.advance(kFrame);
     tree_->process_frame(kFrame);
   }
+}
+
+CareOutcome RoomHarness::care(CareAction action) {
+  const CareOutcome outcome = director_->request_care(action);
+  tree_->flush_deferred();
+  return outcome;
+}
+
+void RoomHarness::resume() {
+  tree_->notify_all(Node::NOTIFICATION_WM_FOCUS_IN);
+  tree_->flush_deferred();
 }
 
 void RoomHarness::step_seconds(double seconds) { step_frames(static_cast<int>(seconds * 60.0 + 0.5)); }
@@ -110,7 +110,7 @@ void RoomHarness::step_seconds(double seconds) { step_frames(static_cast<int>(se
 std::string RoomHarness::save_path() const { return data_dir_ + "/sillvane_save.cfg"; }
 
 SaveService RoomHarness::read_save() const {
-  SaveService save;
+  SaveService save(clock_);
   save.load_game(save_path(), false);
   return save;
 }
@@ -125,7 +125,6 @@ void RoomHarness::use_private_resource_root() {
   if (!resource_root_.empty()) return;
   resource_root_ = make_temp_dir("res");
   fs::create_symlink(fs::path(SILLVANE_SOURCE_DIR) / "ui", fs::path(resource_root_) / "ui");
-  set_resource_root(resource_root_);
   ResourceLoader::clear_cache();
 }
 

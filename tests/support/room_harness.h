@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/clock.h"
+#include "engine/core/engine_services.h"
 #include "engine/core/variant.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/scene/scene_tree.h"
@@ -33,6 +34,10 @@ class RoomHarness {
   // Frames of 1/60 s, the clock advancing with them.
   void step_seconds(double seconds);
   void step_frames(int frames);
+  // A care request as the menu makes it, then the end of the frame (where the save happens).
+  CareOutcome care(CareAction action);
+  // The window regains focus (the resume path), then the end of the frame.
+  void resume();
 
   RoomDirector& director() { return *director_; }
   SceneTree& tree() { return *tree_; }
@@ -55,10 +60,14 @@ class RoomHarness {
   void write_topiary_pictures();
 
  private:
+  // The resource root in use: the sources, or the private root once a test writes pictures.
+  std::string resources() const { return resource_root_.empty() ? std::string(SILLVANE_SOURCE_DIR) : resource_root_; }
+
   std::string data_dir_;
   std::string resource_root_;
-  std::shared_ptr<FakeClock> clock_;
+  FakeClock clock_{0};
   HeadlessPlatform platform_;
+  std::unique_ptr<EngineServices> services_;
   std::unique_ptr<SceneTree> tree_;
   RoomDirector* director_ = nullptr;
   std::vector<std::string> log_lines_;

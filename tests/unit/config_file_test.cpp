@@ -197,4 +197,14 @@ TEST(ConfigFileTest, LoadReportsWhatWentWrong) {
   EXPECT_EQ(file.load(dir.path()), CONFIG_CANNOT_READ);  // a directory
   std::ofstream(dir.path() + "/bad.cfg") << "[s]\nk=nope\n";
   EXPECT_EQ(file.load(dir.path() + "/bad.cfg"), CONFIG_PARSE_ERROR);
+
+  // Too large: learnt from the size, or, for something without one, by reading no further.
+  std::ofstream(dir.path() + "/big.cfg") << "[s]\nk=1\n";
+  std::string error;
+  EXPECT_EQ(file.load(dir.path() + "/big.cfg", &error, 7), CONFIG_TOO_LARGE);
+  EXPECT_EQ(error, "8 bytes, more than the 7 accepted");
+  EXPECT_EQ(file.load(dir.path() + "/big.cfg", &error, 8), CONFIG_OK);
+  std::string text;
+  EXPECT_EQ(read_text_file("/dev/zero", text, &error, 1000), CONFIG_TOO_LARGE);
+  EXPECT_EQ(error, "over 1000 bytes, more than the 1000 accepted");
 }

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <set>
 #include <utility>
 
 #include "engine/core/clock.h"
+#include "engine/core/engine_services.h"
 #include "engine/core/json.h"
 #include "engine/core/rng.h"
 #include "engine/core/text_hash.h"
@@ -88,4 +93,40 @@ TEST(Clock, FakeClockAdvancesWithGameTime) {
   FakeClock c(1000);
   for (int i = 0; i < 60; ++i) c.advance(1.0 / 60.0);
   EXPECT_EQ(c.unix_time(), 1001);
+}
+
+TEST(AppFolders, DataFolderComesFromTheConfigOrTheAppNameAndIsCreated) {
+  namespace fs = std::filesystem;
+  const fs::path base = fs::temp_directory_path() / ("sv_app_folders_" + std::to_string(::getpid()));
+  const char* old_xdg = std::getenv("XDG_DATA_HOME");
+  const char* old_home = std::getenv("HOME");
+  const std::string saved_xdg = old_xdg ? old_xdg : "", saved_home = old_home ? old_home : "";
+  struct Case {
+    const char* xdg;       // XDG_DATA_HOME ("" unset)
+    const char* data_dir;  // AppConfig::data_dir, relative to base
+    const char* expected;  // relative to base
+  } cases[] = {
+      {"/xdg", "", "xdg/myapp"},                  // the app's name under XDG_DATA_HOME
+      {"", "", "home/.local/share/myapp"},        // no XDG: under HOME
+      {"relative/xdg", "", "home/.local/share/myapp"},  // a relative XDG_DATA_HOME is ignored
+      {"/xdg", "given/dir", "given/dir"},         // --data-dir wins
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(base);
+    const std::string xdg = c.xdg[0] == '/' ? (base / (c.xdg + 1)).string() : std::string(c.xdg);
+    if (xdg.empty()) unsetenv("XDG_DATA_HOME"); else setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    setenv("HOME", (base / "home").c_str(), 1);
+    AppConfig config;
+    config.name = "myapp";
+    config.resource_dir = "/res";
+    if (c.data_dir[0] != '\0') config.data_dir = (base / c.data_dir).string();
+    const AppConfig resolved = resolve_app_folders(config);
+    EXPECT_EQ(resolved.data_dir, (base / c.expected).string()) << c.xdg << " " << c.data_dir;
+    EXPECT_TRUE(fs::is_directory(resolved.data_dir)) << resolved.data_dir;
+    EXPECT_EQ(resolved.resource_dir, "/res") << "a given resource folder is kept";
+    EXPECT_EQ(resolved.title, "myapp") << "the title defaults to the name";
+  }
+  if (old_xdg) setenv("XDG_DATA_HOME", saved_xdg.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+  if (old_home) setenv("HOME", saved_home.c_str(), 1); else unsetenv("HOME");
+  fs::remove_all(base);
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <string>
 
 #include "engine/core/clock.h"
 
@@ -58,6 +59,23 @@ TEST(DateService, SeasonsAndNormalizedDaysOfReferenceDates) {
   EXPECT_TRUE(DateService::run_debug_assertions());
 }
 
+TEST(DateService, DayIndexHelpersAgreeWithTheRealMonthAndClamp) {
+  // Every real date of a leap year: its day index falls in its own month, and the calendar page
+  // is the normalized day in that month.
+  for (std::string key = "2028-01-01"; key != "2029-01-01"; key = DateService::add_days(key, 1)) {
+    const DateParts parts = DateService::parse_date_key(key);
+    const DateInfo info = info_for(parts.year, parts.month, parts.day);
+    EXPECT_EQ(DateService::get_month_index(info.normalized_year_day), parts.month - 1) << key;
+    EXPECT_EQ(DateService::get_day_in_month_index(info.normalized_year_day), info.normalized_day_in_month) << key;
+  }
+  struct Case { int index, clamped, month, day_in_month; };
+  for (const Case& c : {Case{-5, 0, 0, 0}, Case{-1, 0, 0, 0}, Case{360, 359, 11, 29}, Case{400, 359, 11, 29}}) {
+    EXPECT_EQ(DateService::clamp_day_index(c.index), c.clamped) << c.index;
+    EXPECT_EQ(DateService::get_month_index(c.index), c.month) << c.index;
+    EXPECT_EQ(DateService::get_day_in_month_index(c.index), c.day_in_month) << c.index;
+  }
+}
+
 TEST(DateService, MappingTableForEveryMonthLength) {
   // 31 days: 1-16 -> 0-15, 17 -> 15, 18-31 -> 16-29.
   for (int d = 1; d <= 31; ++d) {
@@ -106,11 +124,10 @@ TEST(DateService, ArithmeticIgnoresTimeZonesAndDaylightSaving) {
 TEST(DateService, TodayIsTheLocalCalendarDate) {
   ScopedTz scoped("America/New_York");
   // 03:30 UTC on 15 July is still 14 July in New York.
-  set_clock(std::make_shared<FakeClock>(DateService::date_key_to_unix("2026-07-15") - 12 * 3600 + 3 * 3600 + 1800));
-  DateInfo today = DateService::get_today();
+  const FakeClock clock(DateService::date_key_to_unix("2026-07-15") - 12 * 3600 + 3 * 3600 + 1800);
+  DateInfo today = DateService::get_today(clock);
   EXPECT_EQ(today.date_key, "2026-07-14");
   EXPECT_EQ(today.hour, 23);
-  set_clock(nullptr);
 }
 
 TEST(DateService, MalformedInputIsClampedOrEmpty) {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/command_line.h"
-#include "engine/app/input_script.h"
+#include "app/command_line.h"
+#include "app/input_script.h"
 
 using namespace sv;
 
@@ -49,6 +49,7 @@ TEST(CommandLine, RejectsUnknownOptionsAndMalformedValues) {
       {"headless"},             {"--headless=yes"},            {"--data-dir", ""},   {"--screenshot"},
       {"--set", "debug_mode=true"},  // release builds know no --set
       {"--frames", " 3"},       {"--scale", "\t2"},           {"--seconds", " 1"},  // the whole text is the number
+      {"--headless"},           {"--headless", "--now", "2026-07-14T12:00"},  // headless with no end
   };
   for (const Args& args : bad) {
     auto r = parse_command_line(args, false);

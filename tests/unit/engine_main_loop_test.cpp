@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/input_script.h"
-#include "engine/app/main_loop.h"
+#include "app/input_script.h"
+#include "app/main_loop.h"
 #include "engine/core/clock.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/render/color_rect.h"
@@ -74,19 +74,19 @@ TEST(MainLoop, FrameLimitClosesLikeAWindowThenWritesTheScreenshot) {
 }
 
 TEST(MainLoop, SecondsCountFixedFramesAndAdvanceTheFakeClock) {
-  auto fake = std::make_shared<FakeClock>(1'000'000);
-  set_clock(fake);
-  std::vector<std::string> log;
-  SceneTree tree;
-  auto* rec = static_cast<Recorder*>(tree.set_current_scene(std::make_unique<Recorder>(&log)));
+  FakeClock fake(1'000'000);
   HeadlessPlatform platform;
+  EngineServices services(fake, platform, AppConfig{});
+  std::vector<std::string> log;
+  SceneTree tree(services);
+  auto* rec = static_cast<Recorder*>(tree.set_current_scene(std::make_unique<Recorder>(&log)));
   MainLoopOptions o;
   o.seconds = 2.0;
   MainLoop loop(tree, platform, o);
   loop.run();
   EXPECT_EQ(rec->frames, 120);
-  EXPECT_EQ(sv::clock().unix_time(), 1000002);
-  set_clock(nullptr);
+  EXPECT_EQ(fake.unix_time(), 1000002);
+  EXPECT_EQ(&rec->tree()->services().clock(), &fake) << "nodes read the clock the loop advances";
 }
 
 TEST(MainLoop, ScriptEventsArriveThroughTheInputPathAtTheirGameTime) {

@@ -6,7 +6,7 @@
 
 #include "engine/render/canvas_item.h"
 #include "engine/render/canvas_layer.h"
-#include "engine/render/color.h"
+#include "engine/core/color.h"
 #include "engine/render/color_rect.h"
 #include "engine/render/compositor.h"
 #include "engine/render/image.h"

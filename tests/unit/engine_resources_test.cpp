@@ -13,7 +13,6 @@
 #include "engine/resources/node_factory.h"
 #include "engine/resources/packed_scene.h"
 #include "engine/resources/resource_loader.h"
-#include "engine/resources/resource_paths.h"
 #include "engine/resources/scene_loader.h"
 
 using namespace sv;
@@ -43,16 +42,15 @@ class ResourcesTest : public ::testing::Test {
     img.fill(Color(1, 0, 0));
     ASSERT_TRUE(img.save_png((root_ / "assets/room/wall.png").string()));
     std::ofstream(root_ / "assets/room/broken.png") << "not a png";
-    set_resource_root(root_.string());
     ResourceLoader::clear_cache();
     set_log_sink([this](LogLevel, const std::string& line) { log_ += line + "\n"; });
   }
   void TearDown() override {
     set_log_sink(nullptr);
-    set_resource_root("");
     ResourceLoader::clear_cache();
     fs::remove_all(root_);
   }
+  ResourceLoader loader() const { return ResourceLoader(root_.string()); }
   void write(const std::string& rel, const std::string& text) { std::ofstream(root_ / rel) << text; }
 
   fs::path root_;
@@ -76,29 +74,31 @@ const char* kScene = R"({
 }  // namespace
 
 TEST_F(ResourcesTest, TexturesAreCachedAndFailuresWarnAndGiveNull) {
-  EXPECT_TRUE(ResourceLoader::exists("assets/room/wall.png"));
-  EXPECT_FALSE(ResourceLoader::exists("assets/room/none.png"));
-  EXPECT_FALSE(ResourceLoader::exists("assets/room")) << "a directory is no resource";
-  auto t = ResourceLoader::load_texture("assets/room/wall.png");
+  EXPECT_TRUE(loader().exists("assets/room/wall.png"));
+  EXPECT_FALSE(loader().exists("assets/room/none.png"));
+  EXPECT_FALSE(loader().exists("assets/room")) << "a directory is no resource";
+  auto t = loader().load_texture("assets/room/wall.png");
   ASSERT_TRUE(t);
   EXPECT_EQ(t->size(), Vec2i(2, 2));
   EXPECT_EQ(t->path(), "assets/room/wall.png");
-  EXPECT_EQ(ResourceLoader::load_texture("assets/room/wall.png"), t);
-  EXPECT_EQ(ResourceLoader::load_texture("assets/room/none.png"), nullptr);
-  EXPECT_EQ(ResourceLoader::load_texture("assets/room/broken.png"), nullptr);
-  EXPECT_EQ(ResourceLoader::load_texture("assets/room"), nullptr);
+  EXPECT_EQ(loader().load_texture("assets/room/wall.png"), t);
+  EXPECT_EQ(loader().load_texture("assets/room/none.png"), nullptr);
+  EXPECT_EQ(loader().load_texture("assets/room/broken.png"), nullptr);
+  EXPECT_EQ(loader().load_texture("assets/room"), nullptr);
   EXPECT_NE(log_.find("WARNING: "), std::string::npos);
   EXPECT_NE(log_.find("assets/room/broken.png"), std::string::npos);
-  auto img = ResourceLoader::load_image("assets/room/wall.png");
+  auto img = loader().load_image("assets/room/wall.png");
   ASSERT_TRUE(img);
   EXPECT_EQ(img->get_pixel(1, 1), Color(1, 0, 0));
-  EXPECT_EQ(resolve_resource_path("/abs/x.png"), "/abs/x.png");
+  EXPECT_EQ(loader().resolve("/abs/x.png"), "/abs/x.png");
+  EXPECT_EQ(ResourceLoader((root_ / "ui").string()).load_texture("assets/room/wall.png"), nullptr)
+      << "the cache holds a picture for its root, not for every root";
 }
 
 TEST_F(ResourcesTest, SceneDescriptionBuildsRegisteredTypesPropertiesGroupsAndMeta) {
   NodeFactory::register_type<Exported>("TestDirector");
   write("ui/room.json", kScene);
-  std::unique_ptr<Node> room = SceneLoader::instantiate("ui/room.json");
+  std::unique_ptr<Node> room = SceneLoader::instantiate(loader(), "ui/room.json");
   ASSERT_TRUE(room);
   auto* director = dynamic_cast<Exported*>(room.get());
   ASSERT_NE(director, nullptr);
@@ -131,7 +131,7 @@ TEST_F(ResourcesTest, SceneDescriptionBuildsRegisteredTypesPropertiesGroupsAndMe
 TEST_F(ResourcesTest, UnknownTypesAndPropertiesWarnButStillBuild) {
   write("ui/odd.json",
         R"({"type": "NoSuchType", "name": "Odd", "children": [{"type": "Sprite", "name": "S", "position": "left", "colour": 1}]})");
-  auto odd = SceneLoader::instantiate("ui/odd.json");
+  auto odd = SceneLoader::instantiate(loader(), "ui/odd.json");
   ASSERT_TRUE(odd);
   EXPECT_NE(odd->get_node("S"), nullptr);
   EXPECT_NE(log_.find("NoSuchType"), std::string::npos);
@@ -150,39 +150,39 @@ TEST_F(ResourcesTest, MalformedDescriptionsAreRefused) {
   std::string deep;
   for (int i = 0; i < 100; ++i) deep += "{\"children\": [";
   EXPECT_EQ(PackedScene::parse(deep + "{}" + std::string(100, ']') , "deep", nullptr), nullptr);
-  EXPECT_EQ(SceneLoader::instantiate("ui/none.json"), nullptr);
-  EXPECT_EQ(SceneLoader::instantiate("ui"), nullptr);
+  EXPECT_EQ(SceneLoader::instantiate(loader(), "ui/none.json"), nullptr);
+  EXPECT_EQ(SceneLoader::instantiate(loader(), "ui"), nullptr);
 }
 
 TEST_F(ResourcesTest, BackgroundLoadReportsProgressAndHandsOverTheScene) {
   NodeFactory::register_type<Exported>("TestDirector");
   write("ui/room.json", kScene);
-  EXPECT_EQ(ResourceLoader::load_threaded_get_status("ui/room.json"), ResourceLoader::THREAD_LOAD_INVALID_RESOURCE);
-  ASSERT_TRUE(ResourceLoader::load_threaded_request("ui/room.json"));
+  EXPECT_EQ(loader().load_threaded_get_status("ui/room.json"), ResourceLoader::THREAD_LOAD_INVALID_RESOURCE);
+  ASSERT_TRUE(loader().load_threaded_request("ui/room.json"));
   float progress = -1;
   ResourceLoader::ThreadLoadStatus status;
   for (int i = 0; i < 1000; ++i) {
-    status = ResourceLoader::load_threaded_get_status("ui/room.json", &progress);
+    status = loader().load_threaded_get_status("ui/room.json", &progress);
     if (status != ResourceLoader::THREAD_LOAD_IN_PROGRESS) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   EXPECT_EQ(status, ResourceLoader::THREAD_LOAD_LOADED);
   EXPECT_FLOAT_EQ(progress, 1.0f);
-  auto packed = ResourceLoader::load_threaded_get("ui/room.json");
+  auto packed = loader().load_threaded_get("ui/room.json");
   ASSERT_TRUE(packed);
   EXPECT_EQ(packed->texture_paths().size(), 2u);
-  auto room = packed->instantiate();
+  auto room = packed->instantiate(loader());
   ASSERT_TRUE(room);
   EXPECT_TRUE(room->get_node_as<Sprite>("Layers/WallBase")->get_texture());
-  EXPECT_EQ(ResourceLoader::load_threaded_get_status("ui/room.json"), ResourceLoader::THREAD_LOAD_INVALID_RESOURCE)
+  EXPECT_EQ(loader().load_threaded_get_status("ui/room.json"), ResourceLoader::THREAD_LOAD_INVALID_RESOURCE)
       << "handed over";
 
-  ASSERT_TRUE(ResourceLoader::load_threaded_request("ui/none.json"));
-  EXPECT_EQ(ResourceLoader::load_threaded_get("ui/none.json"), nullptr);
-  ASSERT_TRUE(ResourceLoader::load_threaded_request("ui/none2.json"));
-  for (int i = 0; i < 1000 && ResourceLoader::load_threaded_get_status("ui/none2.json") ==
+  ASSERT_TRUE(loader().load_threaded_request("ui/none.json"));
+  EXPECT_EQ(loader().load_threaded_get("ui/none.json"), nullptr);
+  ASSERT_TRUE(loader().load_threaded_request("ui/none2.json"));
+  for (int i = 0; i < 1000 && loader().load_threaded_get_status("ui/none2.json") ==
                                   ResourceLoader::THREAD_LOAD_IN_PROGRESS; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  EXPECT_EQ(ResourceLoader::load_threaded_get_status("ui/none2.json"), ResourceLoader::THREAD_LOAD_FAILED);
-  EXPECT_FALSE(ResourceLoader::load_threaded_request(""));
+  EXPECT_EQ(loader().load_threaded_get_status("ui/none2.json"), ResourceLoader::THREAD_LOAD_FAILED);
+  EXPECT_FALSE(loader().load_threaded_request(""));
 }

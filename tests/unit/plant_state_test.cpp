@@ -148,7 +148,7 @@ TEST(PlantState, TodayIsResolvedOnlyOnTheNextDay) {
   EXPECT_EQ(dry.successful_growth_days, 0);
   EXPECT_EQ(dry.dry_days, 1);
   EXPECT_EQ(r.missed_added, 1);
-  EXPECT_EQ(dry.get_decision_for_date("2026-07-14"), PlantState::DECISION_DRY);
+  EXPECT_EQ(dry.get_decision_for_date("2026-07-14"), WaterDecision::DRY);
 }
 
 TEST(PlantState, GrowthTableFollowsSuccessfulDays) {
@@ -220,8 +220,8 @@ TEST(PlantState, DeathMidCatchUpStopsResolvingButStillSetsYesterday) {
   EXPECT_EQ(r.missed_added, 2);
   EXPECT_EQ(r.death_resolved_date, "2026-07-06");
   EXPECT_EQ(r.death_visible_date, "2026-07-07");
-  EXPECT_EQ(p.get_decision_for_date("2026-07-06"), PlantState::DECISION_DRY);
-  EXPECT_EQ(p.get_decision_for_date("2026-07-07"), PlantState::DECISION_UNSET);
+  EXPECT_EQ(p.get_decision_for_date("2026-07-06"), WaterDecision::DRY);
+  EXPECT_EQ(p.get_decision_for_date("2026-07-07"), WaterDecision::UNSET);
   EXPECT_EQ(p.last_processed_date, "2026-07-09");
 }
 
@@ -266,7 +266,7 @@ TEST(PlantState, WateringIsRefusedTwiceAndOnADeadPlant) {
   EXPECT_FALSE(p.water_today("2026-07-01"));
   p.is_dead = true;
   EXPECT_FALSE(p.water_today("2026-07-02"));
-  EXPECT_EQ(p.get_decision_for_date("2026-07-02"), PlantState::DECISION_UNSET);
+  EXPECT_EQ(p.get_decision_for_date("2026-07-02"), WaterDecision::UNSET);
   EXPECT_EQ(p.last_watered_date, "2026-07-01");
 }
 
@@ -343,7 +343,7 @@ TEST(PlantState, RecordSurvivesJsonAndIntegersThatCameBackAsNumbers) {
   q.load_lifecycle(*parsed->dictionary());
   EXPECT_EQ(q.to_lifecycle_data(), original);
   EXPECT_EQ(q.successful_growth_days, p.successful_growth_days);
-  EXPECT_EQ(q.get_decision_for_date("2026-07-05"), PlantState::DECISION_WATERED);
+  EXPECT_EQ(q.get_decision_for_date("2026-07-05"), WaterDecision::WATERED);
 }
 
 TEST(PlantState, OlderRecordsDeriveGrowthFromTheStage) {
@@ -357,6 +357,8 @@ TEST(PlantState, OlderRecordsDeriveGrowthFromTheStage) {
       {{{"stage", 3}, {"planted_date", "2026-07-01"}}, 14, false, "ADULT"},
       {{{"stage", 3.0}, {"planted_date", "2026-07-01"}}, 14, false, "ADULT"},
       {{{"stage", 0}, {"planted_date", "2026-07-01"}}, 0, true, "DEAD"},
+      {{{"stage", 0}, {"death_counted", true}, {"successful_growth_days", 12}}, 12, true, "DEAD"},
+      {{{"stage", 0}, {"is_dead", false}}, 0, false, "SPROUT"},  // the stored flag wins
       {{{"stage", 1}}, 10, false, "ADULT"},
       {{}, 10, false, "ADULT"},  // stage defaults to 1
       {{{"stage", 3}, {"successful_growth_days", 2}}, 2, false, "SPROUT"},
@@ -393,7 +395,7 @@ TEST(PlantState, LoadAppliesDefaultsAndOlderTrimKeys) {
   EXPECT_EQ(p.pre_trim_adult_stage, 6);
   EXPECT_EQ(p.plant_stage, 6);  // recomputed from s for a living plant
   EXPECT_FALSE(p.is_sprouting);
-  EXPECT_EQ(p.get_decision_for_date("2026-07-02"), PlantState::DECISION_DRY);
+  EXPECT_EQ(p.get_decision_for_date("2026-07-02"), WaterDecision::DRY);
   EXPECT_EQ(p.decisions_by_date.count("2026-07-03"), 0u);
 
   PlantState newer;
@@ -457,7 +459,7 @@ TEST(PlantState, HugeStoredCountersStillCountUp) {
 TEST(PlantState, ResetKeepsIdentityDatesAndDecisions) {
   PlantState p = planted_on("2026-07-01");
   water_daily(p, "2026-07-01", 12);
-  p.set_day_decision(5, 1);
+  p.set_day_decision(5, WaterDecision::WATERED);
   const int id = p.current_lifecycle_id;
   const auto decisions = p.decisions_by_date;
   p.reset();
@@ -470,7 +472,7 @@ TEST(PlantState, ResetKeepsIdentityDatesAndDecisions) {
   EXPECT_EQ(p.visual_growth_phase, "SPROUT");
   EXPECT_FALSE(p.is_sprouting);
   EXPECT_EQ(p.sprout_seed, 0);
-  EXPECT_EQ(p.get_day_decision(5), 0);
+  EXPECT_EQ(p.get_day_decision(5), WaterDecision::UNSET);
 }
 
 TEST(PlantState, DerivedReadingsAreLimited) {
@@ -486,11 +488,11 @@ TEST(PlantState, DerivedReadingsAreLimited) {
   EXPECT_EQ(none.get_age_days("2026-07-01"), 0);
   EXPECT_EQ(none.get_sprout_age_days("2026-07-01"), 0);
 
-  p.set_day_decision(-3, 2);
-  EXPECT_EQ(p.get_day_decision(0), 2);
+  p.set_day_decision(-3, WaterDecision::DRY);
+  EXPECT_EQ(p.get_day_decision(0), WaterDecision::DRY);
   EXPECT_FALSE(p.watered_today);
-  p.set_day_decision(500, 1);
-  EXPECT_EQ(p.get_day_decision(359), 1);
+  p.set_day_decision(500, WaterDecision::WATERED);
+  EXPECT_EQ(p.get_day_decision(359), WaterDecision::WATERED);
   EXPECT_TRUE(p.watered_today);
 }
 

@@ -16,6 +16,8 @@
 #include "engine/core/log.h"
 #include "engine/core/system_info.h"
 #include "engine/core/text_hash.h"
+#include "game/calendar/date_service.h"
+#include "game/plant/plant_state.h"
 #include "support/test_values.h"
 
 using namespace sv;
@@ -34,13 +36,11 @@ class SaveServiceTest : public ::testing::Test {
     dir_ = mkdtemp(tmpl);
     path_ = dir_ + "/sillvane_save.cfg";
     clock_ = std::make_shared<FakeClock>(kNoonJuly14);
-    set_clock(clock_);
     set_tz("UTC0");
     set_log_sink([this](LogLevel, const std::string& line) { log_.push_back(line); });
   }
   void TearDown() override {
     set_log_sink(nullptr);
-    set_clock(nullptr);
     if (had_tz_) {
       setenv("TZ", old_tz_.c_str(), 1);
     } else {
@@ -63,7 +63,7 @@ class SaveServiceTest : public ::testing::Test {
 
   // A service loaded from the given file text, without touching the disk.
   SaveService loaded_from(const std::string& text, const std::string& today = "2026-07-14") {
-    SaveService s;
+    SaveService s(*clock_);
     s.load_game_from_text(text, path_, /*persist_defaults=*/false, today);
     return s;
   }
@@ -91,12 +91,12 @@ class SaveServiceTest : public ::testing::Test {
 };
 
 TEST_F(SaveServiceTest, NewInstallWritesACompleteFreshSave) {
-  SaveService service;
+  SaveService service(*clock_);
   EXPECT_EQ(service.load_game(path_), CONFIG_NOT_FOUND);
   ASSERT_TRUE(std::filesystem::exists(path_));
   EXPECT_EQ(count_log("WARNING"), 0) << "a missing file is not worth a warning";
 
-  SaveService back;
+  SaveService back(*clock_);
   ASSERT_EQ(back.load_game(path_, false), CONFIG_OK);
   const ConfigFile& file = back.config();
   EXPECT_EQ(file.get_value("save", "schema_version"), Variant(8));
@@ -141,16 +141,14 @@ TEST_F(SaveServiceTest, NewInstallWritesACompleteFreshSave) {
 }
 
 TEST_F(SaveServiceTest, DefaultPathIsTheUserDataDirectory) {
-  set_user_data_dir_override(dir_);
-  SaveService service;
-  service.load_game();
-  set_user_data_dir_override("");
+  SaveService service(*clock_);
+  service.load_game(SaveService::default_save_path(dir_));
   EXPECT_EQ(service.get_path(), dir_ + "/sillvane_save.cfg");
   EXPECT_TRUE(std::filesystem::exists(dir_ + "/sillvane_save.cfg"));
 }
 
 TEST_F(SaveServiceTest, FreshPlantReplacesTheWholePlantSection) {
-  SaveService service;
+  SaveService service(*clock_);
   service.set_plant_data({{"stage", 9}, {"odd_old_key", "x"}, {"successful_growth_days", 30}});
   service.initialize_fresh_plant("2026-07-14");
   const VariantDict* raw = service.config().section("plant");
@@ -196,6 +194,12 @@ TEST_F(SaveServiceTest, OlderPlantRecordsGetDerivedDefaults) {
       {"stage=4\n", "pre_trim_adult_stage", Variant(4)},
       {"current_lifecycle_id=6\n", "sprout_seed", Variant(6)},
       {"total_trims=3\n", "regular_trim_count", Variant(3)},
+      {"stage=0\n", "is_dead", Variant(true)},
+      {"stage=-2\n", "is_dead", Variant(true)},
+      {"stage=\"0\"\n", "is_dead", Variant(true)},
+      {"stage=3\n", "is_dead", Variant(false)},
+      {"dry_days=6\n", "is_dead", Variant(false)},  // stage 1 by default
+      {"stage=0\nis_dead=false\n", "is_dead", Variant(false)},
   };
   for (const Case& c : cases) {
     // Through the load's defaults step (the key is then in the file) ...
@@ -205,10 +209,44 @@ TEST_F(SaveServiceTest, OlderPlantRecordsGetDerivedDefaults) {
     // ... and through the getter alone, on a record the defaults never saw.
     ConfigFile only;
     ASSERT_TRUE(only.parse(std::string("[plant]\n") + c.plant_lines));
-    SaveService bare;
+    SaveService bare(*clock_);
     bare.set_plant_data(*only.section("plant"));
     EXPECT_EQ(bare.get_plant_data()[c.key], c.expected) << "getter: " << c.plant_lines;
   }
+}
+
+TEST_F(SaveServiceTest, OlderPlantRecordsLoadIntoThePlantModelAsTheyWere) {
+  struct Case {
+    const char* plant_lines;
+    bool dead;
+    const char* phase;
+    int adult_stage;
+  };
+  const Case cases[] = {
+      {"stage=0\ndeath_counted=true\n", true, "DEAD", 0},
+      {"stage=0\n", true, "DEAD", 0},
+      {"stage=3\n", false, "ADULT", 3},
+      {"stage=3\nis_dead=true\n", true, "DEAD", 3},
+  };
+  for (const Case& c : cases) {
+    SaveService service = loaded_from(
+        std::string("[game]\nstart_state_version=1\n[save]\nschema_version=8\n"
+                    "[plant]\nplanted_date=\"2026-06-01\"\nlast_processed_date=\"2026-07-13\"\n") +
+        c.plant_lines);
+    PlantState plant;
+    plant.load_lifecycle(service.get_plant_data());
+    EXPECT_EQ(plant.is_dead, c.dead) << c.plant_lines;
+    EXPECT_EQ(plant.visual_growth_phase, c.phase) << c.plant_lines;
+    EXPECT_EQ(plant.get_adult_stage(), c.adult_stage) << c.plant_lines;
+    // Saved back and loaded again, it stays what it was.
+    service.set_plant_data(plant.to_lifecycle_data());
+    PlantState again;
+    again.load_lifecycle(service.get_plant_data());
+    EXPECT_EQ(again.is_dead, c.dead) << c.plant_lines;
+  }
+  SaveService counted = loaded_from(
+      "[game]\nstart_state_version=1\n[plant]\nstage=0\ndeath_counted=true\n");
+  EXPECT_EQ(counted.get_plant_data()["death_counted"], Variant(true));
 }
 
 TEST_F(SaveServiceTest, DefaultsFollowTheirOrder) {
@@ -268,20 +306,22 @@ TEST_F(SaveServiceTest, TypedReadsSurviveTheTripThroughThePage) {
 }
 
 TEST_F(SaveServiceTest, ValuesOfTheWrongTypeReadAsTheDefault) {
-  SaveService service;
+  SaveService service(*clock_);
   service.set_plant_data({{"stage", 2.5},
-                          {"dry_days", "3"},
+                          {"dry_days", "3 days"},
                           {"is_dead", 1},
                           {"planted_date", 20260714},
                           {"decisions_by_date", VariantDict{{"2026-07-01", 1.0}, {"2026-07-02", 1.5},
-                                                            {"2026-07-03", "1"}, {"2026-07-04", 2}}}});
+                                                            {"2026-07-03", "1"}, {"2026-07-04", 2},
+                                                            {"2026-07-05", "1.5"}, {"2026-07-06", "x"}}}});
   service.set_stats({{"plants_planted", true}});
   VariantDict plant = service.get_plant_data();
   EXPECT_EQ(plant["stage"], Variant(1));
   EXPECT_EQ(plant["dry_days"], Variant(0));
   EXPECT_EQ(plant["is_dead"], Variant(false));
   EXPECT_EQ(plant["planted_date"], Variant(""));
-  EXPECT_EQ(plant["decisions_by_date"], Variant(VariantDict{{"2026-07-01", 1}, {"2026-07-04", 2}}));
+  EXPECT_EQ(plant["decisions_by_date"],
+            Variant(VariantDict{{"2026-07-01", 1}, {"2026-07-03", 1}, {"2026-07-04", 2}}));
   EXPECT_EQ(service.get_stats()["plants_planted"], Variant(1));
 
   struct Case {
@@ -305,6 +345,62 @@ TEST_F(SaveServiceTest, ValuesOfTheWrongTypeReadAsTheDefault) {
     EXPECT_EQ(got.type(), c.expected.type());
   }
   EXPECT_EQ(service.get_setting("missing", "auto"), Variant("auto"));
+}
+
+TEST_F(SaveServiceTest, WholeNumberTextReadsAsItsInteger) {
+  // Text follows the exactness numbers have (3.0 reads as 3, 3.5 as the default).
+  struct Case {
+    const char* stored;
+    int64_t expected;  // with a default of -1
+  };
+  const Case cases[] = {
+      {"7", 7},
+      {"-3", -3},
+      {"0", 0},
+      {"7.0", 7},
+      {"7e0", 7},
+      {"9223372036854775807", INT64_MAX},
+      {"7.5", -1},
+      {"7x", -1},
+      {"x7", -1},
+      {" 7", -1},
+      {"7 ", -1},
+      {"+7", -1},
+      {"0x10", -1},
+      {"", -1},
+      {"seven", -1},
+      {"true", -1},
+      {"[7]", -1},
+      {"9223372036854775808", -1},   // one past the largest integer
+      {"99999999999999999999", -1},  // far beyond it
+      {"1e400", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    EXPECT_EQ(config_value_to_int(Variant(c.stored), -1), c.expected);
+
+    // Every reader of an integer key goes the same way.
+    const Variant as_default = c.expected == -1 ? Variant() : Variant(c.expected);
+    SaveService service(*clock_);
+    service.set_window_dust_data({{"dust_level", c.stored}});
+    service.set_stats({{"best_streak", c.stored}});
+    service.set_plant_data({{"dry_days", c.stored}});
+    service.set_setting("k", c.stored);
+    EXPECT_EQ(service.get_window_dust_data()["dust_level"], c.expected == -1 ? Variant(0) : as_default);
+    EXPECT_EQ(service.get_stats()["best_streak"], c.expected == -1 ? Variant(0) : as_default);
+    EXPECT_EQ(service.get_plant_data()["dry_days"], c.expected == -1 ? Variant(0) : as_default);
+    EXPECT_EQ(service.get_setting("k", 0), c.expected == -1 ? Variant(0) : as_default);
+  }
+
+  // Through a file: the load steps read text the same way.
+  SaveService from_file = loaded_from(
+      "[save]\nschema_version=\"8\"\n[game]\nstart_state_version=\"1\"\nyear_seed=\"42\"\n"
+      "start_unix_time=\"1700000000\"\n[plant]\nstage=\"3\"\n[window_dust]\ndust_level=\"7\"\n");
+  EXPECT_EQ(from_file.get_window_dust_data()["dust_level"], Variant(7));
+  EXPECT_EQ(from_file.get_year_seed(), 42);
+  EXPECT_EQ(from_file.get_game_start_unix_time(), 1700000000);
+  EXPECT_EQ(from_file.get_plant_data()["stage"], Variant(3)) << "marked: no fresh start";
+  EXPECT_EQ(from_file.get_plant_data()["successful_growth_days"], Variant(14));
 }
 
 TEST_F(SaveServiceTest, CloudMergeRules) {
@@ -343,7 +439,7 @@ TEST_F(SaveServiceTest, CloudMergeRules) {
     EXPECT_EQ(service.get_setting("language", ""), Variant("es")) << c.name;
     EXPECT_EQ(service.get_stats()["best_streak"], Variant(0)) << "the whole file is replaced";
     EXPECT_EQ(service.get_updated_at(), kNoonJuly14) << "a merge saves";
-    SaveService on_disk;
+    SaveService on_disk(*clock_);
     ASSERT_EQ(on_disk.load_game(path_, false), CONFIG_OK);
     EXPECT_EQ(on_disk.get_setting("language", ""), Variant("es"));
   }
@@ -375,7 +471,7 @@ TEST_F(SaveServiceTest, LegacyFileIsMigratedWithItsUtcDates) {
             "[save]\nschema_version=3\n"
             "[game]\nstart_state_version=1\nstart_unix_time=1767227400\nyear_seed=11\n"  // 2026-01-01 00:30 UTC
             "[plant]\nday_water_decisions=[1, 0, 2, 1.0, 1.5]\nstage=3\n");
-  SaveService service;
+  SaveService service(*clock_);
   ASSERT_EQ(service.load_game(path_), CONFIG_OK);
   const ConfigFile& file = service.config();
   EXPECT_EQ(file.get_value("migration", "legacy_plant_decisions"),
@@ -384,7 +480,7 @@ TEST_F(SaveServiceTest, LegacyFileIsMigratedWithItsUtcDates) {
   EXPECT_EQ(plant["decisions_by_date"],
             Variant(VariantDict{{"2026-01-01", 1}, {"2026-01-03", 2}, {"2026-01-04", 1}}));
   EXPECT_EQ(plant["planted_date"], Variant("2026-01-01"));
-  EXPECT_EQ(plant["last_processed_date"], Variant("2026-07-14"));  // UTC date of now
+  EXPECT_EQ(plant["last_processed_date"], Variant("2026-07-14"));  // the day before local today
   EXPECT_EQ(plant["stage"], Variant(3));
   EXPECT_EQ(plant["is_dead"], Variant(false));
   EXPECT_EQ(plant["successful_growth_days"], Variant(14));
@@ -400,8 +496,107 @@ TEST_F(SaveServiceTest, LegacyFileIsMigratedWithItsUtcDates) {
   EXPECT_EQ(unmarked.get_plant_data()["stage"], Variant(1));
 }
 
+TEST_F(SaveServiceTest, MigrationDayCountsInEveryTimeZone) {
+  struct Case {
+    const char* tz;
+    int64_t unix_time;
+    const char* local_today;
+  };
+  const Case cases[] = {
+      // 20:00 on the 14th in Los Angeles is already the 15th in UTC ...
+      {"America/Los_Angeles", 1784084400, "2026-07-14"},
+      // ... and 01:00 on the 14th in Tokyo still the 13th.
+      {"Asia/Tokyo", 1783958400, "2026-07-14"},
+      {"UTC0", kNoonJuly14, "2026-07-14"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tz);
+    set_tz(c.tz);
+    clock_->set_unix_time(c.unix_time);
+    write_all(path_,
+              "[save]\nschema_version=3\n"
+              "[game]\nstart_state_version=1\nstart_unix_time=1782864000\n"  // 2026-07-01 00:00 UTC
+              "[plant]\nday_water_decisions=[1, 1, 2]\nstage=3\n");
+    SaveService service(*clock_);
+    ASSERT_EQ(service.load_game(path_), CONFIG_OK);
+    EXPECT_EQ(service.get_plant_data()["last_processed_date"],
+              Variant(DateService::add_days(c.local_today, -1)));
+    EXPECT_EQ(service.get_plant_data()["planted_date"], Variant("2026-07-01"));  // still UTC
+
+    log_.clear();
+    PlantState plant;
+    plant.load_lifecycle(service.get_plant_data());
+    const int before = plant.successful_growth_days;
+    const std::string today = DateService::get_today(*clock_).date_key;
+    ASSERT_EQ(today, c.local_today);
+    EXPECT_FALSE(plant.process_until_date(today).date_warning);
+    EXPECT_EQ(count_log("system date is earlier"), 0);
+    ASSERT_TRUE(plant.water_today(today));
+    const CatchUpResult next = plant.process_until_date(DateService::add_days(today, 1));
+    EXPECT_EQ(next.processed_days, 1);
+    EXPECT_EQ(next.missed_added, 0);
+    EXPECT_EQ(plant.successful_growth_days, before + 1) << "the migration day's watering counts";
+  }
+}
+
+TEST_F(SaveServiceTest, StaleTemporaryFileIsRemovedAtLoad) {
+  const std::string tmp = path_ + ".tmp";
+  write_all(path_, "[game]\nstart_state_version=1\nyear_seed=12\n");
+  write_all(tmp, "[game]\nstart_state_ver");  // cut off by a kill
+  SaveService service(*clock_);
+  EXPECT_EQ(service.load_game(path_, /*persist_defaults=*/false), CONFIG_OK);
+  EXPECT_FALSE(std::filesystem::exists(tmp));
+  EXPECT_EQ(service.get_year_seed(), 12) << "the save itself is untouched";
+  EXPECT_EQ(count_log("SaveService: removed " + tmp + " left by an interrupted save"), 1);
+
+  log_.clear();
+  SaveService clean(*clock_);
+  clean.load_game(path_);
+  EXPECT_EQ(count_log(".tmp"), 0) << "nothing to remove, nothing said";
+  EXPECT_EQ(files_in_dir(), std::vector<std::string>{"sillvane_save.cfg"});
+
+  // Something other than a file under that name was not left by a save: it stays.
+  std::filesystem::create_directory(tmp);
+  log_.clear();
+  SaveService beside_a_folder(*clock_);
+  beside_a_folder.load_game(path_, false);
+  EXPECT_TRUE(std::filesystem::is_directory(tmp));
+  EXPECT_EQ(count_log("removed"), 0);
+}
+
+TEST_F(SaveServiceTest, OversizedFileIsKeptAsideUnread) {
+  // Valid lines throughout: only the size keeps it from being read.
+  auto valid_file_of = [](size_t bytes) {
+    std::string text = "[game]\nstart_state_version=1\nyear_seed=12\n[padding]\n";
+    for (int i = 0; text.size() + 64 < bytes; ++i) text += "k" + std::to_string(i) + "=1\n";
+    text += ";" + std::string(bytes - text.size() - 2, '-') + "\n";  // a comment fills it up
+    return text;
+  };
+  const std::string at_limit = valid_file_of(CONFIG_MAX_FILE_BYTES);
+  ASSERT_EQ(at_limit.size(), CONFIG_MAX_FILE_BYTES);
+  write_all(path_, at_limit);
+  SaveService fits(*clock_);
+  EXPECT_EQ(fits.load_game(path_, false), CONFIG_OK);
+  EXPECT_EQ(fits.get_year_seed(), 12);
+
+  const std::string over = valid_file_of(CONFIG_MAX_FILE_BYTES + 1);
+  write_all(path_, over);
+  SaveService service(*clock_);
+  EXPECT_EQ(service.load_game(path_), CONFIG_TOO_LARGE);
+  const std::string aside = path_ + ".corrupt-20260714-120000";
+  EXPECT_EQ(read_all(aside), over) << "kept whole";
+  EXPECT_EQ(count_log("WARNING: SaveService: save file " + path_ + " is unusable (4194305 bytes"), 1);
+  EXPECT_EQ(service.get_plant_data()["planted_date"], Variant("2026-07-14")) << "a fresh start";
+  SaveService fresh(*clock_);
+  EXPECT_EQ(fresh.load_game(path_, false), CONFIG_OK) << "a new save took its place";
+
+  SaveService from_text(*clock_);
+  EXPECT_EQ(from_text.load_game_from_text(over, path_, false, "2026-07-14"), CONFIG_TOO_LARGE);
+  EXPECT_EQ(from_text.get_plant_data()["planted_date"], Variant("2026-07-14"));
+}
+
 TEST_F(SaveServiceTest, FailedWriteKeepsTheOldFileAndRetries) {
-  SaveService service;
+  SaveService service(*clock_);
   service.load_game(path_);
   service.set_setting("language", "en");
   ASSERT_TRUE(service.save());
@@ -416,11 +611,11 @@ TEST_F(SaveServiceTest, FailedWriteKeepsTheOldFileAndRetries) {
 
   std::filesystem::remove(path_ + ".tmp");
   EXPECT_TRUE(service.save());
-  SaveService back;
+  SaveService back(*clock_);
   back.load_game(path_, false);
   EXPECT_EQ(back.get_setting("language", ""), Variant("tr"));
 
-  SaveService nowhere;
+  SaveService nowhere(*clock_);
   nowhere.load_game(dir_ + "/no/such/dir/sillvane_save.cfg");
   EXPECT_EQ(count_log("SaveService: could not save " + dir_ + "/no/such/dir/sillvane_save.cfg, err=2"), 1);
   EXPECT_EQ(nowhere.get_plant_data()["planted_date"], Variant("2026-07-14")) << "play goes on";
@@ -429,18 +624,18 @@ TEST_F(SaveServiceTest, FailedWriteKeepsTheOldFileAndRetries) {
 TEST_F(SaveServiceTest, UnparsableFileIsKeptAside) {
   const std::string broken = "[game]\nyear_seed=12\n[plant]\nstage=oops\n";
   write_all(path_, broken);
-  SaveService service;
+  SaveService service(*clock_);
   EXPECT_EQ(service.load_game(path_), CONFIG_PARSE_ERROR);
   const std::string aside = path_ + ".corrupt-20260714-120000";
   EXPECT_EQ(read_all(aside), broken);
   EXPECT_EQ(count_log("WARNING: SaveService: save file " + path_), 1);
   EXPECT_NE(count_log(aside), 0);
-  SaveService fresh;
+  SaveService fresh(*clock_);
   EXPECT_EQ(fresh.load_game(path_, false), CONFIG_OK) << "a new save took its place";
 
   // A second broken file within the same second never replaces the first one kept.
   write_all(path_, "second broken");
-  SaveService again;
+  SaveService again(*clock_);
   again.load_game(path_);
   EXPECT_EQ(read_all(aside), broken);
   EXPECT_EQ(read_all(aside + "-2"), "second broken");
@@ -449,15 +644,15 @@ TEST_F(SaveServiceTest, UnparsableFileIsKeptAside) {
 }
 
 TEST_F(SaveServiceTest, YearScheduleSeed) {
-  SaveService service;
+  SaveService service(*clock_);
   service.set_year_seed(7);
   EXPECT_EQ(service.get_year_schedule_seed(2026), int64_t{4100867630});  // hash of "7:2026"
   EXPECT_EQ(service.get_year_schedule_seed(2026), stable_text_hash("7:2026"));
   EXPECT_NE(service.get_year_schedule_seed(2027), service.get_year_schedule_seed(2026));
 
-  SaveService first;
+  SaveService first(*clock_);
   first.load_game(path_);
-  SaveService second;
+  SaveService second(*clock_);
   second.load_game(path_);
   EXPECT_EQ(first.get_year_schedule_seed(2026), second.get_year_schedule_seed(2026));
 }
@@ -483,7 +678,7 @@ TEST_F(SaveServiceTest, TodayIsTheLocalDate) {
     EXPECT_EQ(plant["planted_date"], Variant(c.expected_today)) << c.tz;
     EXPECT_EQ(plant["sprout_started_date"], Variant(c.expected_today)) << c.tz;
     EXPECT_EQ(service.get_window_dust_data()["last_processed_date"], Variant(c.expected_today)) << c.tz;
-    SaveService missing_dust;
+    SaveService missing_dust(*clock_);
     EXPECT_EQ(missing_dust.get_window_dust_data()["last_processed_date"], Variant(c.expected_today));
   }
   // An explicit today wins over the clock.
@@ -495,7 +690,7 @@ TEST_F(SaveServiceTest, TimeValuesAreWholeSeconds) {
   SaveService service = loaded_from("[game]\nstart_state_version=1\nupdated_at=1784030400.9\nstart_unix_time=1780000000.5\n");
   EXPECT_EQ(service.get_updated_at(), 1784030400);
   EXPECT_EQ(service.get_game_start_unix_time(), 1780000000);
-  SaveService empty;
+  SaveService empty(*clock_);
   EXPECT_EQ(empty.get_updated_at(), 0);
   EXPECT_EQ(empty.get_game_start_unix_time(), kNoonJuly14);
   EXPECT_EQ(empty.get_year_seed(), 1);

@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/resources/resource_loader.h"
 #include "engine/scene/scene_tree.h"
 #include "game/trees/tree_season_renderer.h"
 #include "game/trees/tree_wind_controller.h"
 
 namespace sv::trees {
 namespace {
+
+const ResourceLoader shipped(SILLVANE_SOURCE_DIR);
 
 int chebyshev(Point a, Point b) { return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)); }
 
@@ -84,7 +87,9 @@ TEST(TreeSeasonRenderer, BlossomsOnlyInSpringNeverTouchingAndSeeded) {
     }
     EXPECT_GT(a.blossom_count, 0);
     EXPECT_LE(a.blossom_count, 48);
-    if (month == 3) EXPECT_GE(a.blossom_count, 9);
+    if (month == 3) {
+      EXPECT_GE(a.blossom_count, 9);
+    }
     for (std::size_t i = 0; i < a.blossoms.size(); ++i)
       for (std::size_t j = i + 1; j < a.blossoms.size(); ++j) EXPECT_GT(chebyshev(a.blossoms[i], a.blossoms[j]), 1);
   }
@@ -128,7 +133,7 @@ TEST(TreeSeasonRenderer, CrownsSplitAtGapsAndValleys) {
 TEST(TreeSeasonRenderer, ShippedTreesMakeSevenCrownsAndTheCacheKeepsMonths) {
   LogCapture log;
   TreeMonthCache cache;
-  const TreeAnalysis& july = cache.get(6, 7);
+  const TreeAnalysis& july = cache.get(shipped, 6, 7);
   ASSERT_NE(july.texture, nullptr);
   EXPECT_EQ(july.tree_peak_count, 7);
   EXPECT_TRUE(log.contains("Trees analysis:\n- image size: 160x90"));
@@ -136,9 +141,9 @@ TEST(TreeSeasonRenderer, ShippedTreesMakeSevenCrownsAndTheCacheKeepsMonths) {
   EXPECT_TRUE(log.contains("Trees palette sample: #"));
   EXPECT_EQ(TreeMonthCache::key(3, 7), "7_03");
   log.lines.clear();
-  cache.get(6, 7);
+  cache.get(shipped, 6, 7);
   EXPECT_FALSE(log.contains("Trees analysis"));  // the same month is not rebuilt
-  cache.get(7, 7);
+  cache.get(shipped, 7, 7);
   EXPECT_TRUE(log.contains("Trees analysis"));
   EXPECT_EQ(cache.size(), 2u);
 }
@@ -180,7 +185,7 @@ TEST(TreeWindController, RegionStatesTravelWithTheWind) {
 
 TEST(TreeWindController, ShippedTreesGetTenToFourteenAccentsThatNeverTouch) {
   TreeMonthCache cache;
-  const TreeAnalysis& a = cache.get(6, 0);
+  const TreeAnalysis& a = cache.get(shipped, 6, 0);
   for (int64_t seed : {int64_t{0}, int64_t{9}, int64_t{123456789}, (int64_t{1} << 40) + 5}) {
     for (int strength : {TreeWindController::WIND_LIGHT, TreeWindController::WIND_MEDIUM}) {
       LogCapture log;

@@ -11,7 +11,7 @@
 #include "engine/render/image.h"
 #include "engine/scene/scene_tree.h"
 #include "game/calendar/date_service.h"
-#include "game/window/window_dust_controller.h"
+#include "game/window_view/window_dust_controller.h"
 #include "game/window/window_dust_state.h"
 
 using namespace sv;
@@ -225,7 +225,7 @@ TEST(WindowDustController, MarksStayOnTheGlassAndLevelZeroDrawsNothing) {
 TEST(WindowDustController, LevelZeroDrawsNothingWhateverTheWeather) {
   WindowDustController dust;
   for (int weather : {0, 1, 2}) {
-    dust.set_lighting_context(4, weather);
+    dust.set_lighting_context(LightingMode::NIGHT, static_cast<WeatherMode>(weather));
     DrawContext ctx;
     dust._draw(ctx);
     EXPECT_TRUE(ctx.commands().empty()) << weather;
@@ -236,7 +236,7 @@ TEST(WindowDustController, HazeAndMarkAlphasFollowLevelAndWeather) {
   WindowDustController dust;
   dust.set_visual_seed(42);
   dust.set_dust_level(1);
-  dust.set_lighting_context(1, 0);
+  dust.set_lighting_context(LightingMode::DAY, WeatherMode::CLEAR);
   EXPECT_NEAR(dust.haze_alpha(), 0.0268, 0.001);
   DrawContext one;
   dust._draw(one);
@@ -250,7 +250,7 @@ TEST(WindowDustController, HazeAndMarkAlphasFollowLevelAndWeather) {
   EXPECT_NEAR(one.commands()[0].color.b, 163 / 255.0f * 0.82f, 1e-3);
 
   dust.set_dust_level(10);
-  dust.set_lighting_context(4, 2);
+  dust.set_lighting_context(LightingMode::NIGHT, WeatherMode::STORMY);
   EXPECT_FLOAT_EQ(dust.haze_alpha(), 0.66f);
   EXPECT_NEAR(dust.speck_alpha(), 0.32, 1e-5);
   EXPECT_NEAR(dust.streak_alpha(), 0.27, 1e-5);
@@ -280,7 +280,8 @@ TEST(WindowDustController, TintTables) {
   };
   WindowDustController dust;
   for (const Case& c : cases) {
-    dust.set_lighting_context(c.lighting, c.weather);
+    // Codes out of range take the day light and clear weather.
+    dust.set_lighting_context(static_cast<LightingMode>(c.lighting), static_cast<WeatherMode>(c.weather));
     EXPECT_EQ(dust.get_lighting_tint(), c.light) << c.lighting;
     EXPECT_EQ(dust.get_weather_tint(), c.weather_tint) << c.weather;
     EXPECT_DOUBLE_EQ(dust.get_weather_visibility_bonus(), c.bonus) << c.weather;

@@ -3,14 +3,10 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
-#include <mutex>
 
 namespace sv {
 
 namespace {
-std::shared_ptr<Clock> g_clock;
-std::mutex g_clock_mutex;
-
 int days_in_month(int year, int month) {
   static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (month == 2) {
@@ -34,17 +30,6 @@ int64_t FakeClock::unix_time() const {
 
 void FakeClock::advance(double seconds) {
   if (seconds > 0.0) elapsed_ += seconds;
-}
-
-Clock& clock() {
-  std::lock_guard<std::mutex> lock(g_clock_mutex);
-  if (!g_clock) g_clock = std::make_shared<SystemClock>();
-  return *g_clock;
-}
-
-void set_clock(std::shared_ptr<Clock> c) {
-  std::lock_guard<std::mutex> lock(g_clock_mutex);
-  g_clock = std::move(c);
 }
 
 LocalDateTime unix_to_local(int64_t unix_time) {

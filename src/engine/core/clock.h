@@ -1,9 +1,9 @@
-// Every read of "now" goes through the current Clock: the system clock, or a fake clock that a
-// command line `--now` starts and that advances with game time (headless runs step 1/60 s).
+// Every read of "now" goes through a Clock: the system clock, or a fake clock that a command
+// line `--now` starts and that advances with game time (headless runs step 1/60 s). The one in
+// use reaches the code through EngineServices.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -47,10 +47,6 @@ class FakeClock : public Clock {
   int64_t start_;
   double elapsed_ = 0.0;
 };
-
-// The process-wide clock (a SystemClock until one is installed).
-Clock& clock();
-void set_clock(std::shared_ptr<Clock> clock);
 
 // Local-time conversions through the C library, so TZ and daylight saving apply.
 LocalDateTime unix_to_local(int64_t unix_time);

@@ -8,8 +8,6 @@
 namespace sv {
 
 namespace {
-std::string g_data_dir_override;
-
 std::string env(const char* name) {
   const char* v = std::getenv(name);
   return v ? std::string(v) : std::string();
@@ -17,7 +15,7 @@ std::string env(const char* name) {
 }  // namespace
 
 bool is_developer_build() {
-#ifdef SILLVANE_DEV_BUILD
+#ifdef SV_DEVELOPER_BUILD
   return true;
 #else
   return false;
@@ -46,33 +44,48 @@ std::string os_locale_language() {
   return "";
 }
 
-void set_user_data_dir_override(const std::string& dir) { g_data_dir_override = dir; }
-
-std::string user_data_dir() {
-  std::string dir;
-  if (!g_data_dir_override.empty()) {
-    dir = g_data_dir_override;
-  } else if (is_browser_build()) {
-    dir = "/userdata";
-  } else {
+std::string default_user_data_dir(const std::string& name, const std::string& title) {
+  (void)title;
+  if (is_browser_build()) return "/userdata";
 #if defined(_WIN32)
-    std::string appdata = env("APPDATA");
-    dir = (appdata.empty() ? std::string(".") : appdata) + "/Sillvane";
+  std::string appdata = env("APPDATA");
+  return (appdata.empty() ? std::string(".") : appdata) + "/" + title;
 #elif defined(__APPLE__)
-    dir = env("HOME") + "/Library/Application Support/Sillvane";
+  return env("HOME") + "/Library/Application Support/" + title;
 #else
-    std::string xdg = env("XDG_DATA_HOME");
-    if (!xdg.empty() && xdg[0] == '/') {
-      dir = xdg + "/sillvane";
-    } else {
-      std::string home = env("HOME");
-      dir = (home.empty() ? std::string(".") : home) + "/.local/share/sillvane";
-    }
+  std::string xdg = env("XDG_DATA_HOME");
+  if (!xdg.empty() && xdg[0] == '/') return xdg + "/" + name;
+  std::string home = env("HOME");
+  return (home.empty() ? std::string(".") : home) + "/.local/share/" + name;
 #endif
-  }
+}
+
+std::string executable_path() {
+#if defined(__linux__)
   std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  return dir;
+  std::filesystem::path p = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) return p.string();
+#endif
+  return "";
+}
+
+std::string find_folder_holding(const std::string& marker) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const std::string exe = executable_path();
+  if (!exe.empty()) {
+    for (fs::path dir = fs::path(exe).parent_path(); !dir.empty(); dir = dir.parent_path()) {
+      if (fs::is_directory(dir / marker, ec)) return dir.string();
+      if (dir == dir.parent_path()) break;
+    }
+  }
+  return "";
+}
+
+std::string working_directory() {
+  std::error_code ec;
+  std::filesystem::path cwd = std::filesystem::current_path(ec);
+  return ec ? std::string(".") : cwd.string();
 }
 
 }  // namespace sv

@@ -14,9 +14,14 @@ bool is_browser_build();
 // Read from LC_ALL, LC_MESSAGES, LANG (in that order) on desktop.
 std::string os_locale_language();
 
-// The per-user data directory for the game, created when missing. An override (the command
-// line's --data-dir) wins. Linux: $XDG_DATA_HOME/sillvane, else ~/.local/share/sillvane.
-std::string user_data_dir();
-void set_user_data_dir_override(const std::string& dir);
+// The per-user data folder of an application (not created here). Linux:
+// $XDG_DATA_HOME/<name>, else ~/.local/share/<name>; Windows and macOS use `title`.
+std::string default_user_data_dir(const std::string& name, const std::string& title);
+
+// The running executable's path ("" when unknown).
+std::string executable_path();
+// The nearest folder at or above the executable's that holds `marker`, "" when none does.
+std::string find_folder_holding(const std::string& marker);
+std::string working_directory();
 
 }  // namespace sv

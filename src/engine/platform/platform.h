@@ -1,15 +1,14 @@
-// The backend under the main loop: window, events, presentation and waiting. The game reaches
-// the few things it needs (window mode, quitting) through sv::platform().
+// The backend under the main loop: window, events, presentation and waiting. Nodes reach the
+// window mode through EngineServices::window(), which is the running platform.
 #pragma once
 #include <string>
 #include <vector>
 
+#include "engine/core/window_control.h"
 #include "engine/render/image.h"
 #include "engine/scene/input_event.h"
 
 namespace sv {
-
-enum class WindowMode { WINDOWED, FULLSCREEN, EXCLUSIVE_FULLSCREEN };
 
 struct PlatformEvent {
   enum class Kind { INPUT, CLOSE_REQUESTED, FOCUS_OUT, FOCUS_IN, RESIZED, EXPOSED };
@@ -19,12 +18,12 @@ struct PlatformEvent {
 };
 
 struct PlatformConfig {
-  std::string title = "Sillvane";
+  std::string title;
   int window_width = 1280;
   int window_height = 720;
 };
 
-class Platform {
+class Platform : public WindowControl {
  public:
   virtual ~Platform() = default;
 
@@ -35,8 +34,6 @@ class Platform {
   // Headless runs step a fixed 1/60 s and never sleep.
   virtual bool uses_fixed_timestep() const { return is_headless(); }
 
-  virtual void set_window_mode(WindowMode mode) = 0;
-  virtual WindowMode get_window_mode() const = 0;
   // The drawable size in physical pixels.
   virtual Vec2i get_window_size() const = 0;
 
@@ -59,10 +56,5 @@ class Platform {
  private:
   bool quit_requested_ = false;
 };
-
-// The running backend; a do-nothing headless stand-in when none is installed.
-Platform& platform();
-// Not owned; nullptr restores the stand-in.
-void set_platform(Platform* platform);
 
 }  // namespace sv

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/color.h"
+#include "engine/core/color.h"
 #include "engine/render/image.h"
 
 namespace sv {
@@ -42,7 +42,7 @@ class BitmapFont {
   // Alpha-blends `utf8_text` into `dst` with `color`; (x, y) is the top-left of the first line's
   // box (the baseline lies `ascent()` below y). Each '\n' starts a line `line_height()` lower.
   // Missing code points draw the fallback glyph (U+FFFD, else the font's default character);
-  // control characters other than '\n' take no room; pixels outside `dst` are clipped.
+  // control characters other than '\n' take no space; pixels outside `dst` are clipped.
   void draw(Image& dst, int x, int y, std::string_view utf8_text, const Color& color) const;
 
  private:

@@ -1,7 +1,7 @@
 #include "engine/render/canvas_item.h"
 
 #include "engine/render/canvas_layer.h"
-#include "engine/render/variant_conversions.h"
+#include "engine/core/variant_conversions.h"
 
 namespace sv {
 

@@ -3,10 +3,10 @@
 #pragma once
 #include <vector>
 
-#include "engine/render/color.h"
+#include "engine/core/color.h"
 #include "engine/render/draw_context.h"
-#include "engine/render/rect2i.h"
-#include "engine/render/vec2.h"
+#include "engine/core/rect2i.h"
+#include "engine/core/vec2.h"
 #include "engine/scene/node.h"
 
 namespace sv {
@@ -50,7 +50,7 @@ class CanvasItem : public Node {
   virtual Rect2i get_rect() const { return {}; }
   // get_rect() moved to canvas coordinates.
   Rect2i get_global_rect() const;
-  // The CanvasLayer this item is drawn on (nullptr: the room canvas).
+  // The CanvasLayer this item is drawn on (nullptr: the canvas).
   CanvasLayer* get_canvas_layer() const;
 
   bool set_property(const std::string& name, const Variant& value) override;

@@ -1,4 +1,4 @@
-// A layer drawn above the room at the window's physical resolution, in canvas coordinates ×
+// A layer drawn above the canvas at the window's physical resolution, in canvas coordinates ×
 // the frame's scale. Higher layer indices draw later; equal ones in tree order.
 #pragma once
 #include "engine/scene/node.h"

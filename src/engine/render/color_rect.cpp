@@ -1,6 +1,6 @@
 #include "engine/render/color_rect.h"
 
-#include "engine/render/variant_conversions.h"
+#include "engine/core/variant_conversions.h"
 
 namespace sv {
 

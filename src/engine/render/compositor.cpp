@@ -263,7 +263,7 @@ void Compositor::compose_frame(Node* root, const ViewportMapping& mapping, Image
   }
 
   if (root == nullptr) return;
-  // Layers above the room, at physical resolution.
+  // Layers above the canvas, at physical resolution.
   std::vector<CanvasLayer*> layers;
   collect_nested_layers(root, layers);
   std::stable_sort(layers.begin(), layers.end(),

@@ -1,4 +1,4 @@
-// The CPU compositor. The room (every visible CanvasItem not under a CanvasLayer) is drawn into
+// The CPU compositor. Every visible CanvasItem not under a CanvasLayer is drawn into
 // one 160 × 90 canvas in draw order (z index, then tree order), alpha-blended; the canvas is
 // scaled by whole pixels into the frame and letterboxed; CanvasLayers are then drawn over the
 // frame at physical resolution.
@@ -15,12 +15,12 @@ class Node;
 
 class Compositor {
  public:
-  // The room canvas alone (160 × 90), background opaque black.
+  // The canvas alone (160 × 90), background opaque black.
   void compose_canvas(Node* root, Image& canvas);
   // The whole frame for `mapping` into `frame` (resized to the mapping's physical size).
   void compose_frame(Node* root, const ViewportMapping& mapping, Image& frame);
 
-  // The last room canvas composed.
+  // The last canvas composed.
   const Image& canvas() const { return canvas_; }
 
  private:

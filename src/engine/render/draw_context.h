@@ -3,10 +3,10 @@
 #pragma once
 #include <vector>
 
-#include "engine/render/color.h"
-#include "engine/render/rect2i.h"
+#include "engine/core/color.h"
+#include "engine/core/rect2i.h"
 #include "engine/render/texture.h"
-#include "engine/render/vec2.h"
+#include "engine/core/vec2.h"
 
 namespace sv {
 
@@ -22,7 +22,7 @@ struct DrawCommand {
 
 class DrawContext {
  public:
-  // The integer scale of the frame being composed (1 for the room canvas itself); text drawn at
+  // The integer scale of the frame being composed (1 for the canvas itself); text drawn at
   // physical resolution rasterizes at font size × scale.
   explicit DrawContext(int scale = 1) : scale_(scale) {}
 
@@ -31,8 +31,8 @@ class DrawContext {
                     bool flip_h = false);
   void draw_texture_region(const TextureRef& texture, const Rect2i& region, Vec2i position,
                            const Color& modulate = Color::white());
-  // Texture pixels land 1:1 on physical pixels (crisp text above the room). `position` is in
-  // canvas pixels; inside the room canvas this is the same as draw_texture.
+  // Texture pixels land 1:1 on physical pixels (crisp text above the canvas). `position` is in
+  // canvas pixels; inside the canvas this is the same as draw_texture.
   void draw_texture_physical(const TextureRef& texture, Vec2i position, const Color& modulate = Color::white());
 
   int scale() const { return scale_; }

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/color.h"
-#include "engine/render/rect2i.h"
-#include "engine/render/vec2.h"
+#include "engine/core/color.h"
+#include "engine/core/rect2i.h"
+#include "engine/core/vec2.h"
 
 namespace sv {
 

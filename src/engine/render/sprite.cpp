@@ -1,7 +1,5 @@
 #include "engine/render/sprite.h"
 
-#include "engine/resources/resource_loader.h"
-
 namespace sv {
 
 void Sprite::set_texture(TextureRef texture) {
@@ -27,13 +25,9 @@ Rect2i Sprite::get_rect() const {
 
 bool Sprite::set_property(const std::string& name, const Variant& value) {
   if (name == "texture") {
-    if (value.is_nil()) {
-      set_texture(nullptr);
-      return true;
-    }
-    if (!value.is_string()) return false;
-    // A missing picture leaves the sprite empty; the loader has said so.
-    set_texture(ResourceLoader::load_texture(value.as_string()));
+    // Only clearing: a path is loaded by whoever owns the files (the scene loader).
+    if (!value.is_nil()) return false;
+    set_texture(nullptr);
     return true;
   }
   if (name == "flip_h") {

@@ -16,7 +16,8 @@ class Sprite : public CanvasItem {
 
   void _draw(DrawContext& context) override;
   Rect2i get_rect() const override;
-  // "texture" (a resource path) and "flip_h", then CanvasItem's.
+  // "texture" (nil only: clears it; the scene loader loads texture paths) and "flip_h", then
+  // CanvasItem's.
   bool set_property(const std::string& name, const Variant& value) override;
 
  private:

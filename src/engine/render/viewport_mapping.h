@@ -1,7 +1,7 @@
 // Where the canvas lands in a window: the largest whole scale that fits, centred, the rest
 // black. Maps pointer positions from physical pixels to canvas coordinates and back.
 #pragma once
-#include "engine/render/vec2.h"
+#include "engine/core/vec2.h"
 
 namespace sv {
 

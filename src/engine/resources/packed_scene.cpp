@@ -3,7 +3,9 @@
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
+#include "engine/render/sprite.h"
 #include "engine/resources/node_factory.h"
+#include "engine/resources/resource_loader.h"
 
 namespace sv {
 
@@ -64,7 +66,16 @@ bool validate(const Variant& node, const std::string& where, int depth, std::vec
   return true;
 }
 
-std::unique_ptr<Node> build(const Variant& desc, const std::string& source) {
+// A texture path is loaded here, so that Sprite itself never touches files.
+bool set_texture_path(Node& node, const Variant& value, const ResourceLoader& loader) {
+  auto* sprite = dynamic_cast<Sprite*>(&node);
+  if (sprite == nullptr || !value.is_string()) return false;
+  // A missing picture leaves the sprite empty; the loader has said so.
+  sprite->set_texture(loader.load_texture(value.as_string()));
+  return true;
+}
+
+std::unique_ptr<Node> build(const Variant& desc, const std::string& source, const ResourceLoader& loader) {
   std::string type = desc.get("type").as_string("Node");
   std::unique_ptr<Node> node = NodeFactory::create(type);
   if (!node) {
@@ -74,7 +85,9 @@ std::unique_ptr<Node> build(const Variant& desc, const std::string& source) {
   node->set_name(desc.get("name").as_string(type));
   for (const auto& [key, value] : *desc.dictionary()) {
     if (is_reserved(key)) continue;
-    if (!node->set_property(key, value)) {
+    const bool taken = key == "texture" && value.is_string() ? set_texture_path(*node, value, loader)
+                                                             : node->set_property(key, value);
+    if (!taken) {
       log_warning(format("PackedScene: %s: %s does not take property %s=%s", source.c_str(),
                          node->get_name().c_str(), key.c_str(), to_json(value).c_str()));
     }
@@ -84,7 +97,7 @@ std::unique_ptr<Node> build(const Variant& desc, const std::string& source) {
   if (const VariantDict* meta = desc.get("meta").dictionary())
     for (const auto& [key, value] : *meta) node->set_meta(key, value);
   if (const VariantArray* children = desc.get("children").array())
-    for (const Variant& c : *children) node->add_child_node(build(c, source));
+    for (const Variant& c : *children) node->add_child_node(build(c, source, loader));
   return node;
 }
 
@@ -109,9 +122,9 @@ std::shared_ptr<PackedScene> PackedScene::parse(const std::string& json_text, co
   return scene;
 }
 
-std::unique_ptr<Node> PackedScene::instantiate() const {
+std::unique_ptr<Node> PackedScene::instantiate(const ResourceLoader& loader) const {
   if (!root_.is_dictionary()) return nullptr;
-  return build(root_, source_path_);
+  return build(root_, source_path_, loader);
 }
 
 }  // namespace sv

@@ -16,15 +16,17 @@
 
 namespace sv {
 
+class ResourceLoader;
+
 class PackedScene {
  public:
   // Nothing (and `error` filled in) when the text is not a scene description.
   static std::shared_ptr<PackedScene> parse(const std::string& json_text, const std::string& source_path,
                                             std::string* error = nullptr);
 
-  // Builds the tree. Unknown types become plain Nodes and unknown properties are skipped, each
-  // with a warning.
-  std::unique_ptr<Node> instantiate() const;
+  // Builds the tree; "texture" paths are loaded through `loader`. Unknown types become plain
+  // Nodes and unknown properties are skipped, each with a warning.
+  std::unique_ptr<Node> instantiate(const ResourceLoader& loader) const;
 
   const std::string& source_path() const { return source_path_; }
   // Every "texture" path in the description (loaded ahead by background loads).

@@ -10,10 +10,9 @@
 #include "engine/core/read_file.h"
 #include "engine/core/strings.h"
 #include "engine/resources/packed_scene.h"
-#include "engine/resources/resource_paths.h"
 
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-#define SILLVANE_NO_THREADS 1
+#define SV_NO_THREADS 1
 #endif
 
 namespace sv {
@@ -39,8 +38,8 @@ State& state() {
   return s;
 }
 
-std::shared_ptr<const PackedScene> parse_scene_file(const std::string& path) {
-  std::optional<std::string> text = read_file(resolve_resource_path(path));
+std::shared_ptr<const PackedScene> parse_scene_file(const std::string& full_path, const std::string& path) {
+  std::optional<std::string> text = read_file(full_path);
   if (!text) {
     log_warning(format("ResourceLoader: scene %s not found", path.c_str()));
     return nullptr;
@@ -51,8 +50,8 @@ std::shared_ptr<const PackedScene> parse_scene_file(const std::string& path) {
   return scene;
 }
 
-void run_job(const std::string& path, ThreadJob& job) {
-  auto scene = ResourceLoader::load_scene(path);
+void run_job(const ResourceLoader& loader, const std::string& path, ThreadJob& job) {
+  auto scene = loader.load_scene(path);
   if (!scene) {
     job.status = ResourceLoader::THREAD_LOAD_FAILED;
     return;
@@ -61,7 +60,7 @@ void run_job(const std::string& path, ThreadJob& job) {
   const float steps = static_cast<float>(textures.size() + 1);
   job.progress = 1.0f / steps;
   for (std::size_t i = 0; i < textures.size(); ++i) {
-    ResourceLoader::load_texture(textures[i]);
+    loader.load_texture(textures[i]);
     job.progress = static_cast<float>(i + 2) / steps;
   }
   job.result = scene;
@@ -71,44 +70,53 @@ void run_job(const std::string& path, ThreadJob& job) {
 
 }  // namespace
 
-bool ResourceLoader::exists(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && std::filesystem::is_regular_file(resolve_resource_path(path), ec);
+std::string ResourceLoader::resolve(const std::string& path) const {
+  if (path.empty()) return path;
+  std::filesystem::path p(path);
+  if (p.is_absolute()) return path;
+  return (std::filesystem::path(root_) / p).string();
 }
 
-TextureRef ResourceLoader::load_texture(const std::string& path) {
+bool ResourceLoader::exists(const std::string& path) const {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(resolve(path), ec);
+}
+
+TextureRef ResourceLoader::load_texture(const std::string& path) const {
+  const std::string key = resolve(path);
   {
     std::lock_guard<std::mutex> lock(state().mutex);
-    auto it = state().textures.find(path);
+    auto it = state().textures.find(key);
     if (it != state().textures.end()) return it->second;
   }
   std::optional<Image> image = load_image(path);
   TextureRef texture = image ? Texture::create_from_image(std::move(*image), path) : nullptr;
   std::lock_guard<std::mutex> lock(state().mutex);
   // Another thread may have won the race; keep one copy.
-  auto [it, inserted] = state().textures.emplace(path, texture);
+  auto [it, inserted] = state().textures.emplace(key, texture);
   return it->second;
 }
 
-std::optional<Image> ResourceLoader::load_image(const std::string& path) {
+std::optional<Image> ResourceLoader::load_image(const std::string& path) const {
   Image image;
-  if (!image.load_png(resolve_resource_path(path))) {
+  if (!image.load_png(resolve(path))) {
     log_warning(format("ResourceLoader: could not load picture %s", path.c_str()));
     return std::nullopt;
   }
   return image;
 }
 
-std::shared_ptr<const PackedScene> ResourceLoader::load_scene(const std::string& path) {
+std::shared_ptr<const PackedScene> ResourceLoader::load_scene(const std::string& path) const {
+  const std::string key = resolve(path);
   {
     std::lock_guard<std::mutex> lock(state().mutex);
-    auto it = state().scenes.find(path);
+    auto it = state().scenes.find(key);
     if (it != state().scenes.end()) return it->second;
   }
-  auto scene = parse_scene_file(path);
+  auto scene = parse_scene_file(key, path);
   if (scene) {
     std::lock_guard<std::mutex> lock(state().mutex);
-    state().scenes[path] = scene;
+    state().scenes[key] = scene;
   }
   return scene;
 }
@@ -119,31 +127,33 @@ void ResourceLoader::clear_cache() {
   state().scenes.clear();
 }
 
-bool ResourceLoader::load_threaded_request(const std::string& path) {
+bool ResourceLoader::load_threaded_request(const std::string& path) const {
   if (path.empty()) return false;
+  const std::string key = resolve(path);
   std::shared_ptr<ThreadJob> job;
   {
     std::lock_guard<std::mutex> lock(state().mutex);
-    if (state().jobs.count(path) != 0) return true;  // already on its way
+    if (state().jobs.count(key) != 0) return true;  // already on its way
     job = std::make_shared<ThreadJob>();
-    state().jobs[path] = job;
+    state().jobs[key] = job;
   }
-#ifdef SILLVANE_NO_THREADS
-  run_job(path, *job);
+#ifdef SV_NO_THREADS
+  run_job(*this, path, *job);
 #else
   // The job owns the future, so the task holds no owning pointer back (that would be a cycle);
   // a job's future is destroyed first and waits for the task.
   ThreadJob* raw = job.get();
-  job->done = std::async(std::launch::async, [path, raw] { run_job(path, *raw); });
+  job->done = std::async(std::launch::async, [loader = *this, path, raw] { run_job(loader, path, *raw); });
 #endif
   return true;
 }
 
-ResourceLoader::ThreadLoadStatus ResourceLoader::load_threaded_get_status(const std::string& path, float* progress) {
+ResourceLoader::ThreadLoadStatus ResourceLoader::load_threaded_get_status(const std::string& path,
+                                                                          float* progress) const {
   std::shared_ptr<ThreadJob> job;
   {
     std::lock_guard<std::mutex> lock(state().mutex);
-    auto it = state().jobs.find(path);
+    auto it = state().jobs.find(resolve(path));
     if (it == state().jobs.end()) {
       if (progress) *progress = 0.0f;
       return THREAD_LOAD_INVALID_RESOURCE;
@@ -154,11 +164,11 @@ ResourceLoader::ThreadLoadStatus ResourceLoader::load_threaded_get_status(const 
   return static_cast<ThreadLoadStatus>(job->status.load());
 }
 
-std::shared_ptr<const PackedScene> ResourceLoader::load_threaded_get(const std::string& path) {
+std::shared_ptr<const PackedScene> ResourceLoader::load_threaded_get(const std::string& path) const {
   std::shared_ptr<ThreadJob> job;
   {
     std::lock_guard<std::mutex> lock(state().mutex);
-    auto it = state().jobs.find(path);
+    auto it = state().jobs.find(resolve(path));
     if (it == state().jobs.end()) return nullptr;
     job = it->second;
     state().jobs.erase(it);

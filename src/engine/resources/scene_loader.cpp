@@ -5,10 +5,10 @@
 
 namespace sv {
 
-std::unique_ptr<Node> SceneLoader::instantiate(const std::string& path) {
-  auto scene = ResourceLoader::load_scene(path);
+std::unique_ptr<Node> SceneLoader::instantiate(const ResourceLoader& loader, const std::string& path) {
+  auto scene = loader.load_scene(path);
   if (!scene) return nullptr;
-  return scene->instantiate();
+  return scene->instantiate(loader);
 }
 
 }  // namespace sv

@@ -7,10 +7,12 @@
 
 namespace sv {
 
+class ResourceLoader;
+
 class SceneLoader {
  public:
   // nullptr (with a warning) when the description is missing or malformed.
-  static std::unique_ptr<Node> instantiate(const std::string& path);
+  static std::unique_ptr<Node> instantiate(const ResourceLoader& loader, const std::string& path);
 };
 
 }  // namespace sv

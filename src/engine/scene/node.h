@@ -67,7 +67,7 @@ class Node {
   bool has_node(const std::string& path) const { return get_node(path) != nullptr; }
   // The first descendant (depth first, tree order) with that name.
   Node* find_child(const std::string& name, bool recursive = true) const;
-  // "/root/Main/Layers/Plant" inside a tree, else the path from the topmost ancestor.
+  // "/root/Main/Layers/Picture" inside a tree, else the path from the topmost ancestor.
   std::string get_path() const;
 
   SceneTree* tree() const { return tree_; }

@@ -11,7 +11,19 @@ namespace {
 constexpr int kMaxDeferredRounds = 1000;
 }  // namespace
 
-SceneTree::SceneTree() : root_(std::make_unique<Node>("root")) {
+struct SceneTree::OwnServices {
+  SystemClock clock;
+  DetachedWindow window;
+  EngineServices services{clock, window, AppConfig{}};
+};
+
+SceneTree::SceneTree() : own_services_(std::make_unique<OwnServices>()), services_(&own_services_->services) {
+  root_ = std::make_unique<Node>("root");
+  root_->enter_tree_recursive(this);
+  root_->ready_recursive();
+}
+
+SceneTree::SceneTree(EngineServices& services) : services_(&services), root_(std::make_unique<Node>("root")) {
   root_->enter_tree_recursive(this);
   root_->ready_recursive();
 }

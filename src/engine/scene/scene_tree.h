@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/engine_services.h"
 #include "engine/scene/input_event.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene_tree_timer.h"
@@ -16,18 +17,25 @@ namespace sv {
 
 class SceneTree {
  public:
+  // A tree on its own services: the system clock, a detached window and unresolved folders
+  // (for tests and tools that run no application).
   SceneTree();
+  // `services` must outlive the tree.
+  explicit SceneTree(EngineServices& services);
   ~SceneTree();
   SceneTree(const SceneTree&) = delete;
   SceneTree& operator=(const SceneTree&) = delete;
+
+  // The clock, the window and the folders, for every node in the tree.
+  EngineServices& services() const { return *services_; }
 
   // The root node, named "root"; it is always inside the tree.
   Node* root() const { return root_.get(); }
   // Puts `scene` under the root (replacing the current scene, which is freed at frame end).
   Node* set_current_scene(std::unique_ptr<Node> scene);
   Node* current_scene() const { return current_scene_; }
-  // Names a node already under the root as the current scene (the splash hands the room over
-  // this way); the previous current scene stays where it is.
+  // Names a node already under the root as the current scene (a loading scene hands over to
+  // the scene it loaded this way); the previous current scene stays where it is.
   void make_current_scene(Node* node);
 
   void set_paused(bool paused);
@@ -77,6 +85,10 @@ class SceneTree {
   bool tween_runs(const Tween& tween) const;
   void free_queued();
 
+  // Only set when the tree was built without services; declared first so it outlives the rest.
+  struct OwnServices;
+  std::unique_ptr<OwnServices> own_services_;
+  EngineServices* services_ = nullptr;
   std::unique_ptr<Node> root_;
   Node* current_scene_ = nullptr;
   std::unordered_set<Node*> live_;

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/color.h"
-#include "engine/render/vec2.h"
+#include "engine/core/color.h"
+#include "engine/core/vec2.h"
 #include "engine/scene/signal.h"
 
 namespace sv {

@@ -57,8 +57,8 @@ bool read_int(const std::string& text, int& out) {
 
 }  // namespace
 
-DateInfo DateService::get_today() {
-  LocalDateTime now = clock().local_now();
+DateInfo DateService::get_today(const Clock& clock) {
+  LocalDateTime now = clock.local_now();
   DateTimeFields f;
   f.year = now.year;
   f.month = now.month;

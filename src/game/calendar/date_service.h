@@ -1,11 +1,13 @@
-// Date keys ("YYYY-MM-DD") and the normalized 360-day year. Stateless; only get_today reads the
-// clock. Key arithmetic goes through noon UTC so that time zones and daylight saving never shift
-// a day.
+// Date keys ("YYYY-MM-DD") and the normalized 360-day year. Stateless; only get_today reads a
+// clock, the one it is given. Key arithmetic goes through noon UTC so that time zones and
+// daylight saving never shift a day.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "engine/core/clock.h"
 
 namespace sv {
 
@@ -41,9 +43,19 @@ struct DateTimeFields {
 class DateService {
  public:
   static constexpr int NORMALIZED_DAYS_PER_MONTH = 30;
-  static constexpr int NORMALIZED_YEAR_DAYS = 360;
+  static constexpr int NORMALIZED_MONTHS_PER_YEAR = 12;
+  static constexpr int NORMALIZED_YEAR_DAYS = NORMALIZED_DAYS_PER_MONTH * NORMALIZED_MONTHS_PER_YEAR;
 
-  static DateInfo get_today();
+  // Day-index helpers; each clamps its argument to 0-359 first.
+  static constexpr int clamp_day_index(int day_index) {
+    return day_index < 0 ? 0 : (day_index >= NORMALIZED_YEAR_DAYS ? NORMALIZED_YEAR_DAYS - 1 : day_index);
+  }
+  static constexpr int get_month_index(int day_index) { return clamp_day_index(day_index) / NORMALIZED_DAYS_PER_MONTH; }
+  static constexpr int get_day_in_month_index(int day_index) {
+    return clamp_day_index(day_index) % NORMALIZED_DAYS_PER_MONTH;
+  }
+
+  static DateInfo get_today(const Clock& clock);
   static DateInfo get_from_datetime(const DateTimeFields& fields);
   static std::string make_date_key(int year, int month, int day);
   static DateParts parse_date_key(const std::string& key);

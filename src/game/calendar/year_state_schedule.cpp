@@ -76,7 +76,7 @@ struct Memory {
 void YearStateSchedule::generate(int64_t seed) {
   rng_.seed(static_cast<uint64_t>(seed));
   day_states.clear();
-  day_states.reserve(MAX_GAME_DAYS);
+  day_states.reserve(DateService::NORMALIZED_YEAR_DAYS);
 
   // "None" is a value like any other for the streaks; wind starts with no previous direction.
   Memory<int> wind{-1, 0};
@@ -84,8 +84,8 @@ void YearStateSchedule::generate(int64_t seed) {
   Memory<int> pen{PEN_NONE, 0};
   Memory<std::vector<int>> stickers{{}, 0};
 
-  for (int day = 0; day < MAX_GAME_DAYS; ++day) {
-    const Season season = DateService::get_season_for_month(day / DAYS_PER_MONTH + 1);
+  for (int day = 0; day < DateService::NORMALIZED_YEAR_DAYS; ++day) {
+    const Season season = DateService::get_season_for_month(DateService::get_month_index(day) + 1);
     DayState s;
     s.valid = true;
 

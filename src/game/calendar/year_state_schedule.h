@@ -25,9 +25,6 @@ struct DayState {
 
 class YearStateSchedule {
  public:
-  static constexpr int DAYS_PER_MONTH = 30;
-  static constexpr int MONTHS_PER_YEAR = 12;
-  static constexpr int MAX_GAME_DAYS = 360;
   static constexpr int WIND_LEFT_TO_RIGHT = 0;
   static constexpr int WIND_RIGHT_TO_LEFT = 1;
   struct TreeWindStrength {

@@ -37,14 +37,38 @@ std::string moon_phase_to_string(int code) {
   }
 }
 
-LightingMode lighting_mode_for_hour(int hour) {
-  const int h = ((hour % 24) + 24) % 24;
-  if (h >= 5 && h <= 8) return LightingMode::MORNING;
-  if (h >= 9 && h <= 16) return LightingMode::DAY;
-  if (h >= 17 && h <= 18) return LightingMode::SUNSET;
-  if (h >= 19 && h <= 21) return LightingMode::EVENING;
-  return LightingMode::NIGHT;
+const char* day_phase_to_string(DayPhase phase) {
+  switch (phase) {
+    case DayPhase::MORNING: return "MORNING";
+    case DayPhase::DAY: return "DAY";
+    case DayPhase::SUNSET: return "SUNSET";
+    case DayPhase::EVENING: return "EVENING";
+    case DayPhase::NIGHT: return "NIGHT";
+  }
+  return "DAY";
 }
+
+DayPhase day_phase_for_hour(int hour) {
+  const int h = ((hour % 24) + 24) % 24;
+  if (h >= 5 && h <= 8) return DayPhase::MORNING;
+  if (h >= 9 && h <= 16) return DayPhase::DAY;
+  if (h >= 17 && h <= 18) return DayPhase::SUNSET;
+  if (h >= 19 && h <= 21) return DayPhase::EVENING;
+  return DayPhase::NIGHT;
+}
+
+LightingMode lighting_mode_for_phase(DayPhase phase) {
+  switch (phase) {
+    case DayPhase::MORNING: return LightingMode::MORNING;
+    case DayPhase::SUNSET: return LightingMode::SUNSET;
+    case DayPhase::EVENING: return LightingMode::EVENING;
+    case DayPhase::NIGHT: return LightingMode::NIGHT;
+    case DayPhase::DAY: break;
+  }
+  return LightingMode::DAY;
+}
+
+LightingMode lighting_mode_for_hour(int hour) { return lighting_mode_for_phase(day_phase_for_hour(hour)); }
 
 LightingMode lighting_mode_for_phase(const std::string& phase) {
   if (phase == "MORNING") return LightingMode::MORNING;

@@ -6,6 +6,9 @@
 
 namespace sv::lighting {
 
+// The phase of the day by the clock; the lighting mode is the phase's unless a developer override
+// picks another.
+enum class DayPhase { MORNING, DAY, SUNSET, EVENING, NIGHT };
 enum class LightingMode : int { MORNING = 0, DAY = 1, SUNSET = 2, EVENING = 3, NIGHT = 4 };
 enum class WeatherMode : int { CLEAR = 0, CLOUDY = 1, STORMY = 2 };
 enum class MoonPhase : int {
@@ -49,10 +52,14 @@ std::string weather_to_string(int code);
 // "Waxing crescent" … "New-ish crescent"; any other code reads as "Unknown".
 std::string moon_phase_to_string(int code);
 
-// Hour of the local clock (0–23, wrapped) → mode: morning 5–8, day 9–16, sunset 17–18,
+// "MORNING", "DAY", "SUNSET", "EVENING", "NIGHT".
+const char* day_phase_to_string(DayPhase phase);
+// Hour of the local clock (0–23, wrapped) → phase: morning 5–8, day 9–16, sunset 17–18,
 // evening 19–21, night 22–4.
+DayPhase day_phase_for_hour(int hour);
+LightingMode lighting_mode_for_phase(DayPhase phase);
 LightingMode lighting_mode_for_hour(int hour);
-// The day phase texts of the room ("MORNING", "SUNSET", "EVENING", "NIGHT"); anything else is DAY.
+// The day phase texts ("MORNING", "SUNSET", "EVENING", "NIGHT"); anything else is DAY.
 LightingMode lighting_mode_for_phase(const std::string& phase);
 
 // Moon phase of a day-in-month index (0–29, clamped).

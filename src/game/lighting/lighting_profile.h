@@ -4,8 +4,8 @@
 #include <array>
 #include <string>
 
-#include "engine/render/color.h"
-#include "engine/render/rect2i.h"
+#include "engine/core/color.h"
+#include "engine/core/rect2i.h"
 #include "game/lighting/lighting_codes.h"
 
 namespace sv::lighting {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/render/variant_conversions.h"
+#include "engine/core/variant_conversions.h"
 #include "engine/scene/scene_tree.h"
 
 namespace sv::lighting {

@@ -353,9 +353,9 @@ bool ConfigFile::parse(std::string_view text, std::string* error) {
   return true;
 }
 
-ConfigResult ConfigFile::load(const std::string& path, std::string* error) {
+ConfigResult ConfigFile::load(const std::string& path, std::string* error, size_t max_bytes) {
   std::string text;
-  ConfigResult r = read_text_file(path, text, error);
+  ConfigResult r = read_text_file(path, text, error, max_bytes);
   if (r != CONFIG_OK) return r;
   if (!parse(text, error)) return CONFIG_PARSE_ERROR;
   return CONFIG_OK;
@@ -365,16 +365,48 @@ ConfigResult ConfigFile::save(const std::string& path, std::string* error) const
   return write_text_file_atomic(path, to_text(), error);
 }
 
-ConfigResult read_text_file(const std::string& path, std::string& out, std::string* error) {
+int64_t config_value_to_int(const Variant& value, int64_t fallback) {
+  if (!value.is_string()) return value.as_int(fallback);
+  const std::string& text = value.as_string();
+  // Only a bare number: no spaces, signs other than a leading minus, or words JSON would take.
+  // The length limit keeps a long text from being parsed at all.
+  if (text.empty() || text.size() > 64) return fallback;
+  if (!(text[0] == '-' || (text[0] >= '0' && text[0] <= '9'))) return fallback;
+  for (char c : text) {
+    const bool ok = (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+    if (!ok) return fallback;
+  }
+  std::optional<Variant> number = parse_json(text);
+  if (!number || !number->is_number()) return fallback;
+  return number->as_int(fallback);
+}
+
+ConfigResult read_text_file(const std::string& path, std::string& out, std::string* error,
+                            size_t max_bytes) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     int err = errno;
     if (error) *error = errno_text(err);
     return err == ENOENT ? CONFIG_NOT_FOUND : CONFIG_CANNOT_READ;
   }
+  auto too_large = [&](unsigned long long size, bool exact) {
+    ::close(fd);
+    if (error) {
+      *error = format("%s%llu bytes, more than the %llu accepted", exact ? "" : "over ", size,
+                      static_cast<unsigned long long>(max_bytes));
+    }
+    return CONFIG_TOO_LARGE;
+  };
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+      static_cast<unsigned long long>(st.st_size) > max_bytes) {
+    return too_large(static_cast<unsigned long long>(st.st_size), true);
+  }
   std::string text;
   char buffer[16384];
   for (;;) {
+    // A file that grows while it is read, or one without a size (a device), stops at the limit.
+    if (text.size() > max_bytes) return too_large(max_bytes, false);
     ssize_t n = ::read(fd, buffer, sizeof(buffer));
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -468,6 +500,20 @@ ConfigResult write_text_file_atomic(const std::string& path, std::string_view te
                                     std::string* error) {
   SaveLock lock(path);
   return write_text_file_atomic_unlocked(path, text, error);
+}
+
+bool remove_stale_temporary_file(const std::string& path, std::string* error) {
+  const std::string tmp = path + ".tmp";
+  SaveLock lock(path);
+  struct stat st;
+  if (::lstat(tmp.c_str(), &st) != 0) return false;
+  // Only a file can be what an interrupted write left; anything else is not ours to remove.
+  if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return false;
+  if (::unlink(tmp.c_str()) != 0) {
+    if (error) *error = errno_text(errno);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace sv

@@ -13,6 +13,8 @@
 // section, invalid UTF-8 in a name) makes the whole text unparsable.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -30,7 +32,11 @@ enum ConfigResult : int {
   CONFIG_CANNOT_READ = 2,  // the file exists but could not be read
   CONFIG_PARSE_ERROR = 3,  // the file was read but is not in this format
   CONFIG_CANNOT_WRITE = 4,
+  CONFIG_TOO_LARGE = 5,    // the file is larger than the reader accepts; it was not read
 };
+
+// No save comes near this; a larger file is not worth the time and memory parsing it takes.
+constexpr size_t CONFIG_MAX_FILE_BYTES = size_t{4} << 20;
 
 class ConfigFile {
  public:
@@ -59,8 +65,10 @@ class ConfigFile {
   // and `error` (when given) says which line failed.
   bool parse(std::string_view text, std::string* error = nullptr);
 
-  // Reads and parses a file. On any failure the contents are left as they were.
-  ConfigResult load(const std::string& path, std::string* error = nullptr);
+  // Reads and parses a file of at most `max_bytes`. On any failure the contents are left as
+  // they were.
+  ConfigResult load(const std::string& path, std::string* error = nullptr,
+                    size_t max_bytes = CONFIG_MAX_FILE_BYTES);
   // Writes atomically: `<path>.tmp` beside it, flushed and synced, then renamed over the old
   // file. On failure the old file is untouched and `error` holds the reason.
   ConfigResult save(const std::string& path, std::string* error = nullptr) const;
@@ -75,8 +83,20 @@ class ConfigFile {
 // One value as the file writes it: compact JSON, numbers always with a point or an exponent.
 std::string config_value_to_text(const Variant& value);
 
-// Reads a whole file into `out`: CONFIG_OK, CONFIG_NOT_FOUND or CONFIG_CANNOT_READ.
-ConfigResult read_text_file(const std::string& path, std::string& out, std::string* error = nullptr);
+// An integer read from a stored value: an integer, a number that is exactly one (3.0, as a
+// JSON round trip makes it), or text that is exactly such a number ("7", "7.0"; not "7x", " 7"
+// or one beyond 64 bits). Anything else gives `fallback`.
+int64_t config_value_to_int(const Variant& value, int64_t fallback);
+
+// Reads a whole file into `out`: CONFIG_OK, CONFIG_NOT_FOUND, CONFIG_CANNOT_READ, or
+// CONFIG_TOO_LARGE for a file over `max_bytes`, which is learnt without reading it (`error`
+// then names the size).
+ConfigResult read_text_file(const std::string& path, std::string& out, std::string* error = nullptr,
+                            size_t max_bytes = SIZE_MAX);
+// Removes `<path>.tmp`, the temporary file of an atomic write, when one was left by a write that
+// never finished. Holds the writers' lock, so a write in progress elsewhere is left alone.
+// True when a file was removed; on failure `error` holds the reason.
+bool remove_stale_temporary_file(const std::string& path, std::string* error = nullptr);
 // Atomic write as ConfigFile::save does it.
 ConfigResult write_text_file_atomic(const std::string& path, std::string_view text,
                                     std::string* error = nullptr);

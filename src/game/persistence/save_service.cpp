@@ -11,7 +11,6 @@
 #include "engine/core/log.h"
 #include "engine/core/rng.h"
 #include "engine/core/strings.h"
-#include "engine/core/system_info.h"
 #include "engine/core/text_hash.h"
 #include "game/calendar/date_service.h"
 #include "game/plant/plant_state.h"
@@ -29,11 +28,10 @@ const char* const kPlatform = "platform";
 const char* const kDust = "window_dust";
 const char* const kMigration = "migration";
 
-int64_t now_unix() { return clock().unix_time(); }
-
 // A count of seconds stored as an integer or as a number; numbers are truncated toward zero.
 int64_t seconds_value(const Variant& v, int64_t fallback) {
   if (v.is_int()) return v.as_int();
+  if (v.is_string()) return config_value_to_int(v, fallback);
   if (v.is_float()) {
     double d = v.as_float();
     if (!std::isfinite(d)) return fallback;
@@ -58,7 +56,7 @@ Variant convert_like(const Variant& v, const Variant& fallback) {
   switch (fallback.type()) {
     case Variant::Type::Nil: return v;
     case Variant::Type::Bool: return v.is_bool() ? v : fallback;
-    case Variant::Type::Int: return Variant(v.as_int(fallback.as_int()));
+    case Variant::Type::Int: return Variant(config_value_to_int(v, fallback.as_int()));
     case Variant::Type::Float: return v.is_number() ? Variant(v.as_float()) : fallback;
     case Variant::Type::String: return v.is_string() ? v : fallback;
     case Variant::Type::Array: return v.is_array() ? v : fallback;
@@ -68,9 +66,9 @@ Variant convert_like(const Variant& v, const Variant& fallback) {
 }
 
 // A valid date key, or today's local date.
-std::string resolve_today(const std::string& today_key) {
+std::string resolve_today(const std::string& today_key, const Clock& clock) {
   if (!today_key.empty() && DateService::parse_date_key(today_key).valid) return today_key;
-  return DateService::get_today().date_key;
+  return DateService::get_today(clock).date_key;
 }
 
 bool path_exists(const std::string& path) {
@@ -80,18 +78,26 @@ bool path_exists(const std::string& path) {
 
 }  // namespace
 
-SaveService::SaveService() {
+SaveService::SaveService(const Clock& clock) : clock_(&clock) {
   config_.set_section_order({kSave, kGame, kPlant, kStats, kSettings, kPlatform, kDust, kMigration});
 }
 
-std::string SaveService::default_save_path() { return user_data_dir() + "/" + SAVE_FILE_NAME; }
+std::string SaveService::default_save_path(const std::string& data_dir) { return data_dir + "/" + SAVE_FILE_NAME; }
 
 int SaveService::load_game(const std::string& path, bool persist_defaults, const std::string& today_key) {
-  path_ = path.empty() ? default_save_path() : path;
+  path_ = path;
   config_.clear();
   std::string error;
-  ConfigResult result = config_.load(path_, &error);
-  if (result == CONFIG_PARSE_ERROR || result == CONFIG_CANNOT_READ) {
+  // A kill between writing the temporary file and renaming it leaves the file behind; the
+  // save itself is still the last complete one.
+  if (remove_stale_temporary_file(path_, &error)) {
+    log_info(format("SaveService: removed %s.tmp left by an interrupted save", path_.c_str()));
+  } else if (!error.empty()) {
+    log_warning(format("SaveService: could not remove %s.tmp, err=%s", path_.c_str(), error.c_str()));
+  }
+  error.clear();
+  ConfigResult result = config_.load(path_, &error, CONFIG_MAX_FILE_BYTES);
+  if (result == CONFIG_PARSE_ERROR || result == CONFIG_CANNOT_READ || result == CONFIG_TOO_LARGE) {
     config_.clear();
     _keep_unusable_file_aside(error);
   }
@@ -103,14 +109,20 @@ int SaveService::load_game_from_text(const std::string& text, const std::string&
                                      bool persist_defaults, const std::string& today_key) {
   path_ = path;
   config_.clear();
-  ConfigResult result = config_.parse(text) ? CONFIG_OK : CONFIG_PARSE_ERROR;
+  ConfigResult result = CONFIG_TOO_LARGE;
+  if (text.size() > CONFIG_MAX_FILE_BYTES) {
+    log_warning(format("SaveService: save text of %zu bytes is more than the %zu accepted; starting fresh",
+                       text.size(), CONFIG_MAX_FILE_BYTES));
+  } else {
+    result = config_.parse(text) ? CONFIG_OK : CONFIG_PARSE_ERROR;
+  }
   _apply_load_steps(persist_defaults, today_key);
   return result;
 }
 
 void SaveService::_keep_unusable_file_aside(const std::string& reason) {
   if (!path_exists(path_)) return;
-  LocalDateTime t = unix_to_local(now_unix());
+  LocalDateTime t = unix_to_local(clock_->unix_time());
   const std::string base = path_ + format(".corrupt-%04d%02d%02d-%02d%02d%02d", t.year, t.month,
                                           t.day, t.hour, t.minute, t.second);
   // Never replace a file kept earlier (two bad loads within one second).
@@ -135,15 +147,15 @@ void SaveService::_keep_unusable_file_aside(const std::string& reason) {
 }
 
 void SaveService::_apply_load_steps(bool persist_defaults, const std::string& today_key) {
-  const std::string today = resolve_today(today_key);
+  const std::string today = resolve_today(today_key, *clock_);
   _apply_fresh_start_check(today);
-  _apply_schema_migration();
+  _apply_schema_migration(today);
   _apply_defaults(today);
   if (persist_defaults) save();
 }
 
 void SaveService::_apply_fresh_start_check(const std::string& today_key) {
-  if (config_.get_value(kGame, "start_state_version").as_int(0) >= START_STATE_VERSION) return;
+  if (config_value_to_int(config_.get_value(kGame, "start_state_version"), 0) >= START_STATE_VERSION) return;
   config_.erase_section(kPlant);
   config_.erase_section(kStats);
   config_.erase_section(kDust);
@@ -151,17 +163,17 @@ void SaveService::_apply_fresh_start_check(const std::string& today_key) {
   config_.set_value(kGame, "start_state_version", START_STATE_VERSION);
 }
 
-void SaveService::_apply_schema_migration() {
-  if (config_.get_value(kSave, "schema_version").as_int(1) >= SCHEMA_VERSION) return;
-  if (config_.has_section_key(kPlant, "day_water_decisions")) _migrate_legacy_plant();
+void SaveService::_apply_schema_migration(const std::string& today_key) {
+  if (config_value_to_int(config_.get_value(kSave, "schema_version"), 1) >= SCHEMA_VERSION) return;
+  if (config_.has_section_key(kPlant, "day_water_decisions")) _migrate_legacy_plant(today_key);
   config_.set_value(kSave, "schema_version", SCHEMA_VERSION);
 }
 
-void SaveService::_migrate_legacy_plant() {
+void SaveService::_migrate_legacy_plant(const std::string& today_key) {
   const Variant legacy = config_.get_value(kPlant, "day_water_decisions");
   config_.set_value(kMigration, "legacy_plant_decisions", legacy);
 
-  const int64_t now = now_unix();
+  const int64_t now = clock_->unix_time();
   // Legacy day 0 is the save's start. Stored files were dated in UTC, so this stays UTC.
   // The clamp (about a million years) keeps the date arithmetic defined for any stored value.
   constexpr int64_t kTimeLimit = int64_t{1} << 45;
@@ -171,14 +183,17 @@ void SaveService::_migrate_legacy_plant() {
   VariantDict decisions;
   if (const VariantArray* days = legacy.array()) {
     for (size_t i = 0; i < days->size(); ++i) {
-      int64_t decision = (*days)[i].as_int(DECISION_UNSET);
-      if (decision == DECISION_UNSET) continue;
+      constexpr int64_t kUnset = static_cast<int64_t>(WaterDecision::UNSET);
+      int64_t decision = config_value_to_int((*days)[i], kUnset);
+      if (decision == kUnset) continue;
       decisions[DateService::unix_to_date_key(start + static_cast<int64_t>(i) * 86400)] = decision;
     }
   }
-  const int64_t stage = config_.get_value(kPlant, "stage").as_int(1);
+  const int64_t stage = config_value_to_int(config_.get_value(kPlant, "stage"), 1);
   config_.set_value(kPlant, "planted_date", DateService::unix_to_date_key(start));
-  config_.set_value(kPlant, "last_processed_date", DateService::unix_to_date_key(now));
+  // As for a fresh plant: today is still open. The UTC date of now is a day ahead west of UTC in
+  // the evening, which would settle today before it is over and make the clock look wrong.
+  config_.set_value(kPlant, "last_processed_date", DateService::add_days(today_key, -1));
   config_.set_value(kPlant, "decisions_by_date", decisions);
   config_.set_value(kPlant, "stage", stage);
   config_.set_value(kPlant, "is_dead", stage <= 0);
@@ -190,10 +205,10 @@ void SaveService::_set_default(const std::string& section, const std::string& ke
 
 void SaveService::_apply_defaults(const std::string& today_key) {
   auto plant_int = [&](const char* key, int64_t fallback) {
-    return config_.get_value(kPlant, key).as_int(fallback);
+    return config_value_to_int(config_.get_value(kPlant, key), fallback);
   };
 
-  _set_default(kGame, "start_unix_time", now_unix());
+  _set_default(kGame, "start_unix_time", clock_->unix_time());
   if (!config_.has_section_key(kGame, "year_seed")) {
     Rng rng;
     rng.randomize();
@@ -203,6 +218,7 @@ void SaveService::_apply_defaults(const std::string& today_key) {
   _set_default(kPlant, "current_lifecycle_id", 1);
   _set_default(kPlant, "decisions_by_date", VariantDict{});
   _set_default(kPlant, "stage", 1);
+  _set_default(kPlant, "is_dead", plant_int("stage", 1) <= 0);
   _set_default(kPlant, "is_sprouting", true);
   _set_default(kPlant, "sprout_started_date", "");
   _set_default(kPlant, "sprout_seed", plant_int("current_lifecycle_id", 1));
@@ -245,9 +261,8 @@ void SaveService::_apply_defaults(const std::string& today_key) {
 }
 
 bool SaveService::save() {
-  if (path_.empty()) path_ = default_save_path();
   config_.set_value(kSave, "schema_version", SCHEMA_VERSION);
-  config_.set_value(kGame, "updated_at", static_cast<double>(now_unix()));
+  config_.set_value(kGame, "updated_at", static_cast<double>(clock_->unix_time()));
   std::string error;
   if (config_.save(path_, &error) != CONFIG_OK) {
     log_warning(format("SaveService: could not save %s, err=%s", path_.c_str(), error.c_str()));
@@ -257,14 +272,14 @@ bool SaveService::save() {
 }
 
 int64_t SaveService::get_game_start_unix_time() const {
-  return seconds_value(config_.get_value(kGame, "start_unix_time"), now_unix());
+  return seconds_value(config_.get_value(kGame, "start_unix_time"), clock_->unix_time());
 }
 
 void SaveService::set_game_start_unix_time(int64_t unix_time) {
   config_.set_value(kGame, "start_unix_time", unix_time);
 }
 
-int64_t SaveService::get_year_seed() const { return config_.get_value(kGame, "year_seed").as_int(1); }
+int64_t SaveService::get_year_seed() const { return config_value_to_int(config_.get_value(kGame, "year_seed"), 1); }
 
 void SaveService::set_year_seed(int64_t seed) { config_.set_value(kGame, "year_seed", seed); }
 
@@ -274,7 +289,7 @@ int64_t SaveService::get_year_schedule_seed(int real_year) const {
 
 VariantDict SaveService::get_plant_data() const {
   auto raw = [&](const char* key) -> Variant { return config_.get_value(kPlant, key); };
-  auto i = [&](const char* key, int64_t fallback) { return raw(key).as_int(fallback); };
+  auto i = [&](const char* key, int64_t fallback) { return config_value_to_int(raw(key), fallback); };
   auto s = [&](const char* key, const std::string& fallback) { return raw(key).as_string(fallback); };
   auto b = [&](const char* key, bool fallback) { return raw(key).as_bool(fallback); };
 
@@ -284,7 +299,8 @@ VariantDict SaveService::get_plant_data() const {
   const Variant stored_decisions = raw("decisions_by_date");
   if (const VariantDict* stored = stored_decisions.dictionary()) {
     for (const auto& [date, value] : *stored) {
-      if (value.as_int(0) == value.as_int(1)) decisions[date] = value.as_int();
+      const int64_t decision = config_value_to_int(value, -1);
+      if (decision == config_value_to_int(value, 0)) decisions[date] = decision;
     }
   }
 
@@ -318,7 +334,8 @@ VariantDict SaveService::get_plant_data() const {
   d["total_trims"] = total_trims;
   d["regular_trim_count"] = i("regular_trim_count", total_trims);
   d["christmas_topiary_used_winter_id"] = i("christmas_topiary_used_winter_id", -1);
-  d["is_dead"] = b("is_dead", false);
+  // A record from before the flag was stored: a stage of 0 or less is how death was kept.
+  d["is_dead"] = b("is_dead", stage <= 0);
   d["death_counted"] = b("death_counted", false);
   d["is_sprouting"] = b("is_sprouting", true);
   d["sprout_started_date"] = s("sprout_started_date", "");
@@ -381,7 +398,7 @@ VariantDict SaveService::get_stats() const {
       {"total_window_wipes", 0}, {"clean_window_streak", 0}, {"best_clean_window_streak", 0},
       {"total_trims", 0},
   };
-  for (const auto& [key, fallback] : kKeys) d[key] = config_.get_value(kStats, key).as_int(fallback);
+  for (const auto& [key, fallback] : kKeys) d[key] = config_value_to_int(config_.get_value(kStats, key), fallback);
   return d;
 }
 
@@ -390,12 +407,12 @@ void SaveService::set_stats(const VariantDict& record) { _set_section(kStats, re
 VariantDict SaveService::get_window_dust_data() const {
   auto raw = [&](const char* key) { return config_.get_value(kDust, key); };
   VariantDict d;
-  d["dust_level"] = raw("dust_level").as_int(0);
+  d["dust_level"] = config_value_to_int(raw("dust_level"), 0);
   Variant last = raw("last_processed_date");
-  d["last_processed_date"] = last.is_string() ? last.as_string() : DateService::get_today().date_key;
+  d["last_processed_date"] = last.is_string() ? last.as_string() : DateService::get_today(*clock_).date_key;
   d["last_wiped_date"] = raw("last_wiped_date").as_string("");
   d["wiped_today"] = raw("wiped_today").as_bool(false);
-  d["visual_seed"] = raw("visual_seed").as_int(get_year_seed());
+  d["visual_seed"] = config_value_to_int(raw("visual_seed"), get_year_seed());
   return d;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/clock.h"
 #include "engine/core/variant.h"
 #include "game/persistence/config_file.h"
 
@@ -18,27 +19,27 @@ class SaveService {
  public:
   static constexpr int SCHEMA_VERSION = 8;
   static constexpr int START_STATE_VERSION = 1;
-  static constexpr int DECISION_UNSET = 0;
-  static constexpr int DECISION_WATERED = 1;
-  static constexpr int DECISION_DRY = 2;
 
   static constexpr const char* SAVE_FILE_NAME = "sillvane_save.cfg";
 
-  SaveService();
+  // "Now" (timestamps, today's date) is read from `clock`, which must outlive the service.
+  explicit SaveService(const Clock& clock);
 
-  // user_data_dir() + "/sillvane_save.cfg".
-  static std::string default_save_path();
+  // `data_dir` + "/sillvane_save.cfg".
+  static std::string default_save_path(const std::string& data_dir);
 
-  // Loads the file (an empty path means default_save_path()), then applies the fresh-start
+  // Loads the file at `path`, then applies the fresh-start
   // check, the schema migration and the defaults, and saves when `persist_defaults` is set.
-  // A missing file starts empty. A file that exists but cannot be read or parsed is renamed
-  // aside (<path>.corrupt-YYYYMMDD-HHMMSS) with a warning before the fresh start. An empty
+  // A temporary file left by an interrupted save is removed first. A missing file starts empty.
+  // A file that exists but cannot be read or parsed, or is over CONFIG_MAX_FILE_BYTES (which is
+  // not read at all), is renamed aside (<path>.corrupt-YYYYMMDD-HHMMSS) with a warning before
+  // the fresh start. An empty
   // `today_key` means today's local date. Returns the read result (CONFIG_OK = 0 when read).
-  int load_game(const std::string& path = "", bool persist_defaults = true,
+  int load_game(const std::string& path, bool persist_defaults = true,
                 const std::string& today_key = "");
   // As load_game, on file text already in memory (nothing is renamed or read from disk);
   // `path` is remembered for save(). Unparsable text starts empty and returns
-  // CONFIG_PARSE_ERROR.
+  // CONFIG_PARSE_ERROR, text over CONFIG_MAX_FILE_BYTES CONFIG_TOO_LARGE.
   int load_game_from_text(const std::string& text, const std::string& path,
                           bool persist_defaults = true, const std::string& today_key = "");
 
@@ -86,13 +87,14 @@ class SaveService {
  private:
   void _apply_load_steps(bool persist_defaults, const std::string& today_key);
   void _apply_fresh_start_check(const std::string& today_key);
-  void _apply_schema_migration();
-  void _migrate_legacy_plant();
+  void _apply_schema_migration(const std::string& today_key);
+  void _migrate_legacy_plant(const std::string& today_key);
   void _apply_defaults(const std::string& today_key);
   void _set_default(const std::string& section, const std::string& key, const Variant& value);
   void _set_section(const std::string& section, const VariantDict& record);
   void _keep_unusable_file_aside(const std::string& reason);
 
+  const Clock* clock_;
   ConfigFile config_;
   std::string path_;
 };

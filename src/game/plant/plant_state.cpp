@@ -80,11 +80,11 @@ CatchUpResult PlantState::process_until_date(const std::string& today,
   if (n < 0) {
     log_warning("PlantState: system date is earlier than last_processed_date.");
     result.date_warning = true;
-    watered_today = get_decision_for_date(today) == DECISION_WATERED;
+    watered_today = get_decision_for_date(today) == WaterDecision::WATERED;
     return result;
   }
   if (n == 0) {
-    watered_today = get_decision_for_date(today) == DECISION_WATERED;
+    watered_today = get_decision_for_date(today) == WaterDecision::WATERED;
     return result;
   }
   if (is_dead) {
@@ -97,13 +97,13 @@ CatchUpResult PlantState::process_until_date(const std::string& today,
   for (int offset = 1; offset <= n; ++offset) {
     const std::string d = DateService::add_days(start, offset);
     if (d < planted_date) continue;
-    if (get_decision_for_date(d) == DECISION_UNSET) {
-      decisions_by_date[d] = DECISION_DRY;
+    if (get_decision_for_date(d) == WaterDecision::UNSET) {
+      decisions_by_date[d] = WaterDecision::DRY;
       result.missed_added += 1;
     }
     const bool was_dead = is_dead;
     auto blocked = light_blocked_by_date.find(d);
-    resolve_day(get_decision_for_date(d) == DECISION_WATERED,
+    resolve_day(get_decision_for_date(d) == WaterDecision::WATERED,
                 blocked != light_blocked_by_date.end() && blocked->second, d);
     result.processed_days += 1;
     if (!was_dead && is_dead) {
@@ -114,7 +114,7 @@ CatchUpResult PlantState::process_until_date(const std::string& today,
     }
   }
   last_processed_date = yesterday;
-  watered_today = get_decision_for_date(today) == DECISION_WATERED;
+  watered_today = get_decision_for_date(today) == WaterDecision::WATERED;
   return result;
 }
 
@@ -145,16 +145,16 @@ void PlantState::resolve_day(bool watered, bool light_blocked, const std::string
 }
 
 bool PlantState::water_today(const std::string& date_key, bool /*light_blocked*/) {
-  if (is_dead || get_decision_for_date(date_key) == DECISION_WATERED) return false;
-  decisions_by_date[date_key] = DECISION_WATERED;
+  if (is_dead || get_decision_for_date(date_key) == WaterDecision::WATERED) return false;
+  decisions_by_date[date_key] = WaterDecision::WATERED;
   last_watered_date = date_key;
   watered_today = true;
   return true;
 }
 
-int PlantState::get_decision_for_date(const std::string& date_key) const {
+WaterDecision PlantState::get_decision_for_date(const std::string& date_key) const {
   auto it = decisions_by_date.find(date_key);
-  return it == decisions_by_date.end() ? DECISION_UNSET : it->second;
+  return it == decisions_by_date.end() ? WaterDecision::UNSET : it->second;
 }
 
 bool PlantState::refresh_sprout_state(const std::string& /*date_key*/) {
@@ -197,7 +197,7 @@ int PlantState::growth_days_for_adult_stage(int adult_stage) {
 
 VariantDict PlantState::to_lifecycle_data() const {
   VariantDict decisions;
-  for (const auto& [key, code] : decisions_by_date) decisions[key] = code;
+  for (const auto& [key, code] : decisions_by_date) decisions[key] = static_cast<int>(code);
   return VariantDict{
       {"current_lifecycle_id", current_lifecycle_id},
       {"planted_date", planted_date},
@@ -238,7 +238,7 @@ void PlantState::load_lifecycle(const VariantDict& r) {
   if (decisions != r.end() && decisions->second.dictionary() != nullptr) {
     for (const auto& [key, value] : *decisions->second.dictionary()) {
       // A value that is not an integer is no decision at all.
-      if (holds_int(value)) decisions_by_date[key] = clamp_to_int(value.as_int());
+      if (holds_int(value)) decisions_by_date[key] = static_cast<WaterDecision>(clamp_to_int(value.as_int()));
     }
   }
   plant_stage = read_int(r, "stage", 1);
@@ -298,7 +298,7 @@ void PlantState::reset() {
   const std::string planted = planted_date;
   const std::string processed = last_processed_date;
   const std::string watered = last_watered_date;
-  std::map<std::string, int> decisions = std::move(decisions_by_date);
+  std::map<std::string, WaterDecision> decisions = std::move(decisions_by_date);
   *this = PlantState();
   current_lifecycle_id = lifecycle_id;
   planted_date = planted;
@@ -307,14 +307,14 @@ void PlantState::reset() {
   decisions_by_date = std::move(decisions);
 }
 
-void PlantState::set_day_decision(int day_index, int code) {
-  const int index = std::clamp(day_index, 0, MAX_DAYS - 1);
+void PlantState::set_day_decision(int day_index, WaterDecision code) {
+  const int index = DateService::clamp_day_index(day_index);
   day_water_decisions[static_cast<size_t>(index)] = code;
-  watered_today = code == DECISION_WATERED;
+  watered_today = code == WaterDecision::WATERED;
 }
 
-int PlantState::get_day_decision(int day_index) const {
-  return day_water_decisions[static_cast<size_t>(std::clamp(day_index, 0, MAX_DAYS - 1))];
+WaterDecision PlantState::get_day_decision(int day_index) const {
+  return day_water_decisions[static_cast<size_t>(DateService::clamp_day_index(day_index))];
 }
 
 // ---- topiary ----

@@ -1,5 +1,5 @@
 // The potted plant's model: lifecycle on the real calendar, growth, drying and death, and the
-// trim (topiary) fields. A plain object; the director brings it up to date and saves it.
+// trim (topiary) fields. A plain object; the care actions (src/game/care) bring it up to date.
 #pragma once
 
 #include <array>
@@ -8,11 +8,15 @@
 #include <string>
 
 #include "engine/core/variant.h"
+#include "game/calendar/date_service.h"
 
 namespace sv {
 
 // Date key -> true where the window's dust blocked the light on that date.
 using LightBlockedByDate = std::map<std::string, bool>;
+
+// The care decision of one day. The save file and the cloud copy keep the numbers.
+enum class WaterDecision : int { UNSET = 0, WATERED = 1, DRY = 2 };
 
 // What one catch-up did; every field is always meaningful (zeros and empty dates by default).
 struct CatchUpResult {
@@ -36,10 +40,6 @@ class PlantState {
   static constexpr int FIRST_TRIM_REQUIRED_ADULT_STAGE = 4;
   static constexpr int WATERINGS_BETWEEN_TRIMS = 5;
   static constexpr int TOPIARY_DURATION_DAYS = 2;
-  static constexpr int MAX_DAYS = 360;
-  static constexpr int DECISION_UNSET = 0;
-  static constexpr int DECISION_WATERED = 1;
-  static constexpr int DECISION_DRY = 2;
   // The highest growth stage: the first day of the last adult stage plus its two days.
   static constexpr int MAX_GROWTH_STAGE =
       ADULT_GROWTH_START + ADULT_TEXTURE_COUNT * SUCCESSFUL_DAYS_PER_ADULT_STAGE;
@@ -57,7 +57,7 @@ class PlantState {
   std::string planted_date;
   std::string last_processed_date;
   std::string last_watered_date;
-  std::map<std::string, int> decisions_by_date;
+  std::map<std::string, WaterDecision> decisions_by_date;
   int plant_stage = 1;  // saved as "stage"; 0 = dead
   int dry_days = 0;
   int growth_progress = 0;
@@ -83,7 +83,7 @@ class PlantState {
   // ---- outside the record ----
   bool watered_today = false;
   // Developer day-index history; the real game never writes it.
-  std::array<int, MAX_DAYS> day_water_decisions{};
+  std::array<WaterDecision, DateService::NORMALIZED_YEAR_DAYS> day_water_decisions{};
   int current_day_index = 0;
 
   // ---- lifecycle ----
@@ -93,7 +93,7 @@ class PlantState {
   void resolve_day(bool watered, bool light_blocked = false, const std::string& date_key = "");
   // The light is applied when the day is resolved, not here.
   bool water_today(const std::string& date_key, bool light_blocked = false);
-  int get_decision_for_date(const std::string& date_key) const;
+  WaterDecision get_decision_for_date(const std::string& date_key) const;
   // True exactly when the plant has just left the sprout and bridge phases.
   bool refresh_sprout_state(const std::string& date_key = "");
   int get_age_days(const std::string& date_key) const;
@@ -107,8 +107,8 @@ class PlantState {
   void load_lifecycle(const VariantDict& record);
   void reset();
 
-  void set_day_decision(int day_index, int code);
-  int get_day_decision(int day_index) const;
+  void set_day_decision(int day_index, WaterDecision code);
+  WaterDecision get_day_decision(int day_index) const;
 
   // ---- topiary ----
   void activate_topiary(const std::string& shape_id, const std::string& today);

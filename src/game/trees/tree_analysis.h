@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/render/color.h"
+#include "engine/core/color.h"
 #include "engine/render/image.h"
 #include "engine/render/texture.h"
-#include "engine/render/vec2.h"
+#include "engine/core/vec2.h"
 
 namespace sv::trees {
 

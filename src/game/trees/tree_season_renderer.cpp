@@ -340,16 +340,17 @@ Color TreeSeasonRenderer::tint_canopy_pixel(const Color& source, int month_index
   return Color::from_hsv(static_cast<float>(h), static_cast<float>(s), static_cast<float>(v), source.a);
 }
 
-TreeAnalysis TreeSeasonRenderer::build_month_texture(int month_index, int64_t year_seed) {
-  if (!ResourceLoader::exists(TREE_SOURCE_PATH)) {
+TreeAnalysis TreeSeasonRenderer::build_month_texture(const ResourceLoader& loader, int month_index,
+                                                     int64_t year_seed) {
+  if (!loader.exists(TREE_SOURCE_PATH)) {
     log_warning(format("Trees texture not found: %s", TREE_SOURCE_PATH));
     return {};
   }
-  std::optional<Image> source = ResourceLoader::load_image(TREE_SOURCE_PATH);
+  std::optional<Image> source = loader.load_image(TREE_SOURCE_PATH);
   if (!source || source->empty()) {
     log_warning(format("Trees texture image is empty: %s", TREE_SOURCE_PATH));
     TreeAnalysis empty;
-    empty.texture = ResourceLoader::load_texture(TREE_SOURCE_PATH);
+    empty.texture = loader.load_texture(TREE_SOURCE_PATH);
     return empty;
   }
   return build_from_image(*source, month_index, year_seed);
@@ -458,10 +459,10 @@ std::string TreeMonthCache::key(int month_index, int64_t year_seed) {
   return format("%lld_%02d", static_cast<long long>(year_seed), std::clamp(month_index, 0, 11));
 }
 
-const TreeAnalysis& TreeMonthCache::get(int month_index, int64_t year_seed) {
+const TreeAnalysis& TreeMonthCache::get(const ResourceLoader& loader, int month_index, int64_t year_seed) {
   const std::string k = key(month_index, year_seed);
   auto it = cache_.find(k);
-  if (it == cache_.end()) it = cache_.emplace(k, TreeSeasonRenderer::build_month_texture(month_index, year_seed)).first;
+  if (it == cache_.end()) it = cache_.emplace(k, TreeSeasonRenderer::build_month_texture(loader, month_index, year_seed)).first;
   return it->second;
 }
 

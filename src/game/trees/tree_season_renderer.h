@@ -8,6 +8,10 @@
 
 #include "game/trees/tree_analysis.h"
 
+namespace sv {
+class ResourceLoader;
+}
+
 namespace sv::trees {
 
 class TreeSeasonRenderer {
@@ -24,8 +28,8 @@ class TreeSeasonRenderer {
   static constexpr int MIN_PEAK_PROMINENCE = 1;
   static constexpr int MAX_BLOSSOMS = 48;
 
-  // Loads TREE_SOURCE_PATH and analyses it for a month index (0–11) and year seed.
-  static TreeAnalysis build_month_texture(int month_index, int64_t year_seed);
+  // Loads TREE_SOURCE_PATH through `loader` and analyses it for a month index (0–11) and year seed.
+  static TreeAnalysis build_month_texture(const ResourceLoader& loader, int month_index, int64_t year_seed);
   // The same from a picture in hand (what the loader gives); logs as build_month_texture.
   static TreeAnalysis build_from_image(const Image& source, int month_index, int64_t year_seed,
                                        const std::string& path = TREE_SOURCE_PATH);
@@ -44,7 +48,7 @@ class TreeSeasonRenderer {
 // work runs once per month.
 class TreeMonthCache {
  public:
-  const TreeAnalysis& get(int month_index, int64_t year_seed);
+  const TreeAnalysis& get(const ResourceLoader& loader, int month_index, int64_t year_seed);
   static std::string key(int month_index, int64_t year_seed);
   bool contains(int month_index, int64_t year_seed) const { return cache_.count(key(month_index, year_seed)) != 0; }
   void clear() { cache_.clear(); }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/input_script.h"
+#include "app/input_script.h"
 #include "engine/platform/platform.h"
 #include "engine/render/compositor.h"
 #include "engine/render/viewport_mapping.h"

@@ -1,4 +1,4 @@
-#include "engine/render/color.h"
+#include "engine/core/color.h"
 
 #include <algorithm>
 #include <cmath>

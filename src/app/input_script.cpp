@@ -1,4 +1,4 @@
-#include "engine/app/input_script.h"
+#include "app/input_script.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,8 +1,8 @@
 // Reading render values from Variants (scene descriptions, meta values).
 #pragma once
 #include "engine/core/variant.h"
-#include "engine/render/color.h"
-#include "engine/render/vec2.h"
+#include "engine/core/color.h"
+#include "engine/core/vec2.h"
 
 namespace sv {
 

@@ -1,4 +1,4 @@
-#include "game/window/window_dust_controller.h"
+#include "game/window_view/window_dust_controller.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,14 +8,6 @@
 namespace sv {
 
 namespace {
-
-// Lighting modes and weather modes of the time-of-day lighting.
-constexpr int MODE_MORNING = 0;
-constexpr int MODE_SUNSET = 2;
-constexpr int MODE_EVENING = 3;
-constexpr int MODE_NIGHT = 4;
-constexpr int WEATHER_CLOUDY = 1;
-constexpr int WEATHER_STORMY = 2;
 
 const Color& base_dust_color() {
   static const Color color = Color::from_hex(WindowDustController::BASE_DUST_COLOR);
@@ -35,7 +27,7 @@ void WindowDustController::_enter_tree() {
 }
 
 void WindowDustController::set_dust_level(int level) {
-  const int clamped = std::clamp(level, 0, MAX_DUST_DAYS);
+  const int clamped = std::clamp(level, 0, WindowDustState::MAX_DUST_DAYS);
   if (clamped == dust_level_) return;
   dust_level_ = clamped;
   _layout_marks();
@@ -49,20 +41,23 @@ void WindowDustController::set_visual_seed(int64_t seed) {
   queue_redraw();
 }
 
-void WindowDustController::set_lighting_context(int lighting_mode, int weather_mode) {
+void WindowDustController::set_lighting_context(LightingMode lighting_mode, WeatherMode weather_mode) {
+  const Color lighting_before = lighting_tint_;
+  const Color weather_before = weather_tint_;
+  const double bonus_before = weather_visibility_bonus_;
   switch (lighting_mode) {
-    case MODE_MORNING: lighting_tint_ = Color(0.92f, 0.96f, 1.0f); break;
-    case MODE_SUNSET: lighting_tint_ = Color(1.0f, 0.55f, 0.32f); break;
-    case MODE_EVENING: lighting_tint_ = Color(0.95f, 0.7f, 0.48f); break;
-    case MODE_NIGHT: lighting_tint_ = Color(0.42f, 0.5f, 0.68f); break;
+    case LightingMode::MORNING: lighting_tint_ = Color(0.92f, 0.96f, 1.0f); break;
+    case LightingMode::SUNSET: lighting_tint_ = Color(1.0f, 0.55f, 0.32f); break;
+    case LightingMode::EVENING: lighting_tint_ = Color(0.95f, 0.7f, 0.48f); break;
+    case LightingMode::NIGHT: lighting_tint_ = Color(0.42f, 0.5f, 0.68f); break;
     default: lighting_tint_ = Color(1.0f, 0.95f, 0.82f); break;
   }
   switch (weather_mode) {
-    case WEATHER_CLOUDY:
+    case WeatherMode::CLOUDY:
       weather_tint_ = Color(0.62f, 0.64f, 0.66f);
       weather_visibility_bonus_ = 0.05;
       break;
-    case WEATHER_STORMY:
+    case WeatherMode::STORMY:
       weather_tint_ = Color(0.42f, 0.5f, 0.58f);
       weather_visibility_bonus_ = 0.1;
       break;
@@ -71,7 +66,9 @@ void WindowDustController::set_lighting_context(int lighting_mode, int weather_m
       weather_visibility_bonus_ = 0.0;
       break;
   }
-  queue_redraw();
+  // The lighting is applied again on every day and phase; only a new look is drawn again.
+  if (lighting_tint_ != lighting_before || weather_tint_ != weather_before || weather_visibility_bonus_ != bonus_before)
+    queue_redraw();
 }
 
 void WindowDustController::_layout_marks() {

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "engine/render/canvas_item.h"
-#include "engine/render/color.h"
-#include "engine/render/rect2i.h"
-#include "engine/render/vec2.h"
+#include "engine/core/color.h"
+#include "engine/core/rect2i.h"
+#include "engine/core/vec2.h"
+#include "game/room/day_view.h"
+#include "game/window/window_dust_state.h"
 
 namespace sv {
 
@@ -21,8 +23,6 @@ struct DustStreak {
 
 class WindowDustController : public CanvasItem {
  public:
-  static constexpr int MAX_DUST_DAYS = 10;
-  static constexpr int GROWTH_BLOCK_DUST_DAYS = 7;
   static constexpr const char* BASE_DUST_COLOR = "#D7C6A3";
   // The whole glass, x 54-113, y 6-61.
   static constexpr Rect2i WINDOW_DUST_RECT{54, 6, 60, 56};
@@ -39,11 +39,10 @@ class WindowDustController : public CanvasItem {
 
   void set_dust_level(int level);
   void set_visual_seed(int64_t seed);
-  // Lighting mode and weather mode codes of the time-of-day lighting.
-  void set_lighting_context(int lighting_mode, int weather_mode);
+  void set_lighting_context(LightingMode lighting_mode, WeatherMode weather_mode);
 
   int get_dust_level() const { return dust_level_; }
-  bool is_growth_blocking() const { return dust_level_ >= GROWTH_BLOCK_DUST_DAYS; }
+  bool is_growth_blocking() const { return dust_level_ >= WindowDustState::GROWTH_BLOCK_DUST_DAYS; }
   void clear_dust() { set_dust_level(0); }
   std::array<Rect2i, 4> get_glass_pane_rects() const { return DUST_MARK_RECTS; }
 

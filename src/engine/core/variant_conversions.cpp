@@ -1,4 +1,4 @@
-#include "engine/render/variant_conversions.h"
+#include "engine/core/variant_conversions.h"
 
 namespace sv {
 

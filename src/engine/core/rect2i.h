@@ -2,7 +2,7 @@
 #pragma once
 #include <algorithm>
 
-#include "engine/render/vec2.h"
+#include "engine/core/vec2.h"
 
 namespace sv {
 

@@ -1,4 +1,4 @@
-#include "engine/app/command_line.h"
+#include "app/command_line.h"
 
 #include <cctype>
 #include <cerrno>
@@ -140,6 +140,8 @@ CommandLineResult parse_command_line(const std::vector<std::string>& args, bool 
     }
   }
   if (o.seconds && o.frames) return fail("--seconds and --frames exclude each other");
+  // Headless frames never sleep: without a limit the run would spin one core for ever.
+  if (o.headless && !o.seconds && !o.frames) return fail("--headless needs --seconds or --frames");
   return result;
 }
 

@@ -1,9 +1,8 @@
-#include "engine/app/main_loop.h"
+#include "app/main_loop.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
 #include "engine/render/canvas_item.h"
@@ -140,7 +139,7 @@ bool MainLoop::iterate() {
   if (platform_.take_quit_request()) begin_close();
   run_script_events();
 
-  clock().advance(delta);
+  tree_.services().clock().advance(delta);
   tree_.process_frame(delta);
   game_time_ += delta;
   ++frames_done_;

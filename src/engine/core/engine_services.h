@@ -1,0 +1,46 @@
+// The services the engine hands to the code it runs: the clock, the window and the
+// application's folders. main() builds one and the SceneTree holds it, so nodes reach them with
+// tree()->services() and nothing is found through a global.
+#pragma once
+#include <string>
+
+#include "engine/core/clock.h"
+#include "engine/core/window_control.h"
+
+namespace sv {
+
+struct AppConfig {
+  // Lower-case; names the per-user data folder.
+  std::string name = "app";
+  // The window title ("" means the name).
+  std::string title;
+  // Where the application keeps its files; "" means the per-user folder named after `name`.
+  std::string data_dir;
+  // The root that resource paths are relative to; "" means the nearest folder at or above the
+  // executable that holds assets/, else the working directory.
+  std::string resource_dir;
+};
+
+// `config` with both folders filled in; the data folder is created when missing (a failure is
+// logged and the path kept, so that the save reports its own error later).
+AppConfig resolve_app_folders(AppConfig config);
+
+class EngineServices {
+ public:
+  // Not owned; both must outlive the services.
+  EngineServices(Clock& clock, WindowControl& window, AppConfig config)
+      : clock_(clock), window_(window), config_(std::move(config)) {}
+
+  Clock& clock() const { return clock_; }
+  WindowControl& window() const { return window_; }
+  const AppConfig& config() const { return config_; }
+  const std::string& data_dir() const { return config_.data_dir; }
+  const std::string& resource_dir() const { return config_.resource_dir; }
+
+ private:
+  Clock& clock_;
+  WindowControl& window_;
+  AppConfig config_;
+};
+
+}  // namespace sv

@@ -1,0 +1,26 @@
+// What nodes may ask of the window: its mode. The platform backend implements it; scene and
+// render code reach it through EngineServices without knowing the backend.
+#pragma once
+
+namespace sv {
+
+enum class WindowMode { WINDOWED, FULLSCREEN, EXCLUSIVE_FULLSCREEN };
+
+class WindowControl {
+ public:
+  virtual ~WindowControl() = default;
+  virtual void set_window_mode(WindowMode mode) = 0;
+  virtual WindowMode get_window_mode() const = 0;
+};
+
+// Remembers the mode it is given and shows nothing: for trees that run without a backend.
+class DetachedWindow : public WindowControl {
+ public:
+  void set_window_mode(WindowMode mode) override { mode_ = mode; }
+  WindowMode get_window_mode() const override { return mode_; }
+
+ private:
+  WindowMode mode_ = WindowMode::WINDOWED;
+};
+
+}  // namespace sv

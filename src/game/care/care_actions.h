@@ -1,0 +1,81 @@
+// The four care actions and the catch-up to today, as plain code over the room context. They
+// change the models and the statistics, set the care status and mark what has to follow (save,
+// menu snapshot, plant or dust view); they touch no scene node. Each returns what happened for
+// the caller to show and play.
+#pragma once
+
+#include <string>
+
+#include "game/room/room_context.h"
+
+namespace sv {
+
+enum class CareAction { WATER, WIPE_WINDOW, REPLANT, TRIM };
+
+enum class CareRefusal {
+  NONE,
+  DEVELOPER_DAY,  // the developer day override is on: the developer timeline takes care actions
+  PLANT_DEAD,
+  ALREADY_WATERED,
+  WINDOW_CLEAN,
+  ALREADY_WIPED,
+  PLANT_ALIVE,
+  DEATH_ANIMATION_PLAYING,
+  TRIM_NOT_ALLOWED,  // see trim_reason
+};
+
+enum class CareSound { NONE, WATER, WIPE_WINDOW };
+
+struct CareOutcome {
+  CareAction action = CareAction::WATER;
+  bool done = false;
+  CareRefusal refusal = CareRefusal::NONE;
+  // The topiary eligibility's reason of a refused trim ("not_adult", "missing_asset", ...).
+  std::string trim_reason;
+  CareSound sound = CareSound::NONE;
+};
+
+// When the models are brought up to today.
+enum class CatchUpMoment {
+  START,    // the plant is loaded from the file: a death found now is counted, not played
+  NEW_DAY,  // the first frame of a new real date while the game runs
+  RESUME,   // the platform resumed the game or the window regained focus
+};
+
+struct CatchUpOutcome {
+  CatchUpMoment moment = CatchUpMoment::START;
+  bool ran = false;
+  int missed_days = 0;
+  bool plant_died = false;  // the plant died in the days just settled
+};
+
+CareOutcome care_water(RoomContext& ctx);
+CareOutcome care_wipe_window(RoomContext& ctx);
+CareOutcome care_replant(RoomContext& ctx);
+CareOutcome care_trim(RoomContext& ctx);
+CareOutcome run_care_action(RoomContext& ctx, CareAction action);
+
+// The effective plant is dead and no death animation is playing.
+bool can_replant_now(const RoomContext& ctx);
+// Whether the next topiary shape may be applied now (the shape follows the cycle).
+TopiaryEligibility next_topiary_eligibility(const RoomContext& ctx);
+
+// Start-up: loads the plant from the file (plants a first one on an empty record), restores the
+// death-animation record and brings the plant and the dust up to today.
+CatchUpOutcome load_plant_for_today(RoomContext& ctx);
+// Brings the dust and the plant up to today: settles the days since the last one, counts missed
+// days and a loss. Refused (ran false) without a date or a planted plant.
+CatchUpOutcome catch_up_to_today(RoomContext& ctx, CatchUpMoment moment);
+
+// Whether a new real day has begun since the plant was last brought up to date. It runs every
+// frame, so it remembers the last pair of dates it found settled.
+class CatchUpGate {
+ public:
+  bool is_due(const RoomContext& ctx);
+
+ private:
+  std::string settled_today_;
+  std::string settled_processed_;
+};
+
+}  // namespace sv

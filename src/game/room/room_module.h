@@ -1,0 +1,59 @@
+// A feature of the room (plant view, dust view, lighting, props, menu, ...): one folder under
+// src/game/, one class derived from RoomModule, created and held by RoomDirector in the order of
+// its module list (room_director.cpp, create_modules). Every hook gets the room context; a module
+// changes the models only through the care actions and marks what it changed in ctx.changes.
+//
+// When the hooks run:
+//   bind         start-up, once, after the save file and the models are loaded and before the
+//                plant is brought up to today. Find the module's nodes under `room` here and
+//                keep typed pointers; no path lookups afterwards.
+//   apply_day    a day is applied to the room: the first day at start-up, a new day index, a new
+//                real date, a resume. ctx.view holds the day. Modules run in list order, which is
+//                the order of applying a day.
+//   apply_phase  the lighting is applied: after every day application and when the phase of the
+//                day changes within a day.
+//   update       every frame after the day update, unless the platform has paused the game.
+//   on_key       a key press (no repeats) that no earlier module took; true takes it.
+//   on_care      right after a care action, with what it did (the module shows or plays it).
+//   on_catch_up  right after the models were brought up to today (the day may not be applied
+//                yet in this frame: act on it in flush).
+//   flush        end of a frame in which something was marked, after the day application and
+//                before the save; redraw what ctx.changes names.
+#pragma once
+
+#include "engine/scene/input_event.h"
+#include "game/care/care_actions.h"
+#include "game/room/room_context.h"
+
+namespace sv {
+
+class Node;
+
+class RoomModule {
+ public:
+  virtual ~RoomModule() = default;
+
+  virtual void bind(Node& room, RoomContext& ctx) = 0;
+  virtual void apply_day(RoomContext& ctx) { (void)ctx; }
+  virtual void apply_phase(RoomContext& ctx) { (void)ctx; }
+  virtual void update(RoomContext& ctx, double delta) {
+    (void)ctx;
+    (void)delta;
+  }
+  virtual bool on_key(RoomContext& ctx, const InputEvent& event) {
+    (void)ctx;
+    (void)event;
+    return false;
+  }
+  virtual void on_care(RoomContext& ctx, const CareOutcome& outcome) {
+    (void)ctx;
+    (void)outcome;
+  }
+  virtual void on_catch_up(RoomContext& ctx, const CatchUpOutcome& outcome) {
+    (void)ctx;
+    (void)outcome;
+  }
+  virtual void flush(RoomContext& ctx) { (void)ctx; }
+};
+
+}  // namespace sv
