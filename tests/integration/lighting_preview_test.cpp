@@ -9,7 +9,6 @@
 
 #include "engine/render/compositor.h"
 #include "engine/render/sprite.h"
-#include "game/lighting/room_lighting_subjects.h"
 #include "game/lighting/time_of_day_controller.h"
 #include "game/trees/tree_season_renderer.h"
 #include "game/trees/tree_wind_controller.h"
@@ -32,9 +31,8 @@ class LightingPreview : public ::testing::Test {
     RoomDirector& room = harness.start();
     layers = room.get_node("Layers");
     ASSERT_NE(layers, nullptr);
-    controller = layers->create_child<TimeOfDayController>();
-    controller->setup(layers);
-    lighting::register_room_lighting_subjects(*controller, layers);
+    controller = room.context().lighting;
+    ASSERT_NE(controller, nullptr);
     trees_sprite = dynamic_cast<Sprite*>(layers->find_child("Trees"));
     wind = dynamic_cast<TreeWindController*>(layers->find_child("TreeWindController"));
     ASSERT_NE(wind, nullptr);
