@@ -53,8 +53,8 @@ float luma(const Image& im, int x, int y) {
 
 TEST(RoomLighting, TheRoomLightsItsSubjectsAndTheNightLooksLikeNight) {
   test::RoomHarness harness;
-  harness.set_now("2026-07-14T12:00");
-  RoomDirector& room = harness.start();
+  // A clear day without wind: nothing moves between the pictures.
+  RoomDirector& room = start_with_year_seed(harness, kClearCalm, "2026-07-14T12:00");
   TimeOfDayController* controller = room_controller(room);
   ASSERT_NE(controller, nullptr);
   Node* layers = room.get_node("Layers");
