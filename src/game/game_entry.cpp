@@ -19,6 +19,10 @@
 #include "game/plant_view/plant_topiary_display.h"
 #include "game/room/room_director.h"
 #include "game/visitors/cat_controller.h"
+#include "game/lighting/pixel_lighting_layer.h"
+#include "game/lighting/time_of_day_controller.h"
+#include "game/room/room_director.h"
+#include "game/trees/tree_wind_controller.h"
 #include "game/window_view/window_dust_controller.h"
 
 namespace sv {
@@ -36,6 +40,9 @@ void register_game_types() {
   NodeFactory::register_type<PlantDeathController>("PlantDeathController");
   NodeFactory::register_type<LeafFallController>("LeafFallController");
   NodeFactory::register_type<CatController>("CatController");
+  NodeFactory::register_type<lighting::TimeOfDayController>("TimeOfDayController");
+  NodeFactory::register_type<lighting::PixelLightingLayer>("PixelLightingLayer");
+  NodeFactory::register_type<trees::TreeWindController>("TreeWindController");
 }
 
 AppConfig game_app_config(const std::string& data_dir) {

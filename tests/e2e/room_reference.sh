@@ -7,8 +7,10 @@ ref="$(dirname "$0")/reference"
 update=${SILLVANE_REFERENCE_UPDATE:-0}
 
 # name | starting save ("-" for a fresh start) | --now | seconds
+# The fresh summer start begins from a file holding only a year seed: it is still a fresh start,
+# and its weather and wind (drawn from that seed) repeat.
 cases="
-fresh_summer|-|2026-07-14T12:00|1
+fresh_summer|fresh_seed_only.cfg|2026-07-14T12:00|1
 winter_day|base_2026-07-14.cfg|2027-01-20T12:00|1
 spring_day|base_2026-07-14.cfg|2027-04-10T12:00|1
 summer_day|base_2026-07-14.cfg|2026-07-14T12:00|1

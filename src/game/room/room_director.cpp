@@ -10,6 +10,7 @@
 #include "game/clouds/clouds_module.h"
 #include "game/debug/developer_tools_module.h"
 #include "game/localization/ui_text_lookup.h"
+#include "game/lighting/lighting_module.h"
 #include "game/persistence/save_service.h"
 #include "game/plant_view/plant_view_module.h"
 #include "game/props/prop_state_texts.h"
@@ -17,6 +18,7 @@
 #include "game/props/room_layers_module.h"
 #include "game/screen/screen_module.h"
 #include "game/visitors/visitors_module.h"
+#include "game/trees/trees_module.h"
 #include "game/window_view/window_dust_view_module.h"
 
 namespace sv {
@@ -83,10 +85,12 @@ void RoomDirector::create_modules() {
   developer_tools_ = developer_tools.get();
   modules_.push_back(std::make_unique<RoomLayersModule>());
   modules_.push_back(std::make_unique<PropsModule>());
+  modules_.push_back(std::make_unique<trees::TreesModule>());
   modules_.push_back(std::make_unique<PlantViewModule>());
   modules_.push_back(std::make_unique<VisitorsModule>());
   modules_.push_back(std::make_unique<CloudsModule>());
   modules_.push_back(std::make_unique<WindowDustViewModule>());
+  modules_.push_back(std::make_unique<lighting::LightingModule>());
   modules_.push_back(std::move(developer_tools));
   modules_.push_back(std::make_unique<ScreenModule>(*window_));
   for (auto& module : modules_) module->bind(*this, *ctx_);
