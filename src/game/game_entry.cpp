@@ -13,7 +13,16 @@
 #include "engine/resources/node_factory.h"
 #include "engine/resources/scene_loader.h"
 #include "engine/ui/ui_types.h"
+#include "game/plant_view/leaf_fall_controller.h"
+#include "game/plant_view/plant_death_controller.h"
+#include "game/plant_view/plant_sprout_controller.h"
+#include "game/plant_view/plant_topiary_display.h"
 #include "game/room/room_director.h"
+#include "game/visitors/cat_controller.h"
+#include "game/lighting/pixel_lighting_layer.h"
+#include "game/lighting/time_of_day_controller.h"
+#include "game/room/room_director.h"
+#include "game/trees/tree_wind_controller.h"
 #include "game/window_view/window_dust_controller.h"
 
 namespace sv {
@@ -26,6 +35,14 @@ void register_game_types() {
   register_ui_types();
   NodeFactory::register_type<RoomDirector>("RoomDirector");
   NodeFactory::register_type<WindowDustController>("WindowDustController");
+  NodeFactory::register_type<PlantSproutController>("PlantSproutController");
+  NodeFactory::register_type<PlantTopiaryDisplay>("PlantTopiaryDisplay");
+  NodeFactory::register_type<PlantDeathController>("PlantDeathController");
+  NodeFactory::register_type<LeafFallController>("LeafFallController");
+  NodeFactory::register_type<CatController>("CatController");
+  NodeFactory::register_type<lighting::TimeOfDayController>("TimeOfDayController");
+  NodeFactory::register_type<lighting::PixelLightingLayer>("PixelLightingLayer");
+  NodeFactory::register_type<trees::TreeWindController>("TreeWindController");
 }
 
 AppConfig game_app_config(const std::string& data_dir) {

@@ -7,8 +7,10 @@ ref="$(dirname "$0")/reference"
 update=${SILLVANE_REFERENCE_UPDATE:-0}
 
 # name | starting save ("-" for a fresh start) | --now | seconds
+# The fresh summer start begins from a file holding only a year seed: it is still a fresh start,
+# and its weather and wind (drawn from that seed) repeat.
 cases="
-fresh_summer|-|2026-07-14T12:00|1
+fresh_summer|fresh_seed_only.cfg|2026-07-14T12:00|1
 winter_day|base_2026-07-14.cfg|2027-01-20T12:00|1
 spring_day|base_2026-07-14.cfg|2027-04-10T12:00|1
 summer_day|base_2026-07-14.cfg|2026-07-14T12:00|1
@@ -34,16 +36,27 @@ while IFS='|' read -r name start now seconds; do
   mkdir -p "$dir"
   [ "$start" = "-" ] || cp "$ref/$start" "$dir/sillvane_save.cfg"
   run_room "$dir" "$now" "$seconds" "$dir/log" --scale 1 --screenshot "$dir/shot.png"
+  if [ "$start" = "-" ]; then
+    # The props and visitors of a day follow the drawn year seed, so a fresh start's picture is
+    # compared with a restart from the save it wrote, at the same moment.
+    mkdir -p "$dir/again"
+    cp "$dir/sillvane_save.cfg" "$dir/again/"
+    run_room "$dir/again" "$now" "$seconds" "$dir/again/log" --scale 1 --screenshot "$dir/again/shot.png"
+    cmp -s "$dir/shot.png" "$dir/again/shot.png" || { echo "FAIL: $name: a restart shows another room" >&2; failed=1; }
+  fi
   if [ "$update" = 1 ]; then
     mask "$dir/sillvane_save.cfg" > "$ref/$name.cfg"
-    cp "$dir/shot.png" "$ref/$name.png"
+    [ "$start" = "-" ] || cp "$dir/shot.png" "$ref/$name.png"
     continue
   fi
   if ! mask "$dir/sillvane_save.cfg" | diff -u "$ref/$name.cfg" - >&2; then
     echo "FAIL: $name: save file differs" >&2
     failed=1
   fi
-  cmp -s "$dir/shot.png" "$ref/$name.png" || { echo "FAIL: $name: screenshot differs" >&2; failed=1; }
+  if [ "$start" != "-" ] && ! cmp -s "$dir/shot.png" "$ref/$name.png"; then
+    echo "FAIL: $name: screenshot differs" >&2
+    failed=1
+  fi
 done <<< "$cases"
 [ "$failed" = 0 ] || exit 1
 echo "room_reference: ok"

@@ -5,6 +5,8 @@
 #include "engine/core/system_info.h"
 #include "engine/platform/platform.h"
 #include "game/calendar/year_state_schedule.h"
+#include "engine/render/canvas_item.h"
+#include "game/plant_view/plant_death_controller.h"
 #include "game/window/window_dust_state.h"
 #include "game/window_view/window_dust_controller.h"
 #include "support/room_harness.h"
@@ -399,29 +401,62 @@ TEST(RoomCare, PlantDeadWhileClosedIsCountedOnceAndReplantStartsANewOne) {
   EXPECT_EQ(room->context().plant.current_lifecycle_id, lifecycle + 1);
 }
 
-TEST(RoomCare, DeathAtMidnightStartsItsAnimationAfterTheDayApplication) {
+TEST(RoomCare, DeathAtMidnightCrumblesOnceToItsEnd) {
   RoomHarness h;
   h.set_now("2026-07-14T12:00");
   h.start();
   h.close();
   h.set_now("2026-07-19T23:59:58");  // five dry days settled: one more kills the plant
-  RoomDirector& room = h.start();
-  ASSERT_FALSE(room.context().plant.is_dead);
-  ASSERT_EQ(room.context().plant.dry_days, 5);
+  RoomDirector* room = &h.start();
+  ASSERT_FALSE(room->context().plant.is_dead);
+  ASSERT_EQ(room->context().plant.dry_days, 5);
+  auto* death = room->get_node_as<PlantDeathController>("Layers/PlantDeathController");
+  ASSERT_NE(death, nullptr);
 
+  // Past midnight and past the once-a-second date check, which applies the new day again.
   h.step_seconds(3.0);
-
-  EXPECT_TRUE(room.context().plant.is_dead);
-  EXPECT_EQ(room.context().stats.plants_lost, 1);
+  const int applications = room->get_day_application_count();
+  EXPECT_TRUE(room->context().plant.is_dead);
+  EXPECT_EQ(room->context().stats.plants_lost, 1);
+  EXPECT_EQ(room->active_real_date_key(), "2026-07-20");
+  EXPECT_TRUE(death->is_playing()) << "the day application must not cut the plant's own crumble";
   // The deferred start ran after the new day was applied, and was recorded for this plant.
-  EXPECT_EQ(room.context().death_animation.lifecycle_id, room.context().plant.current_lifecycle_id);
-  EXPECT_EQ(room.context().death_animation.date_key, "2026-07-20");
-  EXPECT_TRUE(room.context().death_animation.completed);
-  EXPECT_EQ(room.context().death_animation.day_index, room.context().view.day_index);
+  const DeathAnimationRecord& record = room->context().death_animation;
+  EXPECT_EQ(record.lifecycle_id, room->context().plant.current_lifecycle_id);
+  EXPECT_EQ(record.date_key, "2026-07-20");
+  EXPECT_FALSE(record.completed);
+  EXPECT_FALSE(can_replant_now(room->context()));
+  EXPECT_EQ(dict_string(h.read_save().get_plant_data(), "death_animation_date_key", ""), "2026-07-20");
+
+  // A resume mid-crumble applies the day once more; the crumble still plays on.
+  h.step_seconds(3.0);
+  h.resume();
+  EXPECT_GT(room->get_day_application_count(), applications);
+  EXPECT_TRUE(death->is_playing());
+  const int pixels_left = death->get_remaining_source_pixel_count() + death->get_falling_pixel_count();
+  EXPECT_GT(pixels_left, 0);
+
+  h.step_seconds(40.0);
+  EXPECT_FALSE(death->is_playing());
+  EXPECT_TRUE(record.completed);
+  EXPECT_EQ(record.day_index, room->context().view.day_index);
   VariantDict plant = h.read_save().get_plant_data();
   EXPECT_EQ(dict_string(plant, "death_animation_date_key", ""), "2026-07-20");
   EXPECT_TRUE(dict_bool(plant, "death_animation_completed", false));
-  EXPECT_TRUE(can_replant_now(room.context()));
+  EXPECT_TRUE(can_replant_now(room->context()));
+  auto* plant_layer = room->get_node_as<CanvasItem>("Layers/Plant");
+  EXPECT_FALSE(plant_layer->is_visible());
+
+  // The same day again: the empty pot, without a second crumble.
+  h.close();
+  h.set_now("2026-07-20T15:00");
+  room = &h.start();
+  h.step_seconds(2.0);
+  h.resume();
+  EXPECT_FALSE(room->get_node_as<PlantDeathController>("Layers/PlantDeathController")->is_playing());
+  EXPECT_FALSE(room->get_node_as<CanvasItem>("Layers/Plant")->is_visible());
+  EXPECT_TRUE(room->get_node_as<CanvasItem>("Layers/ClayPot")->is_visible());
+  EXPECT_EQ(room->context().stats.plants_lost, 1);
 }
 
 TEST(RoomCare, TrimNeedsTheFourthAdultStageAndCopiesTheTrimCount) {

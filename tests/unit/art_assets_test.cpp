@@ -237,6 +237,19 @@ TEST(ArtAssets, EveryAdultStageGrowsFromTheBasePixel) {
   EXPECT_GT(last, 3 * first) << "the grown plant should be lush next to the first one";
 }
 
+TEST(ArtAssets, WholePlantStaysInsideTheCanvasAtEveryStage) {
+  // Leaves on row 0 would be cut by the canvas edge; the drooping dry plant also moves upper
+  // foliage one pixel sideways, so the sides keep a column free as well.
+  for (const std::string& rel : flowers()) {
+    const Picture& p = load(rel);
+    for (int x = 0; x < p.w; ++x) EXPECT_EQ(p.at(x, 0).a, 0) << rel << " touches the top edge at x " << x;
+    for (int y = 0; y < p.h; ++y) {
+      EXPECT_EQ(p.at(0, y).a, 0) << rel << " touches the left edge at y " << y;
+      EXPECT_EQ(p.at(p.w - 1, y).a, 0) << rel << " touches the right edge at y " << y;
+    }
+  }
+}
+
 TEST(ArtAssets, FirstAdultPictureIsOneConnectedPlantAtTheBase) {
   // The sprout's bridge grows flower_01 outward from (32, 14) through foliage, stems and
   // outlines: almost all of its foliage must be reachable from there.

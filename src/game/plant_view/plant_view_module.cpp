@@ -1,26 +1,43 @@
 #include "game/plant_view/plant_view_module.h"
 
+#include "engine/core/log.h"
 #include "engine/core/strings.h"
 #include "engine/render/sprite.h"
-#include "engine/resources/resource_loader.h"
+#include "game/plant_view/leaf_fall_controller.h"
+#include "game/plant_view/plant_death_controller.h"
+#include "game/plant_view/plant_palette_analyzer.h"
+#include "game/plant_view/plant_sprout_controller.h"
+#include "game/plant_view/plant_topiary_display.h"
+#include "game/plant_view/plant_visual_capture.h"
 
 namespace sv {
 
-void PlantViewModule::bind(Node& room, RoomContext&) {
-  pot_ = room.get_node_as<CanvasItem>("Layers/ClayPot");
+void PlantViewModule::bind(Node& room, RoomContext& ctx) {
+  ctx_ = &ctx;
+  pot_ = room.get_node_as<Sprite>("Layers/ClayPot");
   plant_ = room.get_node_as<Sprite>("Layers/Plant");
+  sprout_ = room.get_node_as<PlantSproutController>("Layers/PlantSproutController");
+  topiary_ = room.get_node_as<PlantTopiaryDisplay>("Layers/PlantTopiaryController");
+  death_ = room.get_node_as<PlantDeathController>("Layers/PlantDeathController");
+  leaves_ = room.get_node_as<LeafFallController>("Layers/LeafFallController");
+
+  for (int stage = 1; stage <= PlantState::ADULT_TEXTURE_COUNT; ++stage) {
+    const std::string path = format(FLOWER_PATH, stage);
+    if (!ctx.resources.exists(path)) {
+      log_warning(format("Plant texture not found: %s", path.c_str()));
+      continue;
+    }
+    adult_pictures_[static_cast<std::size_t>(stage - 1)] = ctx.resources.load_texture(path);
+  }
+  if (topiary_) topiary_->set_texture_source(PlantTopiaryDisplay::source_from(ctx.resources));
+  if (death_) death_->death_animation_finished.connect([this] { on_crumble_finished(); }, room.lifetime());
   if (pot_) pot_->show();
 }
 
 void PlantViewModule::apply_day(RoomContext& ctx) {
-  // The live plant is always shown as it is now, whatever the day.
-  ctx.death_animation.playing = false;
-  draw(ctx);
-}
-
-void PlantViewModule::on_care(RoomContext& ctx, const CareOutcome& outcome) {
-  // A new sprout ends any death that is still being shown.
-  if (outcome.done && outcome.action == CareAction::REPLANT) ctx.death_animation.playing = false;
+  refresh(ctx, false);
+  // Drawn as the models stand now; a later change in this frame marks it again.
+  ctx.changes.plant_view = false;
 }
 
 void PlantViewModule::on_catch_up(RoomContext&, const CatchUpOutcome& outcome) {
@@ -31,65 +48,177 @@ void PlantViewModule::on_catch_up(RoomContext&, const CatchUpOutcome& outcome) {
 void PlantViewModule::flush(RoomContext& ctx) {
   if (death_pending_) {
     death_pending_ = false;
-    start_death_animation(ctx);
+    refresh(ctx, true);
     return;
   }
-  if (ctx.changes.plant_view) draw(ctx);
+  if (ctx.changes.plant_view) refresh(ctx, false);
 }
 
-void PlantViewModule::draw(RoomContext& ctx) {
+void PlantViewModule::set_tint(const Color& tint) {
+  for (CanvasItem* item : std::array<CanvasItem*, 5>{pot_, plant_, sprout_, death_, leaves_}) {
+    if (item) item->set_modulate(tint);
+  }
+  if (topiary_ && topiary_->get_sprite()) topiary_->get_sprite()->set_modulate(tint);
+}
+
+// ---- the views --------------------------------------------------------------------------------
+
+void PlantViewModule::refresh(RoomContext& ctx, bool death_found_now) {
   ctx.overrides.debug_visual_topiary_id.clear();
   if (pot_) pot_->show();
-  if (!plant_) return;
-  const PlantState& plant = ctx.plant;
-  const bool adult_view = !plant.is_dead && plant.plant_stage > 0 && !plant.topiary_active &&
-                          plant.successful_growth_days >= PlantState::ADULT_GROWTH_START;
-  if (!adult_view) {
-    plant_->hide();
-    return;
+  DeathAnimationRecord& record = ctx.death_animation;
+  record.playing = death_ && death_->is_playing();
+
+  PlantViewInputs in;
+  in.day_index = ctx.view.day_index;
+  in.date_key = ctx.view.date_key;
+  in.year_seed = ctx.year_seed;
+  in.death_record = record;
+  in.death_animation_playing = record.playing;
+  in.death_found_now = death_found_now;
+  const PlantViewChoice choice = PlantViewChooser::choose(ctx.plant, in);
+
+  if (choice.cancel_death_animation && death_) {
+    death_->cancel_and_clear();
+    record.playing = false;
   }
-  const std::string path = format("assets/room/sillvane/plant/flower_%02d.png", plant.get_adult_stage());
-  TextureRef texture = ctx.resources.exists(path) ? ctx.resources.load_texture(path) : nullptr;
-  plant_->set_texture(texture);
-  plant_->set_visible(texture != nullptr);
+  switch (choice.view) {
+    case PlantView::EMPTY_POT: show_empty_pot(); break;
+    case PlantView::SPROUT: show_sprout(ctx, choice); break;
+    case PlantView::ADULT: show_adult(ctx, choice); break;
+    case PlantView::TOPIARY: show_topiary(ctx, choice); break;
+    case PlantView::CRUMBLE:
+      // Without a start this is the plant's own crumble, still playing: leave it be.
+      if (choice.start_death_animation) start_crumble(ctx, choice);
+      break;
+  }
+}
+
+void PlantViewModule::hide_static_views() {
+  if (plant_) plant_->hide();
+  if (sprout_) sprout_->hide_sprout();
+  if (topiary_) topiary_->hide_topiary();
 }
 
 void PlantViewModule::show_empty_pot() {
-  if (plant_) plant_->hide();
-  if (pot_) pot_->show();
+  hide_static_views();
+  stop_and_clear_leaves();
+  green_pixel_count_ = 0;
 }
 
-void PlantViewModule::start_death_animation(RoomContext& ctx) {
-  DeathAnimationRecord& death = ctx.death_animation;
-  const bool developer_day = ctx.view.developer_day;
-  const bool already_played = !developer_day && death.lifecycle_id == ctx.plant.current_lifecycle_id &&
-                              death.date_key == ctx.view.date_key && death.completed;
-  if (already_played) {
-    draw(ctx);
+void PlantViewModule::show_sprout(RoomContext& ctx, const PlantViewChoice& choice) {
+  if (plant_) plant_->hide();
+  if (topiary_) topiary_->hide_topiary();
+  green_pixel_count_ = 0;
+  if (sprout_) {
+    sprout_->configure(adult_picture(1), choice.tint_level, ctx.plant.sprout_seed);
+    sprout_->show_sprout(choice.growth_stage, choice.dry_days, ctx.view.window_dust_blocks_growth);
+  }
+  apply_leaves(choice, {});
+}
+
+void PlantViewModule::show_adult(RoomContext& ctx, const PlantViewChoice& choice) {
+  if (sprout_) sprout_->hide_sprout();
+  if (topiary_) topiary_->hide_topiary();
+  const TextureRef picture = adult_picture(choice.adult_stage);
+  if (!picture) {
+    if (plant_) plant_->hide();
+    green_pixel_count_ = 0;
+    log_warning(format("Missing plant texture for stage %d", choice.adult_stage));
+    if (leaves_) leaves_->configure({}, 0, false);
     return;
   }
-  show_empty_pot();
-  if (!developer_day) {
-    death.day_index = ctx.view.day_index;
-    death.lifecycle_id = ctx.plant.current_lifecycle_id;
-    death.date_key = ctx.view.date_key;
-    death.completed = false;
-    ctx.changes.save = true;
+  // Rebuilt on every view refresh: that is a day, a care action or a resume, never a frame.
+  const TintAnalysis analysis = PlantPaletteAnalyzer::build_tinted_texture(picture, choice.tint_level);
+  if (plant_) {
+    plant_->set_texture(analysis.texture);
+    plant_->show();
   }
-  death.playing = true;
-  // Nothing to crumble yet: the animation finishes at once.
-  finish_death_animation(ctx);
+  green_pixel_count_ = analysis.green_pixel_count;
+  apply_leaves(choice, analysis.leaf_sources);
+  log_info(format("Day %d plant: stage=%d texture=flower_%02d.png dry=%d tint=%d green_pixels=%d",
+                  ctx.view.day_index + 1, choice.adult_stage, choice.adult_stage, choice.dry_days,
+                  choice.tint_level, green_pixel_count_));
 }
 
-void PlantViewModule::finish_death_animation(RoomContext& ctx) {
-  DeathAnimationRecord& death = ctx.death_animation;
-  death.playing = false;
-  show_empty_pot();
+void PlantViewModule::show_topiary(RoomContext& ctx, const PlantViewChoice& choice) {
+  if (plant_) plant_->hide();
+  if (sprout_) sprout_->hide_sprout();
+  green_pixel_count_ = 0;
+  const bool shown = topiary_ && topiary_->show_topiary(choice.topiary_id);
+  if (!shown) {
+    // Only the pot is on screen until the next refresh.
+    ctx.plant.clear_topiary();
+    ctx.changes.save = true;
+    ctx.changes.menu = true;
+  }
+  apply_leaves(choice, shown ? topiary_->get_leaf_sources() : std::vector<LeafSource>{});
+}
+
+void PlantViewModule::start_crumble(RoomContext& ctx, const PlantViewChoice& choice) {
+  PlantCaptureInputs capture;
+  capture.sprout = sprout_;
+  capture.topiary = topiary_;
+  capture.flower_01 = adult_picture(1);
+  capture.adult_picture = adult_picture(choice.adult_stage);
+  capture.sprout_seed = ctx.plant.sprout_seed;
+  capture.light_blocked = ctx.view.window_dust_blocks_growth;
+  const PlantVisualSnapshot snapshot = capture_plant_visual(choice, capture);
+
+  stop_and_clear_leaves();
+  hide_static_views();
+  green_pixel_count_ = 0;
+  DeathAnimationRecord& record = ctx.death_animation;
+  if (!ctx.view.developer_day) {
+    record = choice.death_record;
+    ctx.changes.save = true;
+  }
+  record.playing = true;
+  // Replanting waits for the crumble's end.
   ctx.changes.menu = true;
-  if (ctx.view.developer_day) return;
-  death.day_index = ctx.view.day_index;
-  death.completed = true;
-  ctx.changes.save = true;
+  log_info(format("PlantView: death animation started: date=%s seed=%lld pixels=%d", choice.death_record.date_key.c_str(),
+                  static_cast<long long>(choice.death_seed), static_cast<int>(snapshot.pixels.size())));
+  if (death_) {
+    death_->start_death_from_snapshot(snapshot, choice.death_seed);
+  } else {
+    on_crumble_finished();
+  }
+}
+
+void PlantViewModule::on_crumble_finished() {
+  if (!ctx_) return;
+  RoomContext& ctx = *ctx_;
+  if (plant_) plant_->hide();
+  if (pot_) pot_->show();
+  DeathAnimationRecord& record = ctx.death_animation;
+  if (!ctx.view.developer_day) {
+    record = PlantViewChooser::finished_record(record, ctx.view.day_index);
+    ctx.changes.save = true;
+  }
+  record.playing = false;
+  ctx.changes.menu = true;
+}
+
+// ---- leaves -----------------------------------------------------------------------------------
+
+void PlantViewModule::apply_leaves(const PlantViewChoice& choice, const std::vector<LeafSource>& sources) {
+  if (!leaves_) return;
+  switch (choice.leaf_fall) {
+    case LeafFallMode::STOP_AND_CLEAR: stop_and_clear_leaves(); break;
+    case LeafFallMode::STOP: leaves_->configure({}, 0, false); break;
+    case LeafFallMode::SHED: leaves_->configure(sources, choice.leaf_level, true); break;
+  }
+}
+
+void PlantViewModule::stop_and_clear_leaves() {
+  if (!leaves_) return;
+  leaves_->configure({}, 0, false);
+  leaves_->stop_and_clear();
+}
+
+TextureRef PlantViewModule::adult_picture(int stage) const {
+  if (stage < 1 || stage > PlantState::ADULT_TEXTURE_COUNT) return nullptr;
+  return adult_pictures_[static_cast<std::size_t>(stage - 1)];
 }
 
 }  // namespace sv

@@ -1,34 +1,67 @@
-// Which plant picture the room shows, and the plant's death. Until the sprout, topiary, death and
-// leaf renderers exist, the adult picture of the current stage is the only drawn plant and a
-// death ends at once (it is still recorded, so that it is played once).
+// Which plant view the room shows (sprout, adult picture, topiary, crumble or empty pot), the
+// plant's death played once per plant and day, and the falling leaves of a drying plant. The
+// choice itself is PlantViewChooser's; this module applies it to the plant's scene nodes.
 #pragma once
 
+#include <array>
+
+#include "engine/core/color.h"
+#include "engine/render/texture.h"
+#include "game/plant_view/plant_pixels.h"
+#include "game/plant_view/plant_view_choice.h"
 #include "game/room/room_module.h"
 
 namespace sv {
 
 class CanvasItem;
+class LeafFallController;
+class PlantDeathController;
+class PlantSproutController;
+class PlantTopiaryDisplay;
 class Sprite;
 
 class PlantViewModule : public RoomModule {
  public:
-  // Finds `Layers/ClayPot` and `Layers/Plant`; the pot stands in every plant view.
+  static constexpr const char* FLOWER_PATH = "assets/room/sillvane/plant/flower_%02d.png";
+
+  // Finds the plant's nodes under `Layers`, loads the fifteen adult pictures and listens for the
+  // end of the crumble.
   void bind(Node& room, RoomContext& ctx) override;
-  // A day application cancels a running death and draws the plant as it is now.
+  // A day application draws the live plant as it is now; it cancels a crumble unless that
+  // crumble is this plant's own death today (the midnight crumble plays to its end).
   void apply_day(RoomContext& ctx) override;
-  void on_care(RoomContext& ctx, const CareOutcome& outcome) override;
   // A death found at midnight or on a resume is played after that frame's day application.
   void on_catch_up(RoomContext& ctx, const CatchUpOutcome& outcome) override;
   void flush(RoomContext& ctx) override;
 
- private:
-  void draw(RoomContext& ctx);
-  void start_death_animation(RoomContext& ctx);
-  void finish_death_animation(RoomContext& ctx);
-  void show_empty_pot();
+  // The lighting's colour for role "PLANT": the pot, the adult layer, the sprout, the topiary
+  // sprite, the crumble and the falling leaves all take it.
+  void set_tint(const Color& tint);
+  // The adult picture's green pixel count last shown, 0 when none is shown (logged only).
+  int green_pixel_count() const { return green_pixel_count_; }
 
-  CanvasItem* pot_ = nullptr;
+ private:
+  void refresh(RoomContext& ctx, bool death_found_now);
+  void show_empty_pot();
+  void show_sprout(RoomContext& ctx, const PlantViewChoice& choice);
+  void show_adult(RoomContext& ctx, const PlantViewChoice& choice);
+  void show_topiary(RoomContext& ctx, const PlantViewChoice& choice);
+  void start_crumble(RoomContext& ctx, const PlantViewChoice& choice);
+  void on_crumble_finished();
+  void hide_static_views();
+  void apply_leaves(const PlantViewChoice& choice, const std::vector<LeafSource>& sources);
+  void stop_and_clear_leaves();
+  TextureRef adult_picture(int stage) const;
+
+  RoomContext* ctx_ = nullptr;
+  Sprite* pot_ = nullptr;
   Sprite* plant_ = nullptr;
+  PlantSproutController* sprout_ = nullptr;
+  PlantTopiaryDisplay* topiary_ = nullptr;
+  PlantDeathController* death_ = nullptr;
+  LeafFallController* leaves_ = nullptr;
+  std::array<TextureRef, PlantState::ADULT_TEXTURE_COUNT> adult_pictures_{};
+  int green_pixel_count_ = 0;
   bool death_pending_ = false;
 };
 

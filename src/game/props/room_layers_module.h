@@ -1,6 +1,5 @@
 // The room's full-canvas picture layers under `Layers`: at start-up each of the twenty checked
-// pictures must be there and exactly the canvas size. The props shown by day (stickers, calendar, book,
-// pen, cap, smoke) belong in this folder.
+// pictures must be there and exactly the canvas size. The props shown by day are PropsModule's.
 #pragma once
 
 #include "game/room/room_module.h"

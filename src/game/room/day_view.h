@@ -7,17 +7,15 @@
 
 #include "game/calendar/date_service.h"
 #include "game/calendar/year_state_schedule.h"
+#include "game/lighting/lighting_codes.h"
 
 namespace sv {
 
-enum class DayPhase { MORNING, DAY, SUNSET, EVENING, NIGHT };
-// "MORNING", "DAY", "SUNSET", "EVENING", "NIGHT".
-const char* day_phase_to_string(DayPhase phase);
-
-// Codes shared by the lighting, the dust renderer and the visitors; the numbers are the ones the
-// developer tools and the logs use.
-enum class LightingMode : int { MORNING = 0, DAY = 1, SUNSET = 2, EVENING = 3, NIGHT = 4 };
-enum class WeatherMode : int { CLEAR = 0, CLOUDY = 1, STORMY = 2 };
+// The codes live with the lighting (lighting_codes.h); the room speaks of them by these names.
+using lighting::DayPhase;
+using lighting::LightingMode;
+using lighting::WeatherMode;
+using lighting::day_phase_to_string;
 
 struct DayView {
   // ---- from the clock (refreshed when the local date or minute changes) ----
@@ -37,6 +35,9 @@ struct DayView {
   LightingMode lighting_mode = LightingMode::DAY;
   WeatherMode weather = WeatherMode::CLEAR;
   int tree_wind_strength = 0;
+  // The developer's fast clouds (debug_fast_cloud), only in developer mode.
+  bool fast_clouds = false;
+  int tree_wind_direction = 0;  // the schedule's wind direction (YearStateSchedule::WIND_*)
   DayState day_state;  // the schedule's record of visual_day_index
   // The dust on the glass as drawn and as it counts for the light (the developer lock wins).
   int window_dust_level = 0;

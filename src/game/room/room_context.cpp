@@ -12,50 +12,11 @@ namespace {
 
 constexpr int kMinutesPerDay = 24 * 60;
 
-DayPhase phase_for_hour(int hour) {
-  if (hour >= 5 && hour <= 8) return DayPhase::MORNING;
-  if (hour >= 9 && hour <= 16) return DayPhase::DAY;
-  if (hour >= 17 && hour <= 18) return DayPhase::SUNSET;
-  if (hour >= 19 && hour <= 21) return DayPhase::EVENING;
-  return DayPhase::NIGHT;
-}
-
-LightingMode lighting_for_phase(DayPhase phase) {
-  switch (phase) {
-    case DayPhase::MORNING: return LightingMode::MORNING;
-    case DayPhase::SUNSET: return LightingMode::SUNSET;
-    case DayPhase::EVENING: return LightingMode::EVENING;
-    case DayPhase::NIGHT: return LightingMode::NIGHT;
-    case DayPhase::DAY: break;
-  }
-  return LightingMode::DAY;
-}
-
-// The weather of a cloudy day is fixed for the whole day by the save's seed. The seed's
-// remainder comes first: a seed near the ends of the integer range must not overflow.
-WeatherMode weather_for_day(bool cloudy, int64_t year_seed, int visual_day_index) {
-  if (!cloudy) return WeatherMode::CLEAR;
-  int64_t roll = (year_seed % 100 + static_cast<int64_t>(visual_day_index + 1) * 37) % 100;
-  if (roll < 0) roll += 100;
-  return roll < 24 ? WeatherMode::STORMY : WeatherMode::CLOUDY;
-}
-
 bool same_minute(const LocalDateTime& a, const LocalDateTime& b) {
   return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour && a.minute == b.minute;
 }
 
 }  // namespace
-
-const char* day_phase_to_string(DayPhase phase) {
-  switch (phase) {
-    case DayPhase::MORNING: return "MORNING";
-    case DayPhase::DAY: return "DAY";
-    case DayPhase::SUNSET: return "SUNSET";
-    case DayPhase::EVENING: return "EVENING";
-    case DayPhase::NIGHT: return "NIGHT";
-  }
-  return "DAY";
-}
 
 DeathAnimationRecord DeathAnimationRecord::from_plant_section(const VariantDict& plant) {
   DeathAnimationRecord record;
@@ -130,17 +91,19 @@ void update_day_view(RoomContext& ctx, bool force) {
     const LocalDateTime& t = ctx.view_clock_reading;
     view.display_minutes = std::clamp(t.hour, 0, 23) * 60 + std::clamp(t.minute, 0, 59);
   }
-  view.phase = phase_for_hour(view.display_minutes / 60);
+  view.phase = lighting::day_phase_for_hour(view.display_minutes / 60);
 
   view.lighting_mode = developer && dev.debug_lighting_override >= 0
-                           ? static_cast<LightingMode>(std::clamp(dev.debug_lighting_override, 0, 4))
-                           : lighting_for_phase(view.phase);
+                           ? lighting::clamp_mode(dev.debug_lighting_override)
+                           : lighting::lighting_mode_for_phase(view.phase);
   view.weather = developer && dev.debug_weather_override >= 0
-                     ? static_cast<WeatherMode>(std::clamp(dev.debug_weather_override, 0, 2))
-                     : weather_for_day(view.day_state.cloudy, ctx.year_seed, view.visual_day_index);
+                     ? lighting::clamp_weather(dev.debug_weather_override)
+                     : lighting::weather_for_day(view.day_state.cloudy, ctx.year_seed, view.visual_day_index);
   view.tree_wind_strength = developer && dev.debug_tree_wind_override >= 0
                                 ? dev.debug_tree_wind_override
                                 : (view.day_state.valid ? view.day_state.tree_wind_strength : 0);
+  view.fast_clouds = developer && dev.debug_fast_cloud;
+  view.tree_wind_direction = view.day_state.valid ? view.day_state.wind_direction : 0;
 
   view.window_dust_locked = developer && dev.debug_window_dust_locked;
   view.window_dust_level = view.window_dust_locked

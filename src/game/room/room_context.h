@@ -23,6 +23,9 @@
 namespace sv {
 
 class SaveService;
+namespace lighting {
+class TimeOfDayController;
+}
 
 // Plays a plant's death once; saved with the plant ("death_animation_day_index", ...).
 struct DeathAnimationRecord {
@@ -32,6 +35,8 @@ struct DeathAnimationRecord {
   bool completed = false;
   // Not saved: the death renderer is playing it now.
   bool playing = false;
+
+  bool operator==(const DeathAnimationRecord&) const = default;
 
   static DeathAnimationRecord from_plant_section(const VariantDict& plant);
   void write_to_plant_section(VariantDict& plant) const;
@@ -79,6 +84,9 @@ struct RoomContext {
 
   // ---- what the room shows ----
   DayView view;
+  // The room's lighting, set by the lighting module at bind; light a node through
+  // lighting::register_lighting_subject (lighting_module.h).
+  lighting::TimeOfDayController* lighting = nullptr;
 
   RoomChanges changes;
 

@@ -7,30 +7,22 @@
 #include "engine/core/engine_services.h"
 #include "engine/resources/resource_loader.h"
 #include "engine/scene/scene_tree.h"
+#include "game/clouds/clouds_module.h"
 #include "game/debug/developer_tools_module.h"
 #include "game/localization/ui_text_lookup.h"
+#include "game/lighting/lighting_module.h"
 #include "game/persistence/save_service.h"
 #include "game/plant_view/plant_view_module.h"
 #include "game/platform/platform_module.h"
+#include "game/props/prop_state_texts.h"
+#include "game/props/props_module.h"
 #include "game/props/room_layers_module.h"
 #include "game/screen/screen_module.h"
+#include "game/visitors/visitors_module.h"
+#include "game/trees/trees_module.h"
 #include "game/window_view/window_dust_view_module.h"
 
 namespace sv {
-
-namespace {
-
-std::string sticker_ids_to_string(const std::vector<int>& stickers) {
-  if (stickers.empty()) return "none";
-  std::string text;
-  for (std::size_t i = 0; i < stickers.size(); ++i) {
-    if (i > 0) text += ",";
-    text += std::to_string(stickers[i]);
-  }
-  return text;
-}
-
-}  // namespace
 
 RoomDirector::RoomDirector() : Node("Sillvane") {}
 RoomDirector::RoomDirector(std::string name) : Node(std::move(name)) {}
@@ -100,8 +92,13 @@ void RoomDirector::create_modules() {
   auto developer_tools = std::make_unique<DeveloperToolsModule>();
   developer_tools_ = developer_tools.get();
   modules_.push_back(std::make_unique<RoomLayersModule>());
+  modules_.push_back(std::make_unique<PropsModule>());
+  modules_.push_back(std::make_unique<trees::TreesModule>());
   modules_.push_back(std::make_unique<PlantViewModule>());
+  modules_.push_back(std::make_unique<VisitorsModule>());
+  modules_.push_back(std::make_unique<CloudsModule>());
   modules_.push_back(std::make_unique<WindowDustViewModule>());
+  modules_.push_back(std::make_unique<lighting::LightingModule>());
   modules_.push_back(std::move(developer_tools));
   modules_.push_back(std::make_unique<ScreenModule>(*window_));
   for (auto& module : modules_) module->bind(*this, *ctx_);
@@ -175,12 +172,10 @@ void RoomDirector::apply_phase() {
 
 void RoomDirector::log_day_line() const {
   const DayView& view = ctx_->view;
-  const int wind = view.day_state.wind_direction;
-  log_info(format("Day %d/%d started: calendar=calendar_%02d.png, phase=%s, cloudy=%s, wind=%s, stickers=%s",
-                  view.day_index + 1, DateService::NORMALIZED_YEAR_DAYS,
-                  DateService::get_day_in_month_index(view.visual_day_index) + 1, day_phase_to_string(applied_phase_),
-                  view.day_state.cloudy ? "true" : "false",
-                  wind == YearStateSchedule::WIND_RIGHT_TO_LEFT ? "RIGHT_TO_LEFT" : "LEFT_TO_RIGHT",
+  log_info(format("Day %d/%d started: calendar=%s, phase=%s, cloudy=%s, wind=%s, stickers=%s", view.day_index + 1,
+                  DateService::NORMALIZED_YEAR_DAYS, calendar_file_name_for_day(view.visual_day_index).c_str(),
+                  day_phase_to_string(applied_phase_), view.day_state.cloudy ? "true" : "false",
+                  wind_direction_to_string(view.day_state.wind_direction),
                   sticker_ids_to_string(view.day_state.stickers).c_str()));
 }
 

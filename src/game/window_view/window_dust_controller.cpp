@@ -42,6 +42,9 @@ void WindowDustController::set_visual_seed(int64_t seed) {
 }
 
 void WindowDustController::set_lighting_context(LightingMode lighting_mode, WeatherMode weather_mode) {
+  const Color lighting_before = lighting_tint_;
+  const Color weather_before = weather_tint_;
+  const double bonus_before = weather_visibility_bonus_;
   switch (lighting_mode) {
     case LightingMode::MORNING: lighting_tint_ = Color(0.92f, 0.96f, 1.0f); break;
     case LightingMode::SUNSET: lighting_tint_ = Color(1.0f, 0.55f, 0.32f); break;
@@ -63,7 +66,9 @@ void WindowDustController::set_lighting_context(LightingMode lighting_mode, Weat
       weather_visibility_bonus_ = 0.0;
       break;
   }
-  queue_redraw();
+  // The lighting is applied again on every day and phase; only a new look is drawn again.
+  if (lighting_tint_ != lighting_before || weather_tint_ != weather_before || weather_visibility_bonus_ != bonus_before)
+    queue_redraw();
 }
 
 void WindowDustController::_layout_marks() {

@@ -12,7 +12,6 @@ void WindowDustViewModule::show(const RoomContext& ctx) {
   if (!dust_) return;
   dust_->set_visual_seed(ctx.window_dust.visual_seed);
   dust_->set_dust_level(ctx.view.window_dust_level);
-  dust_->set_lighting_context(ctx.view.lighting_mode, ctx.view.weather);
 }
 
 }  // namespace sv

@@ -1,5 +1,5 @@
-// Hands the dust renderer `Layers/WindowDust` the dust model's seed, the effective dust level and
-// the lighting and weather it is tinted by.
+// Hands the dust renderer `Layers/WindowDust` the dust model's seed and the effective dust level.
+// The lighting and weather it is tinted by come from the lighting module with each lighting.
 #pragma once
 
 #include "game/room/room_module.h"
@@ -12,8 +12,6 @@ class WindowDustViewModule : public RoomModule {
  public:
   void bind(Node& room, RoomContext& ctx) override;
   void apply_day(RoomContext& ctx) override { show(ctx); }
-  // The dust follows every lighting application.
-  void apply_phase(RoomContext& ctx) override { show(ctx); }
   void flush(RoomContext& ctx) override {
     if (ctx.changes.dust_view) show(ctx);
   }

@@ -57,17 +57,18 @@ int shown_length(const Branch& b, int stage, int total) {
   return std::min(total, int(b.base_len + b.rate * (stage - b.birth)));
 }
 
-// The plant's growth plan. Coordinates are canvas pixels; (32, 14) is the base.
+// The plant's growth plan. Coordinates are canvas pixels; (32, 14) is the base. The base sits 14
+// rows below the canvas top, so the crown grows wide rather than tall and keeps row 0 free.
 const std::vector<Branch>& plan() {
   static const std::vector<Branch> b = {
       // Main stem.
-      {{{32, 14}, {32, 11}, {31, 8}, {32, 4}, {33, 1}}, 1, 7, 0.75, 3, 4.5, false, true},
+      {{{32, 14}, {32, 11}, {31, 8}, {32, 7}}, 1, 7, 0.75, 3, 4.5, false, true},
       // First side shoots.
       {{{32, 11}, {35, 9}, {39, 8}, {43, 9}, {46, 11}}, 1, 3, 1.4, 3, 5, false},
       {{{32, 10}, {29, 8}, {25, 8}, {21, 9}, {19, 12}}, 1, 3, 1.4, 3, 5, false},
       // Upper shoots.
-      {{{31, 7}, {35, 5}, {39, 3}, {43, 2}}, 5, 2, 1.4, 3, 4.5, false},
-      {{{32, 5}, {28, 3}, {24, 2}, {21, 3}}, 7, 2, 1.4, 3, 4.5, false},
+      {{{31, 8}, {35, 7}, {39, 6}, {43, 6}}, 5, 2, 1.4, 3, 3.5, false},
+      {{{32, 7}, {28, 6}, {24, 6}, {21, 7}}, 7, 2, 1.4, 3, 3.5, false},
       // Vines over the pot rim, down the shelf's sides.
       {{{28, 14}, {25, 14}, {22, 16}, {19, 19}, {16, 23}, {14, 28}, {13, 34}, {13, 41}, {14, 48}, {13, 55}},
        6, 3, 3.6, 3, 4, true},
@@ -84,9 +85,9 @@ struct Bloom {
   int x, y, birth;
   bool pink;
 };
-const Bloom BLOOMS[] = {{40, 4, 9, true},   {24, 5, 10, false}, {44, 8, 11, true},  {20, 10, 12, true},
-                        {15, 27, 12, false}, {48, 25, 13, true}, {36, 1, 13, false}, {13, 42, 14, true},
-                        {27, 1, 14, true},  {51, 38, 15, false}, {11, 31, 15, true}};
+const Bloom BLOOMS[] = {{40, 5, 9, true},   {24, 5, 10, false}, {44, 8, 11, true},  {20, 10, 12, true},
+                        {15, 27, 12, false}, {48, 25, 13, true}, {36, 3, 13, false}, {13, 42, 14, true},
+                        {27, 3, 14, true},  {51, 38, 15, false}, {11, 31, 15, true}};
 
 void draw_bloom(Image& img, int x, int y, bool pink) {
   const Rgba petal = pink ? pal::ROSE : pal::CREAM, heart = pal::YELLOW, shade = pink ? pal::PLUM : pal::PINK;

@@ -1,0 +1,54 @@
+// The room's lighting: creates the `TimeOfDayController` under `Layers`, registers the room's
+// subjects, and lights the room with the day view's effective mode and weather after every day
+// application and phase change. It also hands that mode and weather to the dust renderer.
+//
+// Other renderers light their own nodes with one call, from their bind or later:
+//   lighting::register_lighting_subject(ctx, sprite, lighting::ROLE_DECOR);
+// The lighting owns the subject's self-modulate; a renderer fades or hides through modulate or
+// visibility.
+#pragma once
+
+#include "game/lighting/lighting_codes.h"
+#include "game/room/room_module.h"
+
+namespace sv {
+
+class CanvasItem;
+class WindowDustController;
+
+namespace lighting {
+
+class TimeOfDayController;
+
+// Lights `node` with `role` (a ROLE_* text): tinted at once and on every later application. Before
+// the lighting module has bound, the node is tagged so that the controller's setup picks it up.
+void register_lighting_subject(RoomContext& ctx, CanvasItem* node, const char* role);
+
+class LightingModule : public RoomModule {
+ public:
+  void bind(Node& room, RoomContext& ctx) override;
+  void apply_phase(RoomContext& ctx) override { apply(ctx); }
+  // A developer override of the mode, weather or time shows without waiting for a phase change.
+  void update(RoomContext& ctx, double delta) override;
+
+  TimeOfDayController* controller() const { return controller_; }
+
+ private:
+  struct Look {
+    int month_day_index = -1;
+    WeatherMode weather = WeatherMode::CLEAR;
+    LightingMode mode = LightingMode::DAY;
+    bool operator==(const Look& o) const {
+      return month_day_index == o.month_day_index && weather == o.weather && mode == o.mode;
+    }
+  };
+  static Look wanted(const RoomContext& ctx);
+  void apply(RoomContext& ctx);
+
+  TimeOfDayController* controller_ = nullptr;
+  WindowDustController* dust_ = nullptr;
+  Look applied_;
+};
+
+}  // namespace lighting
+}  // namespace sv

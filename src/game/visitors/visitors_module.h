@@ -1,0 +1,30 @@
+// The window's visitors: `Layers/Cat` (a CatController that animates itself) on the cat days of
+// the real date, else perhaps `Layers/Bird` on clear mornings and days.
+#pragma once
+
+#include "game/room/room_module.h"
+#include "game/visitors/window_visitors.h"
+
+namespace sv {
+
+class VisitorsModule : public RoomModule {
+ public:
+  // Gives the cat its sprite and frames and reads the bird's pictures.
+  void bind(Node& room, RoomContext& ctx) override;
+  // Rolls the day's visitors for the effective date and the visual day.
+  void apply_day(RoomContext& ctx) override;
+  // The bird's hours and weather are checked again; the cat keeps its state.
+  void apply_phase(RoomContext& ctx) override;
+  // The bird's flicks, and its visibility again when the weather is changed within the day.
+  void update(RoomContext& ctx, double delta) override;
+
+  WindowVisitors& visitors() { return visitors_; }
+
+ private:
+  void refresh(const RoomContext& ctx);
+
+  WindowVisitors visitors_;
+  WeatherMode refreshed_weather_ = WeatherMode::CLEAR;
+};
+
+}  // namespace sv
