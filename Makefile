@@ -6,9 +6,12 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 RELEASE_BUILD ?= build-release
+WEB_BUILD ?= build-web
 FUZZ_SECONDS ?= 10
+# Debian's Emscripten finds its node modules only here.
+export NODE_PATH ?= /usr/share/nodejs
 
-.PHONY: deps build release play test test-main test-asan fuzz-smoke bench assets clean
+.PHONY: deps build release play test test-main test-asan fuzz-smoke bench assets clean web
 
 deps:
 	@tools/install_deps.sh
@@ -24,7 +27,7 @@ release: deps
 play: release
 	$(RELEASE_BUILD)/sillvane
 
-test: deps test-main test-asan fuzz-smoke
+test: deps web test-main test-asan fuzz-smoke
 	@# One closing line for the whole run (ctest's own lines scroll away under the fuzz output).
 	@cat $(BUILD)/ctest-summary.txt $(ASAN_BUILD)/ctest-summary.txt | awk '{p += $$1; f += $$2} END {printf "tests: %d passed, %d failed\n", p, f}'
 
@@ -54,8 +57,13 @@ bench: deps
 	cmake --build $(RELEASE_BUILD)-bench -j $(JOBS) --target sillvane_bench
 	$(RELEASE_BUILD)-bench/sillvane_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
+# The browser build: build-web/site (the page and everything it loads) and build-web/sillvane-web.zip.
+web: deps
+	emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(WEB_BUILD) -j $(JOBS)
+
 assets: build
 	cmake --build $(BUILD) -j $(JOBS) --target assets
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(RELEASE_BUILD) $(RELEASE_BUILD)-bench
+	rm -rf $(WEB_BUILD) $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(RELEASE_BUILD) $(RELEASE_BUILD)-bench

@@ -63,6 +63,7 @@ RoomDirector& RoomHarness::start(const VariantDict& developer_flags, bool from_s
   AppConfig config = game_app_config(data_dir_);
   config.resource_dir = resources();
   services_ = std::make_unique<EngineServices>(clock_, platform_, resolve_app_folders(config));
+  services_->set_page(page_);
   tree_ = std::make_unique<SceneTree>(*services_);
   GameOptions options;
   options.no_splash = true;

@@ -39,6 +39,9 @@ class RoomHarness {
   // The window regains focus (the resume path), then the end of the frame.
   void resume();
 
+  // The hosting page the next start hands the room through the services (null: none).
+  void set_page(JavaScriptBridge* page) { page_ = page; }
+
   RoomDirector& director() { return *director_; }
   SceneTree& tree() { return *tree_; }
 
@@ -70,6 +73,7 @@ class RoomHarness {
   std::unique_ptr<EngineServices> services_;
   std::unique_ptr<SceneTree> tree_;
   RoomDirector* director_ = nullptr;
+  JavaScriptBridge* page_ = nullptr;
   std::vector<std::string> log_lines_;
 };
 

@@ -445,6 +445,45 @@ TEST_F(SaveServiceTest, CloudMergeRules) {
   }
 }
 
+// load_game stamps "updated_at" with now when it persists the defaults; that stamp must not
+// beat a cloud save made on another device before this start.
+TEST_F(SaveServiceTest, CloudMergeComparesWithTheFileAsItWasOnDisk) {
+  auto cloud_at = [](int64_t updated_at) {
+    return VariantDict{{"game", VariantDict{{"updated_at", updated_at}, {"start_state_version", 1},
+                                            {"year_seed", 99}}}};
+  };
+  struct Case {
+    const char* name;
+    const char* file;  // nullptr: no file on disk
+    int64_t cloud_updated_at;
+    bool replaces;
+  };
+  const Case cases[] = {
+      {"no file, any saved cloud wins", nullptr, 5, true},
+      {"cloud newer than the file on disk", "[game]\nstart_state_version=1\nupdated_at=1000.0\n", 1001, true},
+      {"tie with the file on disk keeps it", "[game]\nstart_state_version=1\nupdated_at=1000.0\n", 1000, false},
+      {"older than the file on disk", "[game]\nstart_state_version=1\nupdated_at=1000.0\n", 999, false},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(path_);
+    if (c.file != nullptr) write_all(path_, c.file);
+    SaveService service(*clock_);
+    service.load_game(path_, /*persist_defaults=*/true, "2026-07-14");
+    ASSERT_EQ(service.get_updated_at(), kNoonJuly14) << c.name << ": load_game persisted";
+    EXPECT_EQ(service.merge_cloud_dictionary(cloud_at(c.cloud_updated_at), "2026-07-14"), c.replaces) << c.name;
+    EXPECT_EQ(service.get_year_seed() == 99, c.replaces) << c.name;
+  }
+
+  // A save after start-up is the player's change: from then on only a newer cloud wins.
+  std::filesystem::remove(path_);
+  SaveService service(*clock_);
+  service.load_game(path_, true, "2026-07-14");
+  clock_->advance(10.0);
+  ASSERT_TRUE(service.save());
+  EXPECT_FALSE(service.merge_cloud_dictionary(cloud_at(kNoonJuly14 + 5), "2026-07-14"));
+  EXPECT_TRUE(service.merge_cloud_dictionary(cloud_at(kNoonJuly14 + 11), "2026-07-14"));
+}
+
 TEST_F(SaveServiceTest, CloudSectionsThatAreNotRecordsAreDropped) {
   SaveService service = loaded_from("[game]\nstart_state_version=1\nupdated_at=10.0\n");
   VariantDict cloud{{"game", VariantDict{{"updated_at", 20.0}, {"start_state_version", 1.0}}},

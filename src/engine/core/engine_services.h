@@ -1,10 +1,11 @@
-// The services the engine hands to the code it runs: the clock, the window and the
-// application's folders. main() builds one and the SceneTree holds it, so nodes reach them with
+// The services the engine hands to the code it runs: the clock, the window, the application's
+// folders and, in a browser, the hosting page. main() builds one and the SceneTree holds it, so nodes reach them with
 // tree()->services() and nothing is found through a global.
 #pragma once
 #include <string>
 
 #include "engine/core/clock.h"
+#include "engine/core/javascript_bridge.h"
 #include "engine/core/window_control.h"
 
 namespace sv {
@@ -36,11 +37,16 @@ class EngineServices {
   const AppConfig& config() const { return config_; }
   const std::string& data_dir() const { return config_.data_dir; }
   const std::string& resource_dir() const { return config_.resource_dir; }
+  // The hosting page: handed over by the browser program (or a test standing in for one); null
+  // elsewhere. Not owned; must outlive the services.
+  JavaScriptBridge* page() const { return page_; }
+  void set_page(JavaScriptBridge* page) { page_ = page; }
 
  private:
   Clock& clock_;
   WindowControl& window_;
   AppConfig config_;
+  JavaScriptBridge* page_ = nullptr;
 };
 
 }  // namespace sv

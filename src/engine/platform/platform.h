@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/javascript_bridge.h"
 #include "engine/core/window_control.h"
 #include "engine/render/image.h"
 #include "engine/scene/input_event.h"
@@ -52,6 +53,9 @@ class Platform : public WindowControl {
   virtual void wait_for_events(double seconds) { (void)seconds; }
   // A monotonic clock in seconds.
   virtual double monotonic_seconds() const = 0;
+
+  // The page of a browser build; null elsewhere.
+  virtual JavaScriptBridge* javascript_bridge() { return nullptr; }
 
  private:
   bool quit_requested_ = false;

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/core/file_commit.h"
 #include "engine/core/json.h"
 #include "engine/core/strings.h"
 
@@ -498,8 +499,13 @@ class SaveLock {
 
 ConfigResult write_text_file_atomic(const std::string& path, std::string_view text,
                                     std::string* error) {
-  SaveLock lock(path);
-  return write_text_file_atomic_unlocked(path, text, error);
+  ConfigResult result;
+  {
+    SaveLock lock(path);
+    result = write_text_file_atomic_unlocked(path, text, error);
+  }
+  if (result == CONFIG_OK) notify_file_committed(path);
+  return result;
 }
 
 bool remove_stale_temporary_file(const std::string& path, std::string* error) {

@@ -147,11 +147,14 @@ void SaveService::_keep_unusable_file_aside(const std::string& reason) {
 }
 
 void SaveService::_apply_load_steps(bool persist_defaults, const std::string& today_key) {
+  merge_baseline_updated_at_ = get_updated_at();
+  in_load_steps_ = true;
   const std::string today = resolve_today(today_key, *clock_);
   _apply_fresh_start_check(today);
   _apply_schema_migration(today);
   _apply_defaults(today);
   if (persist_defaults) save();
+  in_load_steps_ = false;
 }
 
 void SaveService::_apply_fresh_start_check(const std::string& today_key) {
@@ -268,6 +271,7 @@ bool SaveService::save() {
     log_warning(format("SaveService: could not save %s, err=%s", path_.c_str(), error.c_str()));
     return false;
   }
+  if (!in_load_steps_) merge_baseline_updated_at_ = get_updated_at();
   return true;
 }
 
@@ -453,7 +457,7 @@ bool SaveService::merge_cloud_dictionary(const VariantDict& cloud, const std::st
   int64_t cloud_updated_at = 0;
   auto game = cloud.find(kGame);
   if (game != cloud.end()) cloud_updated_at = seconds_value(game->second.get("updated_at"), 0);
-  if (cloud_updated_at <= get_updated_at()) return false;
+  if (cloud_updated_at <= merge_baseline_updated_at_) return false;
 
   config_.clear();
   for (const auto& [name, section] : cloud) {
@@ -462,6 +466,7 @@ bool SaveService::merge_cloud_dictionary(const VariantDict& cloud, const std::st
     _set_section(name, *keys);
   }
   _apply_load_steps(/*persist_defaults=*/true, today_key);
+  merge_baseline_updated_at_ = get_updated_at();
   return true;
 }
 

@@ -78,6 +78,9 @@ class SaveService {
   VariantDict to_cloud_dictionary() const;
   // Replaces the whole file with the cloud dictionary when its "game"/"updated_at" is newer
   // (whole seconds; a tie keeps the file), then fresh start, migration, defaults and save.
+  // The local time compared is the one the file had on disk before load_game stamped it (0 for
+  // a new file), so the save load_game itself writes never beats the cloud; any later save
+  // counts as a real change.
   // Sections that are not records are dropped. True when the cloud data replaced the file.
   bool merge_cloud_dictionary(const VariantDict& cloud, const std::string& today_key = "");
 
@@ -97,6 +100,9 @@ class SaveService {
   const Clock* clock_;
   ConfigFile config_;
   std::string path_;
+  // "updated_at" of the last change that is the player's, not load_game's own stamp.
+  int64_t merge_baseline_updated_at_ = 0;
+  bool in_load_steps_ = false;
 };
 
 }  // namespace sv

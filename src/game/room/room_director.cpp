@@ -13,6 +13,7 @@
 #include "game/lighting/lighting_module.h"
 #include "game/persistence/save_service.h"
 #include "game/plant_view/plant_view_module.h"
+#include "game/platform/platform_module.h"
 #include "game/props/prop_state_texts.h"
 #include "game/props/props_module.h"
 #include "game/props/room_layers_module.h"
@@ -72,6 +73,12 @@ void RoomDirector::build_context() {
   const std::string today = today_from_clock(room_clock).date_key;
   save_ = std::make_unique<SaveService>(room_clock);
   save_->load_game(SaveService::default_save_path(services.data_dir()), !overrides_.debug_fresh_session, today);
+  // The cloud save is merged before any model reads the file.
+  auto platform = std::make_unique<PlatformModule>(
+      services, PlatformModule::RoomSteps{[this] { save_now(); }, [this] { refresh_after_resume(); }});
+  platform->load_cloud_save(*save_, overrides_.debug_fresh_session, today);
+  platform_ = platform.get();
+  modules_.push_back(std::move(platform));
   ctx_ = std::make_unique<RoomContext>(*save_, room_clock, ResourceLoader(services.resource_dir()), overrides_);
   ctx_->stats = StatisticsRecord::from_dict(save_->get_stats());
   ctx_->window_dust.load_data(save_->get_window_dust_data(), today, save_->get_year_seed());
@@ -79,7 +86,8 @@ void RoomDirector::build_context() {
   ctx_->topiary_asset_exists = [loader = ctx_->resources](const std::string& path) { return loader.exists(path); };
 }
 
-// The modules in the order a day is applied to them; each binds its nodes here.
+// The modules in the order a day is applied to them; each binds its nodes here. The platform
+// module is already first: it is made where the file is read.
 void RoomDirector::create_modules() {
   auto developer_tools = std::make_unique<DeveloperToolsModule>();
   developer_tools_ = developer_tools.get();
@@ -107,7 +115,7 @@ void RoomDirector::complete_startup_reveal() { startup_reveal_pending_ = false; 
 // ---- one frame ----------------------------------------------------------------------------------
 
 void RoomDirector::_process(double delta) {
-  if (!ctx_ || platform_paused_) return;
+  if (!ctx_ || platform_->is_paused()) return;
   update_day_view(*ctx_);
   if (!overrides_.is_mode_active()) {
     real_date_check_accumulator_ += delta;
@@ -188,8 +196,8 @@ void RoomDirector::_notification(int what) {
   if (!ctx_) return;
   switch (what) {
     case NOTIFICATION_WM_CLOSE_REQUEST: on_close_requested(); break;
-    case NOTIFICATION_WM_FOCUS_OUT: on_focus_out(); break;
-    case NOTIFICATION_WM_FOCUS_IN: on_focus_in(); break;
+    case NOTIFICATION_WM_FOCUS_OUT: platform_->focus_lost(); break;
+    case NOTIFICATION_WM_FOCUS_IN: platform_->focus_gained(); break;
     default: break;
   }
 }
@@ -202,21 +210,14 @@ CareOutcome RoomDirector::request_care(CareAction action) {
   return outcome;
 }
 
-void RoomDirector::on_focus_out() {
-  if (platform_paused_) return;
-  platform_paused_ = true;
-  flush();
-  if (!overrides_.debug_fresh_session) save_->save();
-  if (SceneTree* t = tree()) t->set_paused(true);
-}
-
-void RoomDirector::on_focus_in() {
-  if (SceneTree* t = tree()) t->set_paused(false);
-  platform_paused_ = false;
-  refresh_after_resume();
+// The first step of a pause: what is marked is written, and the file is saved in any case.
+void RoomDirector::save_now() {
+  if (!ctx_) return;
+  if (!flush() && !overrides_.debug_fresh_session) write_file(false);
 }
 
 void RoomDirector::refresh_after_resume() {
+  if (!ctx_) return;
   // Focus and platform resumes can arrive in bursts. A clock set backwards is not a burst: the
   // room must follow it rather than wait until the old time comes round again.
   const int64_t now = ctx_->clock.unix_time();
@@ -234,8 +235,7 @@ void RoomDirector::refresh_after_resume() {
 
 // Also on a developer fresh start the file is written here (settings survive such a run).
 void RoomDirector::on_close_requested() {
-  flush();
-  save_->save();
+  if (!flush()) write_file(false);
 }
 
 // ---- changes mark, one flush writes -----------------------------------------------------------------
@@ -262,12 +262,20 @@ void RoomDirector::schedule_flush() {
   });
 }
 
-void RoomDirector::flush() {
+bool RoomDirector::flush() {
   flush_scheduled_ = false;
   update_day_view(*ctx_);
   for (auto& module : modules_) module->flush(*ctx_);
-  if (ctx_->changes.save) save_room_state(*ctx_);
+  const bool save = ctx_->changes.save;
   ctx_->changes = RoomChanges{};
+  return save && write_file(true);
+}
+
+// Every write of the file goes through here, so that each is followed by one cloud copy.
+bool RoomDirector::write_file(bool with_models) {
+  if (!(with_models ? save_room_state(*ctx_) : save_->save())) return false;
+  for (auto& module : modules_) module->after_save(*ctx_);
+  return true;
 }
 
 }  // namespace sv

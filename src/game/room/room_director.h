@@ -19,6 +19,7 @@ namespace sv {
 
 class SaveService;
 class DeveloperToolsModule;
+class PlatformModule;
 class WindowControl;
 
 class RoomDirector : public Node {
@@ -49,6 +50,8 @@ class RoomDirector : public Node {
   // The room's state; exists once start-up has run.
   RoomContext& context() { return *ctx_; }
   const RoomContext& context() const { return *ctx_; }
+  // The hosting platform's module: the menu tells it when it opens and closes.
+  PlatformModule& platform() { return *platform_; }
   // The real date the room was last brought up to.
   const std::string& active_real_date_key() const { return active_real_date_key_; }
   // How many times a day has been applied to the room (logs and tests follow the loop by it).
@@ -65,15 +68,16 @@ class RoomDirector : public Node {
   void apply_phase();
   void log_day_line() const;
 
-  void on_focus_out();
-  void on_focus_in();
+  void save_now();
   void refresh_after_resume();
   void on_close_requested();
 
   void handle(const CatchUpOutcome& outcome);
   void handle(const CareOutcome& outcome);
   void schedule_flush();
-  void flush();
+  // True when it wrote the file.
+  bool flush();
+  bool write_file(bool with_models);
 
   DeveloperOverrides overrides_;
   WindowControl* window_ = nullptr;
@@ -81,6 +85,7 @@ class RoomDirector : public Node {
   std::unique_ptr<RoomContext> ctx_;
   std::vector<std::unique_ptr<RoomModule>> modules_;
   DeveloperToolsModule* developer_tools_ = nullptr;
+  PlatformModule* platform_ = nullptr;
   CatchUpGate catch_up_gate_;
 
   std::string active_real_date_key_;
@@ -88,7 +93,6 @@ class RoomDirector : public Node {
   int applied_day_index_ = -1;
   DayPhase applied_phase_ = DayPhase::DAY;
   int day_application_count_ = 0;
-  bool platform_paused_ = false;
   bool startup_reveal_pending_ = false;
   bool flush_scheduled_ = false;
   int64_t last_resume_refresh_unix_ = 0;

@@ -19,6 +19,7 @@
 //                yet in this frame: act on it in flush).
 //   flush        end of a frame in which something was marked, after the day application and
 //                before the save; redraw what ctx.changes names.
+//   after_save   the file was just written (a flush, a pause, a close): once per write.
 #pragma once
 
 #include "engine/scene/input_event.h"
@@ -54,6 +55,7 @@ class RoomModule {
     (void)outcome;
   }
   virtual void flush(RoomContext& ctx) { (void)ctx; }
+  virtual void after_save(RoomContext& ctx) { (void)ctx; }
 };
 
 }  // namespace sv

@@ -1,0 +1,76 @@
+# The browser build (Emscripten): the engine on its web backend, the game, and the page.
+# Configured by `make web` with emcmake; the desktop targets and tests are not part of it.
+set(_src ${CMAKE_CURRENT_SOURCE_DIR})
+
+# Header-only libraries from the system, without the rest of /usr/include.
+set(_sysinc ${CMAKE_BINARY_DIR}/sysinc)
+file(MAKE_DIRECTORY ${_sysinc})
+foreach(dir nlohmann stb)
+  if(NOT EXISTS ${_sysinc}/${dir})
+    file(CREATE_LINK /usr/include/${dir} ${_sysinc}/${dir} SYMBOLIC)
+  endif()
+endforeach()
+
+file(GLOB_RECURSE _engine CONFIGURE_DEPENDS src/engine/*.cpp)
+list(FILTER _engine EXCLUDE REGEX "/(platform|audio)/sdl/")
+file(GLOB_RECURSE _game CONFIGURE_DEPENDS src/game/*.cpp)
+add_library(sillvane_engine STATIC ${_engine})
+target_include_directories(sillvane_engine PUBLIC src)
+target_include_directories(sillvane_engine SYSTEM PUBLIC ${_sysinc} ${_sysinc}/stb)
+target_compile_definitions(sillvane_engine PUBLIC SILLVANE_NO_THREADS=1)
+add_library(sillvane_game STATIC ${_game})
+target_link_libraries(sillvane_game PUBLIC sillvane_engine)
+# No source tree in a page: the package at / is the resource folder (web_main.cpp says so).
+target_compile_definitions(sillvane_game PUBLIC SILLVANE_SOURCE_DIR="")
+
+# What the page downloads as one package: pictures, scenes, catalogues, the UI theme and the
+# font strikes the UI needs.
+# Sounds are fetched one by one beside the page, so a browser fetches only the format it decodes.
+set(_pack ${CMAKE_BINARY_DIR}/pack)
+file(GLOB_RECURSE _pack_inputs CONFIGURE_DEPENDS assets/room/* assets/branding/* ui/* localization/* themes/* assets/fonts/terminus/*)
+add_custom_command(OUTPUT ${_pack}.stamp
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${_pack}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${_pack}/assets ${_pack}/assets/fonts
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${_src}/assets/room ${_pack}/assets/room
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${_src}/assets/branding ${_pack}/assets/branding
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${_src}/ui ${_pack}/ui
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${_src}/localization ${_pack}/localization
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${_src}/themes ${_pack}/themes
+  COMMAND python3 ${_src}/tools/web/subset_fonts.py ${_src}/assets/fonts/terminus ${_pack}/assets/fonts/terminus
+  COMMAND ${CMAKE_COMMAND} -E touch ${_pack}.stamp
+  DEPENDS ${_pack_inputs} ${_src}/tools/web/subset_fonts.py
+  COMMENT "Collecting the web package"
+  VERBATIM)
+add_custom_target(web_pack DEPENDS ${_pack}.stamp)
+
+# The program's own files beside its main (the desktop main.cpp is not one of them).
+file(GLOB _app CONFIGURE_DEPENDS src/app/*.cpp)
+list(FILTER _app EXCLUDE REGEX "/(main|web_main)\\.cpp$")
+add_executable(sillvane src/app/web_main.cpp ${_app})
+target_link_libraries(sillvane PRIVATE sillvane_game)
+set_target_properties(sillvane PROPERTIES SUFFIX ".js")
+add_dependencies(sillvane web_pack)
+target_link_options(sillvane PRIVATE
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=33554432
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_sv_js_deliver_callback,_sv_web_sync_files_again,_sv_web_sound_open
+  -lidbfs.js
+  --pre-js ${_src}/web/pre.js
+  "SHELL:--preload-file ${_pack}@/")
+set_property(TARGET sillvane APPEND PROPERTY LINK_DEPENDS ${_src}/web/pre.js ${_pack}.stamp)
+
+# The upload: the page at the root, everything by relative path.
+set(_site ${CMAKE_BINARY_DIR}/site)
+add_custom_target(web_site ALL
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${_site}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${_site}/assets/audio/music ${_site}/assets/audio/sfx
+  COMMAND ${CMAKE_COMMAND} -E copy ${_src}/web/index.html ${_src}/web/sillvane_yandex_bridge.js ${_site}/
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:sillvane>/sillvane.js $<TARGET_FILE_DIR:sillvane>/sillvane.wasm
+          $<TARGET_FILE_DIR:sillvane>/sillvane.data ${_site}/
+  COMMAND sh -c "cp ${_src}/assets/audio/music/*.ogg ${_src}/assets/audio/music/*.wav ${_site}/assets/audio/music/ 2>/dev/null; cp ${_src}/assets/audio/sfx/*.ogg ${_src}/assets/audio/sfx/*.wav ${_site}/assets/audio/sfx/ 2>/dev/null; true"
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${CMAKE_BINARY_DIR}/sillvane-web.zip
+  COMMAND sh -c "cd ${_site} && zip -q -r -9 ${CMAKE_BINARY_DIR}/sillvane-web.zip ."
+  DEPENDS sillvane ${_src}/web/index.html ${_src}/web/sillvane_yandex_bridge.js
+  COMMENT "Writing build-web/site and build-web/sillvane-web.zip"
+  VERBATIM)

@@ -1,0 +1,96 @@
+// sillvane in the browser: the room on the web backend, driven by the page's animation frames.
+// The data folder (/userdata) is already mounted from IndexedDB by the page's pre-run step; the
+// page itself reaches the room's platform module through the services.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/main_loop.h"
+#include "engine/core/clock.h"
+#include "engine/core/engine_services.h"
+#include "engine/core/log.h"
+#include "engine/core/system_info.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/web/web_platform.h"
+#include "engine/resources/resource_loader.h"
+#include "engine/scene/scene_tree.h"
+#include "game/game_entry.h"
+
+namespace {
+
+struct WebProgram {
+  sv::WebPlatform platform;
+  std::unique_ptr<sv::Clock> clock;
+  std::unique_ptr<sv::EngineServices> services;
+  std::unique_ptr<sv::SceneTree> tree;
+  std::unique_ptr<sv::MainLoop> loop;
+  bool in_frame = false;
+  bool over = false;
+  double last_iteration = -1.0;
+
+  // The browser asks for a frame 60 times a second. An idle room (nothing animating, no input)
+  // skips them until its next timer, at least every 0.1 s as on the desktop, so a page left open
+  // costs almost nothing.
+  bool idle_now() const {
+    if (last_iteration < 0.0 || platform.has_pending_events() || tree->needs_redraw()) return false;
+    const double wait = std::min(tree->time_to_next_event(), 0.1);
+    return wait > 0.0 && platform.monotonic_seconds() - last_iteration < wait;
+  }
+
+  void frame(bool forced = false) {
+    if (over || in_frame || (!forced && idle_now())) return;
+    in_frame = true;
+    last_iteration = platform.monotonic_seconds();
+    if (!loop->iterate()) {
+      over = true;
+      emscripten_cancel_main_loop();
+    }
+    in_frame = false;
+  }
+};
+
+WebProgram* g_program = nullptr;
+
+void run_frame(void*) { g_program->frame(); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The page passes the few options that make sense here (--now) as arguments.
+  std::vector<std::string> args(argv + 1, argv + argc);
+  sv::CommandLineResult parsed = sv::parse_command_line(args, /*developer_build=*/false);
+  if (!parsed.ok) sv::log_warning("sillvane: ignoring the page's arguments: " + parsed.error);
+
+  g_program = new WebProgram();  // lives as long as the page
+  WebProgram& p = *g_program;
+  if (parsed.ok && parsed.options.now) {
+    p.clock = std::make_unique<sv::FakeClock>(sv::local_to_unix(*parsed.options.now).value_or(0));
+  } else {
+    p.clock = std::make_unique<sv::SystemClock>();
+  }
+  sv::AppConfig app = sv::game_app_config("/userdata");
+  app.resource_dir = "/";
+  app = sv::resolve_app_folders(app);
+  if (!p.platform.open(sv::PlatformConfig{})) return 1;
+  p.services = std::make_unique<sv::EngineServices>(*p.clock, p.platform, app);
+  p.services->set_page(p.platform.javascript_bridge());
+
+  p.tree = std::make_unique<sv::SceneTree>(*p.services);
+  sv::register_game_types();
+  sv::GameOptions game;
+  game.no_splash = parsed.options.no_splash;
+  std::unique_ptr<sv::Node> scene = sv::create_main_scene(game, sv::ResourceLoader(p.services->resource_dir()));
+  if (!scene) {
+    sv::log_error("no main scene to run");
+    return 1;
+  }
+  p.tree->set_current_scene(std::move(scene));
+  p.loop = std::make_unique<sv::MainLoop>(*p.tree, p.platform, sv::MainLoopOptions{});
+  p.platform.deliver_events_now = [&p] { p.frame(/*forced=*/true); };
+  emscripten_set_main_loop_arg(run_frame, nullptr, 0, 0);
+  return 0;
+}

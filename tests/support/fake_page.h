@@ -1,0 +1,69 @@
+// A stand-in for the hosting page: answers the language and cloud texts the Yandex bridge reads,
+// records every script and page call, and keeps the callbacks so a test can call them as the
+// page would.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/javascript_bridge.h"
+#include "game/platform/yandex_platform_bridge.h"
+
+namespace sv::test {
+
+class FakePage : public JavaScriptBridge {
+ public:
+  std::optional<std::string> language = std::string("tr");
+  std::optional<std::string> cloud = std::string("{}");
+  bool has_page_object = true;
+  std::vector<std::string> evaluated;
+  std::vector<std::pair<std::string, std::vector<int>>> calls;
+  std::vector<Callback> callbacks;
+
+  bool eval(const std::string& script) override {
+    evaluated.push_back(script);
+    return true;
+  }
+  std::optional<std::string> eval_string(const std::string& script) override {
+    evaluated.push_back(script);
+    if (script == YandexPlatformBridge::SCRIPT_GET_LANGUAGE) return language;
+    if (script == YandexPlatformBridge::SCRIPT_GET_CLOUD_SAVE) return cloud;
+    return std::nullopt;
+  }
+  int create_callback(Callback callback) override {
+    callbacks.push_back(std::move(callback));
+    return static_cast<int>(callbacks.size()) - 1;
+  }
+  bool has_object(const std::string& name) override { return has_page_object && name == "SillvaneYandexBridge"; }
+  bool call_with_callbacks(const std::string& object, const std::string& method, const std::vector<int>& ids) override {
+    calls.push_back({object + "." + method, ids});
+    return true;
+  }
+
+  int count(const char* script) const {
+    int n = 0;
+    for (const std::string& s : evaluated) n += s == script;
+    return n;
+  }
+  // Scripts that push a cloud copy.
+  int cloud_pushes() const {
+    int n = 0;
+    for (const std::string& s : evaluated) n += s.rfind(YandexPlatformBridge::SCRIPT_SAVE_CLOUD_BEFORE, 0) == 0;
+    return n;
+  }
+  // The platform's pause (first) and resume (second) callbacks, as registered.
+  void call_registered(const std::string& method, std::size_t index) {
+    for (const auto& [name, ids] : calls) {
+      if (name == std::string(YandexPlatformBridge::PAGE_OBJECT) + "." + method && index < ids.size()) {
+        callbacks[ids[index]]({});
+        return;
+      }
+    }
+  }
+  void platform_pause() { call_registered("registerGameApiCallbacks", 0); }
+  void platform_resume() { call_registered("registerGameApiCallbacks", 1); }
+};
+
+}  // namespace sv::test

@@ -1,0 +1,294 @@
+// Browser tests of the web build: node tests/web/run_tests.js <site dir>
+// Exits 77 (skipped) when there is no site or no chromium, 1 on a failure.
+'use strict';
+const assert = require('assert/strict');
+const fs = require('fs');
+const path = require('path');
+const { serve, launch, openGame, chromiumPath } = require('./harness');
+
+const site = path.resolve(process.argv[2] || 'build-web/site');
+if (!fs.existsSync(path.join(site, 'index.html')) || !chromiumPath()) {
+  console.log('skipped: no web build at ' + site + ' (make web) or no chromium');
+  process.exit(77);
+}
+const MOCK = fs.readFileSync(path.join(__dirname, 'mock_page_object.js'), 'utf8');
+const FAKE_SDK = fs.readFileSync(path.join(__dirname, 'fake_yandex_sdk.js'), 'utf8');
+const calls = (page, name) => page.evaluate((n) => window.__calls.filter((c) => c.name === n), name);
+const pushed = async (page) => JSON.parse(await page.evaluate(() => window.__lastCloud));
+const settle = (page) => page.waitForFunction(() => !window.Module.svSyncing && window.__lastCloud !== undefined);
+
+const tests = {
+  async 'the page object hears gameReady once, and the callbacks are registered'(browser, base) {
+    const context = await browser.newContext();
+    const { page, log } = await openGame(context, base, { pageObject: MOCK });
+    await page.waitForTimeout(1000);
+    assert.equal((await calls(page, 'gameReady')).length, 1);
+    assert.equal((await calls(page, 'initialize')).length, 1);
+    assert.deepEqual((await calls(page, 'registerGameApiCallbacks'))[0].args, ['function', 'function']);
+    assert.deepEqual((await calls(page, 'registerLanguageCallback'))[0].args, ['function']);
+    assert.ok((await calls(page, 'gameplayStart')).length >= 1);
+    assert.deepEqual(log.filter((l) => l.startsWith('PAGEERROR')), []);
+    await context.close();
+  },
+
+  async 'a cloud text with quotes, backslashes, </script>, %s and U+2028 comes back intact'(browser, base) {
+    const tricky = 'q"uote \\ back\\\\slash </script><b> %s %d %n \u2028 \u2029 \u00e7\u0131\u0416 end';
+    const cloud = JSON.stringify({ game: { updated_at: 1700000000, start_state_version: 1, year_seed: 4242 },
+                                   extra: { note: tricky } });
+    const context = await browser.newContext();
+    await context.addInitScript((c) => { window.__mockCloud = c; }, cloud);
+    const { page, log } = await openGame(context, base, { pageObject: MOCK });
+    await settle(page);
+    const back = await pushed(page);
+    assert.equal(back.extra.note, tricky);
+    assert.equal(back.game.year_seed, 4242, 'the newer cloud save replaced the new local file');
+    for (const c of await calls(page, 'saveCloudSave')) {
+      assert.equal(c.args.length, 1);
+      assert.equal(typeof c.args[0], 'string');
+    }
+    assert.deepEqual(log.filter((l) => l.startsWith('PAGEERROR')), []);
+    await context.close();
+  },
+
+  async 'the local save survives a reload and a closed tab'(browser, base) {
+    const context = await browser.newContext();
+    let { page } = await openGame(context, base, { pageObject: MOCK });
+    await settle(page);
+    const first = await pushed(page);
+    assert.ok(first.game.year_seed !== undefined);
+
+    await page.reload();
+    await page.waitForFunction(() => window.svFirstFrameAt !== undefined);
+    await settle(page);
+    const reloaded = await pushed(page);
+    assert.equal(reloaded.game.year_seed, first.game.year_seed);
+    assert.equal(reloaded.game.start_unix_time, first.game.start_unix_time);
+
+    await page.close();
+    ({ page } = await openGame(context, base, { pageObject: MOCK }));
+    await settle(page);
+    const reopened = await pushed(page);
+    assert.equal(reopened.game.year_seed, first.game.year_seed);
+    await context.close();
+
+    // A fresh profile starts a save of its own (a new random year seed).
+    const other = await browser.newContext();
+    ({ page } = await openGame(other, base, { pageObject: MOCK }));
+    await settle(page);
+    assert.notEqual((await pushed(page)).game.year_seed, first.game.year_seed);
+    await other.close();
+  },
+
+  async 'a hidden tab and a blurred window are one focus loss: the game saves and pushes once'(browser, base) {
+    const context = await browser.newContext();
+    const { page } = await openGame(context, base, { pageObject: MOCK });
+    await settle(page);
+    const saves = async () => (await calls(page, 'saveCloudSave')).length;
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    const windowEvent = (type) => page.evaluate((t) => window.dispatchEvent(new FocusEvent(t)), type);
+
+    const before = await saves();
+    await setHidden(true);
+    assert.equal(await saves(), before + 1, 'hiding the tab saves at once, without waiting for a frame');
+    await windowEvent('blur');
+    await page.waitForTimeout(200);
+    assert.equal(await saves(), before + 1, 'the blur of the same focus loss does not save again');
+    await setHidden(false);
+    await page.waitForTimeout(200);
+    assert.equal(await saves(), before + 1, 'still blurred: no focus gained');
+    await windowEvent('focus');
+    await page.waitForTimeout(200);
+    const resumed = await saves();  // the resume refresh may save too
+    await windowEvent('blur');
+    assert.equal(await saves(), resumed + 1, 'a new focus loss saves again');
+    await context.close();
+  },
+
+  async 'the platform pause stops play and saves at once; its resume, not a focus gain, brings play back'(browser, base) {
+    const context = await browser.newContext();
+    const { page } = await openGame(context, base, { pageObject: MOCK });
+    await settle(page);
+    const play = () => page.evaluate(() => window.__calls.map((c) => c.name).filter((n) => n.startsWith('gameplay')));
+    const saves = async () => (await calls(page, 'saveCloudSave')).length;
+    const windowEvent = (type) => page.evaluate((t) => window.dispatchEvent(new FocusEvent(t)), type);
+    assert.deepEqual(await play(), ['gameplayStart']);
+
+    const before = await saves();
+    await page.evaluate(() => window.__pause());
+    assert.deepEqual(await play(), ['gameplayStart', 'gameplayStop']);
+    assert.equal(await saves(), before + 1, 'the pause saves and pushes at once');
+    await windowEvent('blur');
+    await windowEvent('focus');
+    await page.waitForTimeout(200);
+    assert.deepEqual(await play(), ['gameplayStart', 'gameplayStop'], 'a focus gain under the platform pause');
+    assert.equal(await saves(), before + 1, 'the blur under the pause saves nothing more');
+    await page.evaluate(() => window.__resume());
+    assert.deepEqual(await play(), ['gameplayStart', 'gameplayStop', 'gameplayStart']);
+    await context.close();
+  },
+
+  async 'a page without the page object runs standalone with one warning'(browser, base) {
+    const context = await browser.newContext();
+    const { page, log } = await openGame(context, base, { pageObject: '' });
+    await page.waitForTimeout(500);
+    assert.equal(log.filter((l) => l.includes('has no SillvaneYandexBridge')).length, 1);
+    assert.deepEqual(log.filter((l) => l.startsWith('PAGEERROR')), []);
+    const drawn = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return c.width >= 160 && c.height >= 90;
+    });
+    assert.ok(drawn);
+    await context.close();
+  },
+
+  async 'a page object that throws or answers with the wrong types costs one warning each'(browser, base) {
+    const context = await browser.newContext();
+    const broken = MOCK.replace("return 'en';", "throw new Error('no language');")
+                       .replace("return window.__mockCloud || '{}';", 'return 42;')
+                       .replace('registerGameApiCallbacks: function', 'registerGameApiCallbacks: 7, unused: function');
+    const { page, log } = await openGame(context, base, { pageObject: broken });
+    await settle(page);
+    const warnings = log.filter((l) => l.includes('YandexPlatformBridge'));
+    assert.equal(warnings.filter((l) => l.includes('getLanguage')).length, 1, warnings.join('\n'));
+    assert.equal(warnings.filter((l) => l.includes('getCloudSave')).length, 1, warnings.join('\n'));
+    assert.equal(warnings.length, 2, warnings.join('\n'));
+    assert.deepEqual(log.filter((l) => l.startsWith('PAGEERROR')), []);
+    assert.equal((await calls(page, 'gameReady')).length, 1, 'the game still started');
+    assert.equal((await pushed(page)).save.schema_version, 8, 'and saved its own file');
+    await context.close();
+  },
+
+  async 'sounds take the first candidate the browser decodes, play to the end and pause where they are'(browser, base) {
+    const context = await browser.newContext();
+    const { page, log } = await openGame(context, base, { pageObject: '' });
+    const text = (s) => page.evaluate((t) => {
+      const n = lengthBytesUTF8(t) + 1, p = _malloc(n);
+      stringToUTF8(t, p, n);
+      return p;
+    }, s);
+    // A missing file and a file that is not sound come before the playable one.
+    await page.evaluate(([a, b]) => { window.__a = _sv_web_sound_open(a); window.__b = _sv_web_sound_open(b); },
+      [await text('assets/audio/sfx/none.ogg\nindex.html\nassets/audio/sfx/water_plant.wav'),
+       await text('assets/audio/sfx/water_plant.ogg\nassets/audio/sfx/water_plant.wav')]);
+    await page.waitForFunction(() => Module.svAudio.players[__a].buffer && Module.svAudio.players[__b].buffer);
+    assert.equal(await page.evaluate(() => Module.svAudio.players[__a].path), 'assets/audio/sfx/water_plant.wav');
+    assert.equal(await page.evaluate(() => Module.svAudio.players[__b].path), 'assets/audio/sfx/water_plant.ogg');
+
+    await page.evaluate(() => sv_audio_play(__a, 0.9));
+    assert.equal(await page.evaluate(() => sv_audio_playing(__a)), 1);
+    await page.waitForFunction(() => sv_audio_take_finished(__a) === 1, null, { timeout: 10000 });
+    assert.equal(await page.evaluate(() => sv_audio_playing(__a)), 0);
+    assert.equal(await page.evaluate(() => sv_audio_take_finished(__a)), 0, 'the end is told once');
+
+    await page.evaluate(() => sv_audio_play(__b, 0.2));
+    await page.waitForFunction(() => sv_audio_position(__b) > 0.3, null, { timeout: 10000 });
+    await page.evaluate(() => sv_audio_pause(__b));
+    const at = await page.evaluate(() => sv_audio_position(__b));
+    assert.ok(at > 0.3 && at < 1.15, 'paused at ' + at);
+    await page.waitForTimeout(200);
+    assert.equal(await page.evaluate(() => sv_audio_position(__b)), at, 'a paused sound keeps its place');
+    assert.equal(await page.evaluate(() => sv_audio_take_finished(__b)), 0, 'a pause is not an end');
+    assert.equal(log.filter((l) => l.includes('no playable file')).length, 0);
+    await context.close();
+  },
+
+  async 'the canvas takes the largest whole scale that fits, in device pixels'(browser, base) {
+    const cases = [
+      { viewport: [1280, 720], dpr: 1, backing: [1280, 720], css: 1280 },
+      { viewport: [1000, 700], dpr: 1, backing: [960, 540], css: 960 },
+      { viewport: [390, 844], dpr: 1, backing: [320, 180], css: 320 },
+      { viewport: [390, 844], dpr: 2, backing: [640, 360], css: 320 },
+      { viewport: [100, 100], dpr: 1, backing: [160, 90], css: 100 },  // too small: scaled down
+    ];
+    for (const c of cases) {
+      const context = await browser.newContext({ viewport: { width: c.viewport[0], height: c.viewport[1] }, deviceScaleFactor: c.dpr });
+      const { page } = await openGame(context, base, { pageObject: '' });
+      const got = await page.evaluate(() => {
+        const el = document.getElementById('canvas');
+        return { backing: [el.width, el.height], css: el.getBoundingClientRect().width, rendering: getComputedStyle(el).imageRendering };
+      });
+      assert.deepEqual(got, { backing: c.backing, css: c.css, rendering: 'pixelated' }, JSON.stringify(c));
+      await context.close();
+    }
+  },
+
+  async 'F11 toggles full screen, and a resized page gets a new scale'(browser, base) {
+    const context = await browser.newContext({ viewport: { width: 1000, height: 700 } });
+    const { page } = await openGame(context, base, { pageObject: '' });
+    await page.keyboard.press('F11');
+    await page.waitForFunction(() => !!document.fullscreenElement, null, { timeout: 5000 });
+    await page.keyboard.press('F11');
+    await page.waitForFunction(() => !document.fullscreenElement, null, { timeout: 5000 });
+    await page.setViewportSize({ width: 500, height: 400 });
+    await page.waitForFunction(() => document.getElementById('canvas').width === 480);
+    await context.close();
+  },
+
+  async 'the reference page script on the platform SDK: cloud read first, flushed writes, ready once'(browser, base) {
+    const cloud = JSON.stringify({ game: { updated_at: 1700000000, start_state_version: 1, year_seed: 777 } });
+    const context = await browser.newContext();
+    await context.addInitScript((c) => { window.__sdkData = { sillvane_save: c }; }, cloud);
+    const { page, log } = await openGame(context, base, { scripts: { '**/sdk.js': FAKE_SDK } });
+    await page.waitForFunction(() => window.__sdk.saved !== null);
+    const sdk = await page.evaluate(() => window.__sdk);
+    assert.ok(sdk.calls.indexOf('getData') >= 0 && sdk.calls.indexOf('getData') < sdk.calls.indexOf('LoadingAPI.ready'),
+              sdk.calls.join(' '));
+    assert.equal(sdk.calls.filter((c) => c === 'LoadingAPI.ready').length, 1);
+    assert.ok(sdk.calls.includes('GameplayAPI.start'));
+    assert.ok(sdk.calls.filter((c) => c.startsWith('setData')).every((c) => c === 'setData:true'), 'flushed');
+    assert.equal(JSON.parse(sdk.saved.sillvane_save).game.year_seed, 777, 'the platform cloud save was taken');
+    assert.equal(await page.evaluate(() => SillvaneYandexBridge.getLanguage()), 'tr');
+    assert.equal(await page.evaluate(() => localStorage.getItem('sillvane_cloud_save')), null, 'no local copy beside the SDK');
+
+    // The platform's pause and resume reach the game's callbacks.
+    assert.deepEqual(Object.keys(sdk.handlers).sort(), ['game_api_pause', 'game_api_resume']);
+    await page.evaluate(() => { window.__sdk.handlers.game_api_pause(); window.__sdk.handlers.game_api_resume(); });
+
+    // Over the platform's limit nothing is sent (counted within one task: the resume's own save
+    // lands at the end of a later frame).
+    const [writes, after] = await page.evaluate(() => {
+      const count = () => window.__sdk.calls.filter((c) => c.startsWith('setData')).length;
+      const before = count();
+      SillvaneYandexBridge.saveCloudSave('{"pad":"' + 'x'.repeat(200 * 1024) + '"}');
+      return [before, count()];
+    });
+    assert.equal(after, writes);
+    assert.equal(log.filter((l) => l.includes('over the platform limit')).length, 1, log.join('\n'));
+    assert.deepEqual(log.filter((l) => l.startsWith('PAGEERROR') || l.includes('callback threw')), []);
+    await context.close();
+  },
+
+  async 'the reference page script runs locally with its localStorage cloud'(browser, base) {
+    const context = await browser.newContext();
+    const { page, log } = await openGame(context, base);
+    await page.waitForFunction(() => !!localStorage.getItem('sillvane_cloud_save'));
+    const stored = JSON.parse(await page.evaluate(() => localStorage.getItem('sillvane_cloud_save')));
+    assert.ok(stored.game && stored.game.year_seed !== undefined);
+    assert.deepEqual(log.filter((l) => l.startsWith('PAGEERROR')), []);
+    await context.close();
+  },
+};
+
+(async () => {
+  const server = await serve(site);
+  const base = 'http://127.0.0.1:' + server.address().port;
+  const browser = await launch();
+  let failed = 0;
+  for (const [name, test] of Object.entries(tests)) {
+    try {
+      await test(browser, base);
+      console.log('ok   ' + name);
+    } catch (e) {
+      failed++;
+      console.log('FAIL ' + name + '\n' + (e && e.stack ? e.stack : e));
+    }
+  }
+  await browser.close();
+  server.close();
+  console.log(failed ? failed + ' failed' : 'all passed');
+  process.exit(failed ? 1 : 0);
+})();

@@ -1,0 +1,11 @@
+// Runs before the program: the data folder comes back from IndexedDB before main() reads the save.
+Module['preRun'] = Module['preRun'] || [];
+Module['preRun'].push(function() {
+  FS.mkdir('/userdata');
+  FS.mount(IDBFS, {}, '/userdata');
+  addRunDependency('sillvane-userdata');
+  FS.syncfs(true, function(err) {
+    if (err) console.warn('WARNING: the saved data could not be read from IndexedDB: ' + err);
+    removeRunDependency('sillvane-userdata');
+  });
+});
