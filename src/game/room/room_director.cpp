@@ -7,7 +7,10 @@
 #include "engine/core/engine_services.h"
 #include "engine/resources/resource_loader.h"
 #include "engine/scene/scene_tree.h"
+#include "game/audio/audio_module.h"
+#include "game/clock/clock_module.h"
 #include "game/debug/developer_tools_module.h"
+#include "game/language/language_module.h"
 #include "game/localization/ui_text_lookup.h"
 #include "game/persistence/save_service.h"
 #include "game/plant_view/plant_view_module.h"
@@ -91,11 +94,14 @@ void RoomDirector::build_context() {
 void RoomDirector::create_modules() {
   auto developer_tools = std::make_unique<DeveloperToolsModule>();
   developer_tools_ = developer_tools.get();
+  modules_.push_back(std::make_unique<LanguageModule>());
+  modules_.push_back(std::make_unique<AudioModule>());
   modules_.push_back(std::make_unique<RoomLayersModule>());
   modules_.push_back(std::make_unique<PlantViewModule>());
   modules_.push_back(std::make_unique<WindowDustViewModule>());
   modules_.push_back(std::move(developer_tools));
   modules_.push_back(std::make_unique<ScreenModule>(*window_));
+  modules_.push_back(std::make_unique<ClockModule>());
   for (auto& module : modules_) module->bind(*this, *ctx_);
 }
 
@@ -105,7 +111,11 @@ void RoomDirector::read_game_values() {
   ctx_->game_values_read = true;
 }
 
-void RoomDirector::complete_startup_reveal() { startup_reveal_pending_ = false; }
+void RoomDirector::complete_startup_reveal() {
+  if (!startup_reveal_pending_ || !ctx_) return;
+  startup_reveal_pending_ = false;
+  for (auto& module : modules_) module->on_startup_reveal(*ctx_);
+}
 
 // ---- one frame ----------------------------------------------------------------------------------
 
@@ -210,6 +220,7 @@ CareOutcome RoomDirector::request_care(CareAction action) {
 void RoomDirector::on_focus_out() {
   if (platform_paused_) return;
   platform_paused_ = true;
+  for (auto& module : modules_) module->on_pause(*ctx_);
   flush();
   if (!overrides_.debug_fresh_session) save_->save();
   if (SceneTree* t = tree()) t->set_paused(true);
@@ -218,6 +229,7 @@ void RoomDirector::on_focus_out() {
 void RoomDirector::on_focus_in() {
   if (SceneTree* t = tree()) t->set_paused(false);
   platform_paused_ = false;
+  for (auto& module : modules_) module->on_resume(*ctx_);
   refresh_after_resume();
 }
 

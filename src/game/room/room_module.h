@@ -19,6 +19,9 @@
 //                yet in this frame: act on it in flush).
 //   flush        end of a frame in which something was marked, after the day application and
 //                before the save; redraw what ctx.changes names.
+//   on_pause     the game is paused (the window lost focus, or the platform asked), before the
+//                scene stops; on_resume when it runs again, before the room is brought up to now.
+//   on_startup_reveal  the splash has revealed the room (once; never without the splash).
 #pragma once
 
 #include "engine/scene/input_event.h"
@@ -54,6 +57,9 @@ class RoomModule {
     (void)outcome;
   }
   virtual void flush(RoomContext& ctx) { (void)ctx; }
+  virtual void on_pause(RoomContext& ctx) { (void)ctx; }
+  virtual void on_resume(RoomContext& ctx) { (void)ctx; }
+  virtual void on_startup_reveal(RoomContext& ctx) { (void)ctx; }
 };
 
 }  // namespace sv
