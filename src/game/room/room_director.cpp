@@ -143,9 +143,19 @@ void RoomDirector::check_real_date_rollover() {
     active_real_date_key_ = key;
     return;
   }
-  log_info(format("Sillvane: real date changed from %s to %s", active_real_date_key_.c_str(), key.c_str()));
-  active_real_date_key_ = key;
+  take_real_date_key();
   update_game_day(true);
+}
+
+// A day application brings the room up to today's date, so the once-a-second check must not
+// apply the same new date a second time when the day index got there first (midnight).
+void RoomDirector::take_real_date_key() {
+  if (overrides_.is_mode_active()) return;
+  const std::string& key = ctx_->view.date_info.date_key;
+  if (key.empty() || key == active_real_date_key_) return;
+  if (!active_real_date_key_.empty())
+    log_info(format("Sillvane: real date changed from %s to %s", active_real_date_key_.c_str(), key.c_str()));
+  active_real_date_key_ = key;
 }
 
 void RoomDirector::update_game_day(bool force) {
@@ -160,6 +170,7 @@ void RoomDirector::update_game_day(bool force) {
     return;
   }
   applied_phase_ = view.phase;
+  take_real_date_key();
   apply_day();
   apply_phase();
   log_day_line();

@@ -70,6 +70,7 @@ class RoomDirector : public Node {
   void read_game_values();
 
   void check_real_date_rollover();
+  void take_real_date_key();
   void update_game_day(bool force);
   void apply_day();
   void apply_phase();

@@ -57,11 +57,11 @@ void StartupSplash::_process(double delta) {
   if (stage_ == Stage::IDLE || stage_ == Stage::DONE || stage_ == Stage::FAILED) return;
   stage_time_ += delta;
   ++stage_frames_;
-  if (stage_ > Stage::WAIT_FRAME) load_time_ += delta;
   const auto progress = [this](double seconds) { return seconds <= 0.0 ? 1.0 : std::min(1.0, stage_time_ / seconds); };
 
   switch (stage_) {
     case Stage::WAIT_FRAME:
+      load_started_ = std::chrono::steady_clock::now();
       if (!loader_->load_threaded_request(main_scene_path_)) {
         log_warning(format("StartupSplash: background load of %s refused; loading it directly later.", main_scene_path_.c_str()));
         loading_failed_ = true;
@@ -118,7 +118,11 @@ void StartupSplash::step_loading() {
       add_room(loader_->load_threaded_get(main_scene_path_));
       return;
     case ResourceLoader::THREAD_LOAD_IN_PROGRESS:
-      if (load_time_ < LOAD_TIMEOUT_SECONDS) return;
+      // Wall time: the loading thread does not run on the game's clock, and headless frames
+      // are not paced.
+      if (std::chrono::duration<double>(std::chrono::steady_clock::now() - load_started_).count() <
+          LOAD_TIMEOUT_SECONDS)
+        return;
       log_warning(format("StartupSplash: background load of %s took over %.0f s; loading it directly.",
                          main_scene_path_.c_str(), LOAD_TIMEOUT_SECONDS));
       break;

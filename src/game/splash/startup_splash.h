@@ -4,10 +4,11 @@
 // complete, and the splash removes itself.
 //
 // The splash cannot hang on the load: a background load that fails, is refused, or takes longer
-// than LOAD_TIMEOUT_SECONDS after its request is answered by one direct load. Only when that
+// than LOAD_TIMEOUT_SECONDS (wall time) after its request is answered by one direct load. Only when that
 // fails too does the logo stay on the white screen (the error is logged).
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -87,7 +88,7 @@ class StartupSplash : public Node {
   Stage stage_ = Stage::IDLE;
   double stage_time_ = 0.0;
   int stage_frames_ = 0;
-  double load_time_ = 0.0;
+  std::chrono::steady_clock::time_point load_started_;
   bool splash_started_ = false;
   bool loading_failed_ = false;
   bool capturing_input_ = true;
