@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
 #include "engine/render/canvas_item.h"
+#include "engine/platform/platform.h"
 #include "engine/render/color_rect.h"
 #include "engine/resources/packed_scene.h"
 #include "engine/scene/scene_tree.h"
@@ -26,6 +27,10 @@ void StartupSplash::_ready() {
     brand->add_theme_color_override("font_shadow_color", Color(0, 0, 0, 0));
   }
   loader_ = std::make_unique<ResourceLoader>(tree()->services().resource_dir());
+  // Frames of a fixed step (headless runs) take no wall time: there the game time would race
+  // past a load that is still running, so the end of the hold waits for it.
+  const auto* platform = dynamic_cast<const Platform*>(&tree()->services().window());
+  wait_for_load_ = platform != nullptr && platform->uses_fixed_timestep();
   std::weak_ptr<void> alive = lifetime();
   tree()->call_deferred([this, alive] {
     if (!alive.expired()) start_sequence();
@@ -118,6 +123,14 @@ void StartupSplash::step_loading() {
       add_room(loader_->load_threaded_get(main_scene_path_));
       return;
     case ResourceLoader::THREAD_LOAD_IN_PROGRESS:
+      if (wait_for_load_) {
+        if (auto scene = loader_->load_threaded_get(main_scene_path_)) {
+          add_room(std::move(scene));
+          return;
+        }
+        log_warning(format("StartupSplash: background load of %s failed; loading it directly.", main_scene_path_.c_str()));
+        break;
+      }
       // Wall time: the loading thread does not run on the game's clock, and headless frames
       // are not paced.
       if (std::chrono::duration<double>(std::chrono::steady_clock::now() - load_started_).count() <

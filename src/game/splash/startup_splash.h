@@ -92,6 +92,7 @@ class StartupSplash : public Node {
   bool splash_started_ = false;
   bool loading_failed_ = false;
   bool capturing_input_ = true;
+  bool wait_for_load_ = false;
   Node* main_scene_instance_ = nullptr;
 };
 
