@@ -155,6 +155,8 @@ void StartupSplash::add_room(std::shared_ptr<const PackedScene> scene) {
     show_loading_error(format("failed to load %s", main_scene_path_.c_str()));
     return;
   }
+  log_info(format("StartupSplash: %s loaded after %.2f s", main_scene_path_.c_str(),
+                  std::chrono::duration<double>(std::chrono::steady_clock::now() - load_started_).count()));
   std::unique_ptr<Node> room = scene->instantiate(*loader_);
   if (!room) {
     show_loading_error("could not instantiate Sillvane");
