@@ -187,6 +187,15 @@ void StartupSplash::show_loading_error(const std::string& message) {
 }
 
 void StartupSplash::_input(InputEvent& event) {
+  // F11 works from the first frame; once the room is there its own handler takes it.
+  if (event.is_key() && event.pressed && !event.echo && event.key == Key::F11 && !main_scene_instance_) {
+    WindowControl& window = tree()->services().window();
+    const WindowMode mode = window.get_window_mode();
+    const bool full = mode == WindowMode::FULLSCREEN || mode == WindowMode::EXCLUSIVE_FULLSCREEN;
+    window.set_window_mode(full ? WindowMode::WINDOWED : WindowMode::FULLSCREEN);
+    event.consume();
+    return;
+  }
   if (capturing_input_ && (event.is_mouse_button() || event.is_mouse_motion())) event.consume();
 }
 
