@@ -37,7 +37,6 @@ class StartupSplash : public Node {
   static constexpr const char* MAIN_SCENE_PATH = "ui/sillvane.json";
   static constexpr const char* SCENE_PATH = "ui/startup_splash.json";
   static constexpr double LOAD_TIMEOUT_SECONDS = 8.0;
-  static constexpr const char* BRAND_NAME = "TINY HEARTH STUDIO";
 
   enum class Stage {
     IDLE, WAIT_FRAME, WHITE, LOGO_IN, LOGO_HOLD, LOADING, ROOM_FRAMES, LOGO_OUT, WHITE_HOLD,
@@ -63,8 +62,7 @@ class StartupSplash : public Node {
   Stage stage() const { return stage_; }
   bool splash_started() const { return splash_started_; }
   bool loading_failed() const { return loading_failed_; }
-  // Until it becomes the current scene the splash is the room's only owner in spirit: the tree
-  // holds it, this points at it.
+  // The room once it has been added beside the splash (the tree owns it); nullptr before.
   Node* main_scene_instance() const { return main_scene_instance_; }
 
  private:
