@@ -1,5 +1,5 @@
-// The game's node types and its first scene: the room `Sillvane` (the start-up splash that
-// loads it in the background joins later; --no-splash starts in the room either way).
+// The game's node types and its first scene: the start-up splash that loads the room `Sillvane`
+// in the background, or with --no-splash the room itself.
 #include "game/game_entry.h"
 
 #include <cstdlib>
@@ -21,8 +21,8 @@
 #include "game/visitors/cat_controller.h"
 #include "game/lighting/pixel_lighting_layer.h"
 #include "game/lighting/time_of_day_controller.h"
-#include "game/room/room_director.h"
 #include "game/trees/tree_wind_controller.h"
+#include "game/splash/startup_splash.h"
 #include "game/window_view/window_dust_controller.h"
 
 namespace sv {
@@ -34,6 +34,7 @@ constexpr const char* kRoomScenePath = "ui/sillvane.json";
 void register_game_types() {
   register_ui_types();
   NodeFactory::register_type<RoomDirector>("RoomDirector");
+  NodeFactory::register_type<StartupSplash>("StartupSplash");
   NodeFactory::register_type<WindowDustController>("WindowDustController");
   NodeFactory::register_type<PlantSproutController>("PlantSproutController");
   NodeFactory::register_type<PlantTopiaryDisplay>("PlantTopiaryDisplay");
@@ -63,21 +64,34 @@ AppConfig game_app_config(const std::string& data_dir) {
   return config;
 }
 
+static void configure_room(Node& room, const GameOptions& options) {
+  auto* director = dynamic_cast<RoomDirector*>(&room);
+  if (!director) {
+    log_warning(format("%s has no RoomDirector at its root", kRoomScenePath));
+    return;
+  }
+  for (const auto& [name, value] : options.developer_flags) {
+    if (!director->set_property(name, value)) {
+      log_warning(format("Sillvane: unknown developer flag or value: %s", name.c_str()));
+    }
+  }
+}
+
 std::unique_ptr<Node> create_main_scene(const GameOptions& options, const ResourceLoader& loader) {
+  if (!options.no_splash) {
+    std::unique_ptr<Node> scene = SceneLoader::instantiate(loader, StartupSplash::SCENE_PATH);
+    if (auto* splash = dynamic_cast<StartupSplash*>(scene.get())) {
+      splash->set_configure_room([options](Node& room) { configure_room(room, options); });
+      return scene;
+    }
+    log_warning(format("could not build the splash %s; starting in the room", StartupSplash::SCENE_PATH));
+  }
   std::unique_ptr<Node> room = SceneLoader::instantiate(loader, kRoomScenePath);
   if (!room) {
     log_error(format("could not build the room scene %s", kRoomScenePath));
     return nullptr;
   }
-  if (auto* director = dynamic_cast<RoomDirector*>(room.get())) {
-    for (const auto& [name, value] : options.developer_flags) {
-      if (!director->set_property(name, value)) {
-        log_warning(format("Sillvane: unknown developer flag or value: %s", name.c_str()));
-      }
-    }
-  } else {
-    log_warning(format("%s has no RoomDirector at its root", kRoomScenePath));
-  }
+  configure_room(*room, options);
   return room;
 }
 

@@ -175,6 +175,22 @@ INSTANTIATE_TEST_SUITE_P(
                       RolloverCase{"NewYearRegeneratesSchedule", "2026-12-31T23:59:58", 359, 0, "2027-01-01", 2027}),
     [](const ::testing::TestParamInfo<RolloverCase>& info) { return std::string(info.param.name); });
 
+// The day index can change a moment before the once-a-second date check sees the new date; the
+// new date is still applied once.
+TEST(RoomRollover, MidnightBetweenTwoDateChecksAppliesTheNewDayOnce) {
+  RoomHarness h;
+  h.set_now("2026-07-14T23:59:58");
+  RoomDirector& room = h.start();
+  h.step_seconds(0.5);
+  h.tree().services().clock().advance(0.5);  // midnight now falls half-way between two checks
+  const int applications = room.get_day_application_count();
+  h.step_seconds(2.5);
+  EXPECT_EQ(room.active_real_date_key(), "2026-07-15");
+  EXPECT_EQ(room.get_day_application_count(), applications + 1);
+  EXPECT_EQ(h.count_log_lines_containing("Day 195/360 started"), 1);
+  EXPECT_EQ(h.count_log_lines_containing("Sillvane: real date changed"), 1);
+}
+
 TEST(RoomRollover, PlantSettledEarlierTheSameDayIsCaughtUpOnTheNextFrame) {
   RoomHarness h;
   h.set_now("2026-07-14T12:00");

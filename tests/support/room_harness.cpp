@@ -79,6 +79,28 @@ RoomDirector& RoomHarness::start(const VariantDict& developer_flags, bool from_s
   return *director_;
 }
 
+StartupSplash& RoomHarness::start_splash(const SplashTimings& timings) {
+  if (tree_) close();
+  AppConfig config = game_app_config(data_dir_);
+  config.resource_dir = resources();
+  services_ = std::make_unique<EngineServices>(clock_, platform_, resolve_app_folders(config));
+  tree_ = std::make_unique<SceneTree>(*services_);
+  GameOptions options;
+  options.headless = true;
+  std::unique_ptr<Node> scene = create_main_scene(options, ResourceLoader(resources()));
+  auto* splash = dynamic_cast<StartupSplash*>(scene.get());
+  if (splash == nullptr) throw std::runtime_error("the first scene is not the splash");
+  splash->set_timings(timings);
+  director_ = nullptr;
+  tree_->set_current_scene(std::move(scene));
+  tree_->flush_deferred();
+  return *splash;
+}
+
+RoomDirector* RoomHarness::current_room() const {
+  return tree_ ? dynamic_cast<RoomDirector*>(tree_->current_scene()) : nullptr;
+}
+
 void RoomHarness::close() {
   if (!tree_) return;
   tree_->notify_all(Node::NOTIFICATION_WM_CLOSE_REQUEST);

@@ -14,6 +14,7 @@
 #include "engine/scene/scene_tree.h"
 #include "game/persistence/save_service.h"
 #include "game/room/room_director.h"
+#include "game/splash/startup_splash.h"
 
 namespace sv::test {
 
@@ -29,6 +30,11 @@ class RoomHarness {
   // Builds ui/sillvane.json under a fresh tree (the previous room is closed first). The splash
   // marks the room before adding it; `from_splash` does the same.
   RoomDirector& start(const VariantDict& developer_flags = {}, bool from_splash = false);
+  // The game's first scene as a start without --no-splash builds it, with `timings`; the room
+  // joins the tree beside it later. director() is not set by this.
+  StartupSplash& start_splash(const SplashTimings& timings);
+  // The current scene as a room (nullptr while the splash is still current).
+  RoomDirector* current_room() const;
   // Close request, then the tree goes away; the save file stays.
   void close();
   // Frames of 1/60 s, the clock advancing with them.

@@ -7,8 +7,11 @@
 #include "engine/core/engine_services.h"
 #include "engine/resources/resource_loader.h"
 #include "engine/scene/scene_tree.h"
+#include "game/audio/audio_module.h"
+#include "game/clock/clock_module.h"
 #include "game/clouds/clouds_module.h"
 #include "game/debug/developer_tools_module.h"
+#include "game/language/language_module.h"
 #include "game/localization/ui_text_lookup.h"
 #include "game/lighting/lighting_module.h"
 #include "game/persistence/save_service.h"
@@ -91,6 +94,14 @@ void RoomDirector::build_context() {
 void RoomDirector::create_modules() {
   auto developer_tools = std::make_unique<DeveloperToolsModule>();
   developer_tools_ = developer_tools.get();
+  // The language follows what the platform names, at start-up and later.
+  auto language = std::make_unique<LanguageModule>();
+  language->set_bridge_language_source([this] { return platform_->bridge().language(); });
+  platform_->bridge().platform_language_received.connect([this, lang = language.get()](const std::string& code) {
+    if (lang->on_platform_language_received(*ctx_, code)) schedule_flush();
+  });
+  modules_.push_back(std::move(language));
+  modules_.push_back(std::make_unique<AudioModule>());
   modules_.push_back(std::make_unique<RoomLayersModule>());
   modules_.push_back(std::make_unique<PropsModule>());
   modules_.push_back(std::make_unique<trees::TreesModule>());
@@ -101,6 +112,7 @@ void RoomDirector::create_modules() {
   modules_.push_back(std::make_unique<lighting::LightingModule>());
   modules_.push_back(std::move(developer_tools));
   modules_.push_back(std::make_unique<ScreenModule>(*window_));
+  modules_.push_back(std::make_unique<ClockModule>());
   for (auto& module : modules_) module->bind(*this, *ctx_);
 }
 
@@ -110,7 +122,11 @@ void RoomDirector::read_game_values() {
   ctx_->game_values_read = true;
 }
 
-void RoomDirector::complete_startup_reveal() { startup_reveal_pending_ = false; }
+void RoomDirector::complete_startup_reveal() {
+  if (!startup_reveal_pending_ || !ctx_) return;
+  startup_reveal_pending_ = false;
+  for (auto& module : modules_) module->on_startup_reveal(*ctx_);
+}
 
 // ---- one frame ----------------------------------------------------------------------------------
 
@@ -138,9 +154,19 @@ void RoomDirector::check_real_date_rollover() {
     active_real_date_key_ = key;
     return;
   }
-  log_info(format("Sillvane: real date changed from %s to %s", active_real_date_key_.c_str(), key.c_str()));
-  active_real_date_key_ = key;
+  take_real_date_key();
   update_game_day(true);
+}
+
+// A day application brings the room up to today's date, so the once-a-second check must not
+// apply the same new date a second time when the day index got there first (midnight).
+void RoomDirector::take_real_date_key() {
+  if (overrides_.is_mode_active()) return;
+  const std::string& key = ctx_->view.date_info.date_key;
+  if (key.empty() || key == active_real_date_key_) return;
+  if (!active_real_date_key_.empty())
+    log_info(format("Sillvane: real date changed from %s to %s", active_real_date_key_.c_str(), key.c_str()));
+  active_real_date_key_ = key;
 }
 
 void RoomDirector::update_game_day(bool force) {
@@ -155,6 +181,7 @@ void RoomDirector::update_game_day(bool force) {
     return;
   }
   applied_phase_ = view.phase;
+  take_real_date_key();
   apply_day();
   apply_phase();
   log_day_line();
@@ -210,14 +237,17 @@ CareOutcome RoomDirector::request_care(CareAction action) {
   return outcome;
 }
 
-// The first step of a pause: what is marked is written, and the file is saved in any case.
+// The first step of a pause: the modules hear of it (the sound goes quiet), what is marked is
+// written, and the file is saved in any case.
 void RoomDirector::save_now() {
   if (!ctx_) return;
+  for (auto& module : modules_) module->on_pause(*ctx_);
   if (!flush() && !overrides_.debug_fresh_session) write_file(false);
 }
 
 void RoomDirector::refresh_after_resume() {
   if (!ctx_) return;
+  for (auto& module : modules_) module->on_resume(*ctx_);
   // Focus and platform resumes can arrive in bursts. A clock set backwards is not a burst: the
   // room must follow it rather than wait until the old time comes round again.
   const int64_t now = ctx_->clock.unix_time();

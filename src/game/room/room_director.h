@@ -47,6 +47,16 @@ class RoomDirector : public Node {
   // flush at the end of this frame.
   CareOutcome request_care(CareAction action);
 
+  // The first module of type T (nullptr before start-up or when there is none): how the menu
+  // and platform code reach the language, audio or clock module.
+  template <class T>
+  T* find_module() const {
+    for (const auto& module : modules_) {
+      if (auto* found = dynamic_cast<T*>(module.get())) return found;
+    }
+    return nullptr;
+  }
+
   // The room's state; exists once start-up has run.
   RoomContext& context() { return *ctx_; }
   const RoomContext& context() const { return *ctx_; }
@@ -63,6 +73,7 @@ class RoomDirector : public Node {
   void read_game_values();
 
   void check_real_date_rollover();
+  void take_real_date_key();
   void update_game_day(bool force);
   void apply_day();
   void apply_phase();

@@ -2,12 +2,17 @@
 
 #include "engine/core/window_control.h"
 #include "engine/render/canvas_item.h"
+#include "engine/ui/button.h"
 
 namespace sv {
 
 void ScreenModule::bind(Node& room, RoomContext&) {
   day_30_popup_ = room.get_node_as<CanvasItem>("UIOverlay/Day30Popup");
   hide_day_30_popup();
+  // Nothing shows the popup; should it ever be shown, "continue" closes it.
+  if (auto* next = room.get_node_as<Button>("UIOverlay/Day30Popup/Panel/Content/Buttons/ContinueButton")) {
+    next->pressed.connect([this] { hide_day_30_popup(); });
+  }
 }
 
 void ScreenModule::apply_day(RoomContext&) { hide_day_30_popup(); }
