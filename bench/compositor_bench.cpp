@@ -8,6 +8,7 @@
 
 #include "engine/core/rng.h"
 #include "engine/render/canvas_item.h"
+#include "engine/render/color_rect.h"
 #include "engine/render/compositor.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
@@ -90,5 +91,24 @@ void BM_ComposeRoom30Layers1280x720(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ComposeRoom30Layers1280x720);
+
+// A falling leaf: one pixel moves on the same room; only its rectangle is enlarged again.
+void BM_UpdateFrameOnePixelMoves1280x720(benchmark::State& state) {
+  Room room;
+  auto* leaf = room.tree.current_scene()->add_child(std::make_unique<sv::ColorRect>("Leaf"));
+  leaf->set_size({1, 1});
+  leaf->set_color(sv::Color(0.4f, 0.3f, 0.1f));
+  sv::Compositor compositor;
+  const auto mapping = sv::ViewportMapping::for_window(kFrameW, kFrameH);
+  compositor.update_frame(room.tree.root(), mapping);
+  int tick = 0;
+  for (auto _ : state) {
+    leaf->set_position({30.0f, static_cast<float>(20 + (tick++ & 7))});
+    auto changed = compositor.update_frame(room.tree.root(), mapping);
+    benchmark::DoNotOptimize(changed.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_UpdateFrameOnePixelMoves1280x720);
 
 }  // namespace

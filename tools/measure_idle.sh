@@ -2,6 +2,7 @@
 # Runs the desktop build in a virtual X server for a while and prints the CPU time it used
 # against the wall time: an idle room should stay well under 1 %.
 # usage: tools/measure_idle.sh [path/to/sillvane] [seconds]  (extra arguments go to the game)
+# MEASURE_SAVE=file starts from that save file; MEASURE_SCREEN=WxHxD sets the X screen (1280x720x24).
 set -euo pipefail
 bin="${1:-build/sillvane}"
 seconds="${2:-30}"
@@ -11,6 +12,8 @@ command -v xvfb-run >/dev/null || { echo "measure_idle: xvfb-run is missing (apt
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/data"
+if [ -n "${MEASURE_SAVE:-}" ]; then cp "$MEASURE_SAVE" "$work/data/sillvane_save.cfg"; fi
 
 # A small driver runs inside the X server: start the game, let it settle, sample /proc.
 cat >"$work/run.sh" <<'INNER'
@@ -32,4 +35,4 @@ awk -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" -v hz="$tick" 'BEGIN {
   printf "cpu %.2f s / wall %.2f s = %.3f %%\n", cpu, wall, 100 * cpu / wall }'
 INNER
 chmod +x "$work/run.sh"
-xvfb-run -a -s "-screen 0 1280x720x24" "$work/run.sh" "$bin" "$seconds" "$work" "$@"
+xvfb-run -a -s "-screen 0 ${MEASURE_SCREEN:-1280x720x24}" "$work/run.sh" "$bin" "$seconds" "$work" "$@"

@@ -57,6 +57,8 @@ void MainLoop::handle_platform_event(PlatformEvent& event) {
       break;
     case PlatformEvent::Kind::RESIZED:
     case PlatformEvent::Kind::EXPOSED:
+      // The window's contents may be gone: present it whole.
+      compositor_.invalidate();
       tree_.mark_redraw();
       break;
     case PlatformEvent::Kind::INPUT: {
@@ -119,8 +121,8 @@ void MainLoop::run_script_events() {
 void MainLoop::present_if_needed() {
   if (platform_.is_headless() || !tree_.needs_redraw()) return;
   tree_.clear_redraw();
-  compositor_.compose_frame(tree_.root(), mapping(), frame_);
-  platform_.present(frame_);
+  const std::vector<Rect2i> changed = compositor_.update_frame(tree_.root(), mapping());
+  if (!changed.empty()) platform_.present(compositor_.frame(), changed);
 }
 
 bool MainLoop::iterate() {

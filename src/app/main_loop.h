@@ -47,7 +47,6 @@ class MainLoop {
   Platform& platform_;
   MainLoopOptions options_;
   Compositor compositor_;
-  Image frame_;
   std::size_t next_script_event_ = 0;
   long frames_done_ = 0;
   double game_time_ = 0.0;

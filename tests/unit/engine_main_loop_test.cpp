@@ -148,7 +148,7 @@ class FakeWindow : public Platform {
     }
     if (polls == 4) request_quit();  // as the game's own quit does
   }
-  void present(const Image& frame) override {
+  void present(const Image& frame, const std::vector<Rect2i>&) override {
     ++presented;
     last_size = frame.size();
   }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/render/canvas_item.h"
@@ -270,5 +271,86 @@ TEST(Compositor, RedrawFlagFollowsVisibleChanges) {
     tree.clear_redraw();
     change();
     EXPECT_TRUE(tree.needs_redraw());
+  }
+}
+
+// A backend copies only the rectangles update_frame reports; after every step that copy must
+// equal a full composition, byte for byte, and small room changes must not report the whole frame.
+TEST(Compositor, FrameUpdatesMatchFullCompositionThroughReportedRectangles) {
+  SceneTree tree;
+  auto* room = add_room(tree);
+  Image noise(CANVAS_WIDTH, CANVAS_HEIGHT);
+  uint32_t seed = 12345;
+  for (int y = 0; y < CANVAS_HEIGHT; ++y)
+    for (int x = 0; x < CANVAS_WIDTH; ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      noise.set_pixel_rgba8(x, y, (seed >> 8) | 0xFF000000u);
+    }
+  room->add_child(std::make_unique<Sprite>("Wall"))->set_texture(Texture::create_from_image(noise));
+  auto* dot = room->add_child(rect("Dot", 20, 20, 1, 1, Color(1, 0, 0)));
+  auto* far_dot = room->add_child(rect("FarDot", 100, 80, 1, 1, Color(0, 1, 0)));
+  auto* glass = room->add_child(rect("Glass", 50, 10, 30, 20, Color(1, 1, 1, 0.3f)));
+  auto* layer = room->add_child(std::make_unique<CanvasLayer>("UI"));
+  auto* panel = layer->add_child(rect("Panel", 18, 18, 4, 3, Color(0, 0, 1, 0.5f)));
+  struct Physical : CanvasItem {
+    TextureRef t;
+    void _draw(DrawContext& c) override { c.draw_texture_physical(t, {0, 0}); }
+  };
+  auto text_texture = [](Color c) {
+    Image img(5, 3);
+    img.fill(c);
+    img.set_pixel(1, 1, Color(0, 0, 0, 0));
+    return Texture::create_from_image(img);
+  };
+  auto* label = layer->add_child(std::make_unique<Physical>());
+  label->t = text_texture(Color(1, 1, 0));
+  label->set_position({21, 20});
+
+  ViewportMapping mapping = ViewportMapping::for_window(333, 197);  // S = 2, uneven bars
+  enum class Expect { NOTHING, PART, WHOLE };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Expect expect;
+  };
+  Compositor comp;
+  const std::vector<Step> steps = {
+      {"first frame", [] {}, Expect::WHOLE},
+      {"nothing changed", [] {}, Expect::NOTHING},
+      {"dot moves under the layer", [&] { dot->set_position({21, 20}); }, Expect::PART},
+      {"dots far apart change", [&] { dot->set_position({22, 21}); far_dot->set_position({101, 79}); }, Expect::PART},
+      {"translucent glass tinted", [&] { glass->set_modulate(Color(1, 0.5f, 0.5f)); }, Expect::PART},
+      {"dot leaves the canvas", [&] { dot->set_position({170, 20}); }, Expect::PART},
+      {"layer item moves", [&] { panel->set_position({19, 18}); }, Expect::WHOLE},
+      {"layer text changes", [&] { label->t = text_texture(Color(0, 1, 1)); label->queue_redraw(); }, Expect::WHOLE},
+      {"layer hidden", [&] { layer->set_visible(false); }, Expect::WHOLE},
+      {"dot moves without the layer", [&] { dot->set_position({40, 40}); }, Expect::PART},
+      {"layer shown, dot moves", [&] { layer->set_visible(true); dot->set_position({20, 19}); }, Expect::WHOLE},
+      {"window resized", [&] { mapping = ViewportMapping::for_window(500, 300); }, Expect::WHOLE},
+      {"dot at the corner", [&] { dot->set_position({159, 89}); }, Expect::PART},
+      {"contents lost", [&] { comp.invalidate(); }, Expect::WHOLE},
+  };
+  Image screen;
+  for (const Step& step : steps) {
+    step.change();
+    const std::vector<Rect2i> rects = comp.update_frame(tree.root(), mapping);
+    const Image& frame = comp.frame();
+    if (screen.size() != frame.size()) screen = Image(frame.width(), frame.height());
+    long area = 0;
+    for (const Rect2i& r : rects) {
+      screen.blit_rect(frame, r, r.position());
+      area += static_cast<long>(r.w) * r.h;
+    }
+    Image full;
+    Compositor reference;
+    reference.compose_frame(tree.root(), mapping, full);
+    EXPECT_TRUE(screen == full) << step.what;
+    EXPECT_TRUE(frame == full) << step.what;
+    const long whole = static_cast<long>(frame.width()) * frame.height();
+    switch (step.expect) {
+      case Expect::NOTHING: EXPECT_TRUE(rects.empty()) << step.what; break;
+      case Expect::PART: EXPECT_GT(area, 0) << step.what; EXPECT_LT(area, whole / 20) << step.what; break;
+      case Expect::WHOLE: EXPECT_EQ(area, whole) << step.what; break;
+    }
   }
 }

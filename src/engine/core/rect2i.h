@@ -26,6 +26,13 @@ struct Rect2i {
     if (x1 <= x0 || y1 <= y0) return {};
     return {x0, y0, x1 - x0, y1 - y0};
   }
+  // The smallest rectangle holding both (an empty one adds nothing).
+  Rect2i merge(const Rect2i& o) const {
+    if (o.empty()) return *this;
+    if (empty()) return o;
+    int x0 = std::min(x, o.x), y0 = std::min(y, o.y);
+    return {x0, y0, std::max(end_x(), o.end_x()) - x0, std::max(end_y(), o.end_y()) - y0};
+  }
   constexpr bool operator==(const Rect2i&) const = default;
 };
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/javascript_bridge.h"
+#include "engine/core/rect2i.h"
 #include "engine/core/window_control.h"
 #include "engine/render/image.h"
 #include "engine/scene/input_event.h"
@@ -47,8 +48,12 @@ class Platform : public WindowControl {
   }
 
   virtual void poll_events(std::vector<PlatformEvent>& out) = 0;
-  // Shows a composed frame of get_window_size().
-  virtual void present(const Image& frame) { (void)frame; }
+  // Shows a composed frame of get_window_size(), of which only the `changed` rectangles differ
+  // from the frame presented before (the first frame, and any after a resize, is changed whole).
+  virtual void present(const Image& frame, const std::vector<Rect2i>& changed) {
+    (void)frame;
+    (void)changed;
+  }
   // Sleeps until an event arrives or `seconds` have passed (headless: returns at once).
   virtual void wait_for_events(double seconds) { (void)seconds; }
   // A monotonic clock in seconds.

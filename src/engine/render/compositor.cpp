@@ -210,7 +210,135 @@ void fill_opaque_black(Image& img, const Rect2i& rect) {
   }
 }
 
+Rect2i canvas_rect_of(const ViewportMapping& m) {
+  return Rect2i{m.offset_x, m.offset_y, CANVAS_WIDTH * m.scale, CANVAS_HEIGHT * m.scale}.intersection(
+      {0, 0, m.physical_width, m.physical_height});
+}
+
+// Whole-pixel enlargement of the canvas into `region` (physical, inside the canvas picture):
+// widen each canvas row once, then copy it down.
+void enlarge(const Image& canvas, const ViewportMapping& m, const Rect2i& region, Image& frame) {
+  if (region.empty()) return;
+  const int S = m.scale;
+  const int first_cx = (region.x - m.offset_x) / S;
+  const int last_cx = (region.end_x() - 1 - m.offset_x) / S;
+  const int first_cy = (region.y - m.offset_y) / S;
+  const int last_cy = (region.end_y() - 1 - m.offset_y) / S;
+  const std::size_t row_bytes = static_cast<std::size_t>(region.w) * 4;
+  for (int cy = first_cy; cy <= last_cy; ++cy) {
+    int y0 = std::max(m.offset_y + cy * S, region.y);
+    int y1 = std::min(m.offset_y + (cy + 1) * S, region.end_y());
+    if (y0 >= y1) continue;
+    const uint32_t* src = reinterpret_cast<const uint32_t*>(canvas.row(cy));
+    uint32_t* out = reinterpret_cast<uint32_t*>(frame.row(y0)) + region.x;
+    uint32_t* p = out;
+    for (int cx = first_cx; cx <= last_cx; ++cx) {
+      int x0 = std::max(m.offset_x + cx * S, region.x);
+      int x1 = std::min(m.offset_x + (cx + 1) * S, region.end_x());
+      uint32_t v = src[cx];
+      for (int x = x0; x < x1; ++x) *p++ = v;
+    }
+    for (int y = y0 + 1; y < y1; ++y)
+      std::memcpy(reinterpret_cast<uint8_t*>(frame.row(y)) + region.x * 4, out, row_bytes);
+  }
+}
+
+// Every item on a CanvasLayer, in drawing order (layer index, tree order, then z inside a layer).
+std::vector<Entry> collect_layer_entries(Node* root) {
+  std::vector<Entry> all;
+  if (root == nullptr) return all;
+  std::vector<CanvasLayer*> layers;
+  collect_nested_layers(root, layers);
+  std::stable_sort(layers.begin(), layers.end(),
+                   [](const CanvasLayer* a, const CanvasLayer* b) { return a->get_layer() < b->get_layer(); });
+  for (CanvasLayer* layer : layers) {
+    if (!layer->is_visible()) continue;
+    std::vector<Entry> entries;
+    collect_items(layer, ChainState{}, entries);
+    sort_entries(entries);
+    all.insert(all.end(), entries.begin(), entries.end());
+  }
+  return all;
+}
+
+void draw_layer_entries(Image& frame, const std::vector<Entry>& entries, const ViewportMapping& m, const Rect2i& clip) {
+  const Vec2i origin{m.offset_x, m.offset_y};
+  for (const Entry& e : entries) draw_item(frame, e, m.scale, origin, clip);
+}
+
+// The whole frame from a composed canvas.
+void compose_whole(const Image& canvas, const std::vector<Entry>& layer_entries, const ViewportMapping& m,
+                   Image& frame) {
+  const int W = m.physical_width, H = m.physical_height;
+  if (frame.width() != W || frame.height() != H) frame = Image(W, H);
+  const Rect2i canvas_rect = canvas_rect_of(m);
+  if (canvas_rect.empty()) {
+    fill_opaque_black(frame, {0, 0, W, H});
+    return;
+  }
+  // Letterbox bars.
+  fill_opaque_black(frame, {0, 0, W, canvas_rect.y});
+  fill_opaque_black(frame, {0, canvas_rect.end_y(), W, H - canvas_rect.end_y()});
+  fill_opaque_black(frame, {0, canvas_rect.y, canvas_rect.x, canvas_rect.h});
+  fill_opaque_black(frame, {canvas_rect.end_x(), canvas_rect.y, W - canvas_rect.end_x(), canvas_rect.h});
+  enlarge(canvas, m, canvas_rect, frame);
+  draw_layer_entries(frame, layer_entries, m, canvas_rect);
+}
+
+// Bands of changed canvas rows, each as wide as its changes. A short run of unchanged rows
+// stays inside a band: enlarging a few rows again costs less than another rectangle.
+std::vector<Rect2i> changed_bands(const Image& before, const Image& after) {
+  constexpr int kJoinGap = 2;
+  constexpr std::size_t kMaxBands = 8;
+  std::vector<Rect2i> bands;
+  int band_y = -1, band_last = -1, band_x0 = 0, band_x1 = 0;
+  auto close_band = [&] {
+    if (band_y >= 0) bands.push_back({band_x0, band_y, band_x1 - band_x0, band_last + 1 - band_y});
+    band_y = -1;
+  };
+  for (int y = 0; y < CANVAS_HEIGHT; ++y) {
+    const uint32_t* a = reinterpret_cast<const uint32_t*>(before.row(y));
+    const uint32_t* b = reinterpret_cast<const uint32_t*>(after.row(y));
+    int x0 = 0;
+    while (x0 < CANVAS_WIDTH && a[x0] == b[x0]) ++x0;
+    if (x0 == CANVAS_WIDTH) continue;
+    int x1 = CANVAS_WIDTH;
+    while (a[x1 - 1] == b[x1 - 1]) --x1;
+    if (band_y >= 0 && y - band_last > kJoinGap + 1) close_band();
+    if (band_y < 0) {
+      band_y = y;
+      band_x0 = x0;
+      band_x1 = x1;
+    } else {
+      band_x0 = std::min(band_x0, x0);
+      band_x1 = std::max(band_x1, x1);
+    }
+    band_last = y;
+  }
+  close_band();
+  if (bands.size() > kMaxBands) {
+    Rect2i all = bands.front();
+    for (const Rect2i& r : bands) all = all.merge(r);
+    bands.assign(1, all);
+  }
+  return bands;
+}
+
+void record_layer_draws(const std::vector<Entry>& entries, int scale, std::vector<Compositor::LayerDraw>& out) {
+  out.clear();
+  for (const Entry& e : entries)
+    for (const DrawCommand& cmd : e.item->_commands_for(scale)) out.push_back({e.item, e.position, e.modulate, cmd});
+}
+
 }  // namespace
+
+bool Compositor::LayerDraw::operator==(const LayerDraw& o) const {
+  const DrawCommand& a = command;
+  const DrawCommand& b = o.command;
+  return item == o.item && position == o.position && modulate == o.modulate && a.kind == b.kind &&
+         a.rect == b.rect && a.position == b.position && a.color == b.color && a.texture == b.texture &&
+         a.flip_h == b.flip_h;
+}
 
 void Compositor::compose_canvas(Node* root, Image& canvas) {
   if (canvas.width() != CANVAS_WIDTH || canvas.height() != CANVAS_HEIGHT) canvas = Image(CANVAS_WIDTH, CANVAS_HEIGHT);
@@ -224,58 +352,39 @@ void Compositor::compose_canvas(Node* root, Image& canvas) {
 }
 
 void Compositor::compose_frame(Node* root, const ViewportMapping& mapping, Image& frame) {
-  const int W = mapping.physical_width, H = mapping.physical_height, S = mapping.scale;
-  if (frame.width() != W || frame.height() != H) frame = Image(W, H);
-
   compose_canvas(root, canvas_);
+  compose_whole(canvas_, collect_layer_entries(root), mapping, frame);
+}
 
-  // Letterbox bars.
-  const Rect2i canvas_rect = Rect2i{mapping.offset_x, mapping.offset_y, CANVAS_WIDTH * S, CANVAS_HEIGHT * S}
-                                 .intersection({0, 0, W, H});
-  if (canvas_rect.empty()) {
-    fill_opaque_black(frame, {0, 0, W, H});
-    return;
-  }
-  fill_opaque_black(frame, {0, 0, W, canvas_rect.y});
-  fill_opaque_black(frame, {0, canvas_rect.end_y(), W, H - canvas_rect.end_y()});
-  fill_opaque_black(frame, {0, canvas_rect.y, canvas_rect.x, canvas_rect.h});
-  fill_opaque_black(frame, {canvas_rect.end_x(), canvas_rect.y, W - canvas_rect.end_x(), canvas_rect.h});
+std::vector<Rect2i> Compositor::update_frame(Node* root, const ViewportMapping& mapping) {
+  const int W = mapping.physical_width, H = mapping.physical_height, S = mapping.scale;
+  compose_canvas(root, next_canvas_);
+  const std::vector<Entry> layer_entries = collect_layer_entries(root);
+  record_layer_draws(layer_entries, S, next_layers_);
 
-  // Whole-pixel enlargement: widen each canvas row once, then copy it down S - 1 times.
-  const int first_cx = (canvas_rect.x - mapping.offset_x) / S;
-  const int last_cx = (canvas_rect.end_x() - 1 - mapping.offset_x) / S;
-  const std::size_t row_bytes = static_cast<std::size_t>(canvas_rect.w) * 4;
-  for (int cy = 0; cy < CANVAS_HEIGHT; ++cy) {
-    int y0 = std::max(mapping.offset_y + cy * S, canvas_rect.y);
-    int y1 = std::min(mapping.offset_y + (cy + 1) * S, canvas_rect.end_y());
-    if (y0 >= y1) continue;
-    const uint32_t* src = reinterpret_cast<const uint32_t*>(canvas_.row(cy));
-    uint32_t* out = reinterpret_cast<uint32_t*>(frame.row(y0)) + canvas_rect.x;
-    uint32_t* p = out;
-    for (int cx = first_cx; cx <= last_cx; ++cx) {
-      int x0 = std::max(mapping.offset_x + cx * S, canvas_rect.x);
-      int x1 = std::min(mapping.offset_x + (cx + 1) * S, canvas_rect.end_x());
-      uint32_t v = src[cx];
-      for (int x = x0; x < x1; ++x) *p++ = v;
+  std::vector<Rect2i> changed;
+  const bool whole = !frame_valid_ || !(mapping == frame_mapping_) || frame_.width() != W ||
+                     frame_.height() != H || next_layers_ != frame_layers_;
+  if (whole) {
+    compose_whole(next_canvas_, layer_entries, mapping, frame_);
+    if (W > 0 && H > 0) changed.push_back({0, 0, W, H});
+  } else {
+    const Rect2i canvas_rect = canvas_rect_of(mapping);
+    for (const Rect2i& band : changed_bands(frame_canvas_, next_canvas_)) {
+      const Rect2i region = Rect2i{mapping.offset_x + band.x * S, mapping.offset_y + band.y * S, band.w * S,
+                                   band.h * S}
+                                .intersection(canvas_rect);
+      if (region.empty()) continue;
+      enlarge(next_canvas_, mapping, region, frame_);
+      draw_layer_entries(frame_, layer_entries, mapping, region);
+      changed.push_back(region);
     }
-    for (int y = y0 + 1; y < y1; ++y)
-      std::memcpy(reinterpret_cast<uint8_t*>(frame.row(y)) + canvas_rect.x * 4, out, row_bytes);
   }
-
-  if (root == nullptr) return;
-  // Layers above the canvas, at physical resolution.
-  std::vector<CanvasLayer*> layers;
-  collect_nested_layers(root, layers);
-  std::stable_sort(layers.begin(), layers.end(),
-                   [](const CanvasLayer* a, const CanvasLayer* b) { return a->get_layer() < b->get_layer(); });
-  const Vec2i origin{mapping.offset_x, mapping.offset_y};
-  for (CanvasLayer* layer : layers) {
-    if (!layer->is_visible()) continue;
-    std::vector<Entry> entries;
-    collect_items(layer, ChainState{}, entries);
-    sort_entries(entries);
-    for (const Entry& e : entries) draw_item(frame, e, S, origin, canvas_rect);
-  }
+  std::swap(frame_canvas_, next_canvas_);
+  std::swap(frame_layers_, next_layers_);
+  frame_mapping_ = mapping;
+  frame_valid_ = true;
+  return changed;
 }
 
 }  // namespace sv

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
@@ -60,13 +62,10 @@ MouseButton map_button(Uint8 b) {
 }
 
 // Window coordinates to drawable pixels (they differ on high-density screens).
-Vec2 to_physical(SDL_Window* window, SDL_Renderer* renderer, int x, int y) {
+Vec2 to_physical(SDL_Window* window, int x, int y) {
   int ww = 1, wh = 1, dw = 1, dh = 1;
   SDL_GetWindowSize(window, &ww, &wh);
-  if (renderer == nullptr || SDL_GetRendererOutputSize(renderer, &dw, &dh) != 0) {
-    dw = ww;
-    dh = wh;
-  }
+  SDL_GetWindowSizeInPixels(window, &dw, &dh);
   return {static_cast<float>(x) * static_cast<float>(dw) / static_cast<float>(std::max(1, ww)),
           static_cast<float>(y) * static_cast<float>(dh) / static_cast<float>(std::max(1, wh))};
 }
@@ -75,6 +74,10 @@ Vec2 to_physical(SDL_Window* window, SDL_Renderer* renderer, int x, int y) {
 
 struct SdlPlatform::Impl {
   SDL_Window* window = nullptr;
+  // The window's own surface: only the changed rectangles are converted and sent to the screen.
+  // Without one (no native framebuffer), a renderer and a streaming texture.
+  bool use_surface = false;
+  bool surface_warned = false;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   int texture_w = 0;
@@ -96,12 +99,24 @@ bool SdlPlatform::open(const PlatformConfig& config) {
   impl_->initialized = true;
   impl_->frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  // A window surface backed by a GPU texture uploads and presents the whole window for every
+  // change; the system's own framebuffer (X11 shared memory) sends just the changed rectangles.
+  const char* env = SDL_getenv("SILLVANE_SDL_PRESENT");
+  const std::string choice = env != nullptr ? env : "";
+  if (choice != "texture") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   impl_->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    config.window_width, config.window_height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (impl_->window == nullptr) {
     log_error(format("SDL: could not open a window: %s", SDL_GetError()));
     return false;
+  }
+  if (choice != "renderer") {
+    if (SDL_GetWindowSurface(impl_->window) != nullptr) {
+      impl_->use_surface = true;
+      return true;
+    }
+    log_info(format("SDL: no window surface (%s), presenting through a renderer", SDL_GetError()));
   }
   impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED);
   if (impl_->renderer == nullptr) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
@@ -148,6 +163,10 @@ WindowMode SdlPlatform::get_window_mode() const {
 
 Vec2i SdlPlatform::get_window_size() const {
   int w = 1280, h = 720;
+  if (impl_->use_surface && impl_->window != nullptr) {
+    SDL_GetWindowSizeInPixels(impl_->window, &w, &h);
+    return {w, h};
+  }
   if (impl_->renderer != nullptr && SDL_GetRendererOutputSize(impl_->renderer, &w, &h) == 0) return {w, h};
   if (impl_->window != nullptr) SDL_GetWindowSize(impl_->window, &w, &h);
   return {w, h};
@@ -189,20 +208,20 @@ void SdlPlatform::poll_events(std::vector<PlatformEvent>& out) {
         MouseButton b = map_button(e.button.button);
         if (b == MouseButton::NONE) break;
         pe.input = InputEvent::mouse_button_event(b, e.type == SDL_MOUSEBUTTONDOWN, {});
-        pe.input.physical_position = to_physical(impl_->window, impl_->renderer, e.button.x, e.button.y);
+        pe.input.physical_position = to_physical(impl_->window, e.button.x, e.button.y);
         out.push_back(pe);
         break;
       }
       case SDL_MOUSEMOTION:
         pe.input = InputEvent::mouse_motion_event({});
-        pe.input.physical_position = to_physical(impl_->window, impl_->renderer, e.motion.x, e.motion.y);
+        pe.input.physical_position = to_physical(impl_->window, e.motion.x, e.motion.y);
         out.push_back(pe);
         break;
       case SDL_MOUSEWHEEL: {
         if (e.wheel.y == 0) break;
         int mx = 0, my = 0;
         SDL_GetMouseState(&mx, &my);
-        Vec2 at = to_physical(impl_->window, impl_->renderer, mx, my);
+        Vec2 at = to_physical(impl_->window, mx, my);
         MouseButton b = e.wheel.y > 0 ? MouseButton::WHEEL_UP : MouseButton::WHEEL_DOWN;
         for (bool pressed : {true, false}) {
           pe.input = InputEvent::mouse_button_event(b, pressed, {});
@@ -217,8 +236,27 @@ void SdlPlatform::poll_events(std::vector<PlatformEvent>& out) {
   }
 }
 
-void SdlPlatform::present(const Image& frame) {
-  if (impl_->renderer == nullptr || frame.empty()) return;
+namespace {
+
+std::vector<SDL_Rect> to_sdl_rects(const std::vector<Rect2i>& rects, const Rect2i& bounds) {
+  std::vector<SDL_Rect> out;
+  for (const Rect2i& r : rects) {
+    const Rect2i c = r.intersection(bounds);
+    if (!c.empty()) out.push_back({c.x, c.y, c.w, c.h});
+  }
+  return out;
+}
+
+}  // namespace
+
+void SdlPlatform::present(const Image& frame, const std::vector<Rect2i>& changed) {
+  if (frame.empty()) return;
+  if (impl_->use_surface) {
+    present_to_surface(frame, changed);
+    return;
+  }
+  if (impl_->renderer == nullptr) return;
+  bool whole = false;
   if (impl_->texture == nullptr || impl_->texture_w != frame.width() || impl_->texture_h != frame.height()) {
     if (impl_->texture) SDL_DestroyTexture(impl_->texture);
     impl_->texture = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
@@ -229,11 +267,47 @@ void SdlPlatform::present(const Image& frame) {
     }
     impl_->texture_w = frame.width();
     impl_->texture_h = frame.height();
+    whole = true;
   }
-  SDL_UpdateTexture(impl_->texture, nullptr, frame.data(), frame.width() * 4);
+  if (whole) {
+    SDL_UpdateTexture(impl_->texture, nullptr, frame.data(), frame.width() * 4);
+  } else {
+    for (const SDL_Rect& r : to_sdl_rects(changed, {0, 0, frame.width(), frame.height()}))
+      SDL_UpdateTexture(impl_->texture, &r, frame.row(r.y) + static_cast<std::size_t>(r.x) * 4, frame.width() * 4);
+  }
   SDL_RenderClear(impl_->renderer);
   SDL_RenderCopy(impl_->renderer, impl_->texture, nullptr, nullptr);
   SDL_RenderPresent(impl_->renderer);
+}
+
+void SdlPlatform::present_to_surface(const Image& frame, const std::vector<Rect2i>& changed) {
+  // Fetched every time: a resize replaces the surface.
+  SDL_Surface* surface = SDL_GetWindowSurface(impl_->window);
+  if (surface == nullptr) {
+    if (!impl_->surface_warned) log_warning(format("SDL: the window surface is gone: %s", SDL_GetError()));
+    impl_->surface_warned = true;
+    return;
+  }
+  const Rect2i bounds = Rect2i{0, 0, frame.width(), frame.height()}.intersection({0, 0, surface->w, surface->h});
+  // A frame of another size than the surface (a resize on its way) goes out whole.
+  const bool whole = frame.width() != surface->w || frame.height() != surface->h;
+  const std::vector<SDL_Rect> rects = to_sdl_rects(whole ? std::vector<Rect2i>{bounds} : changed, bounds);
+  if (rects.empty()) return;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  const int bpp = surface->format->BytesPerPixel;
+  for (const SDL_Rect& r : rects) {
+    const uint8_t* src = frame.row(r.y) + static_cast<std::size_t>(r.x) * 4;
+    uint8_t* dst = static_cast<uint8_t*>(surface->pixels) + static_cast<std::size_t>(r.y) * surface->pitch +
+                   static_cast<std::size_t>(r.x) * bpp;
+    SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGBA32, src, frame.width() * 4, surface->format->format, dst,
+                      surface->pitch);
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (SDL_UpdateWindowSurfaceRects(impl_->window, rects.data(), static_cast<int>(rects.size())) != 0 &&
+      !impl_->surface_warned) {
+    log_warning(format("SDL: could not update the window: %s", SDL_GetError()));
+    impl_->surface_warned = true;
+  }
 }
 
 void SdlPlatform::wait_for_events(double seconds) {

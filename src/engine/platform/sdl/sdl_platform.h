@@ -19,11 +19,13 @@ class SdlPlatform : public Platform {
   WindowMode get_window_mode() const override;
   Vec2i get_window_size() const override;
   void poll_events(std::vector<PlatformEvent>& out) override;
-  void present(const Image& frame) override;
+  void present(const Image& frame, const std::vector<Rect2i>& changed) override;
   void wait_for_events(double seconds) override;
   double monotonic_seconds() const override;
 
  private:
+  void present_to_surface(const Image& frame, const std::vector<Rect2i>& changed);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

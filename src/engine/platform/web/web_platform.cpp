@@ -303,7 +303,9 @@ void WebPlatform::poll_events(std::vector<PlatformEvent>& out) {
   events_.clear();
 }
 
-void WebPlatform::present(const Image& frame) {
+// The page is handed the whole frame; the changed rectangles are not used here yet.
+void WebPlatform::present(const Image& frame, const std::vector<Rect2i>& changed) {
+  (void)changed;
   if (frame.empty()) return;
   sv_web_present(frame.data(), frame.width(), frame.height());
 }

@@ -27,7 +27,7 @@ class WebPlatform : public Platform {
   WindowMode get_window_mode() const override;
   Vec2i get_window_size() const override;
   void poll_events(std::vector<PlatformEvent>& out) override;
-  void present(const Image& frame) override;
+  void present(const Image& frame, const std::vector<Rect2i>& changed) override;
   double monotonic_seconds() const override;
   JavaScriptBridge* javascript_bridge() override { return &page_; }
   WebAudio& audio() { return audio_; }
