@@ -13,6 +13,7 @@
 #include "engine/resources/node_factory.h"
 #include "engine/resources/scene_loader.h"
 #include "engine/ui/ui_types.h"
+#include "game/menu/main_menu_controller.h"
 #include "game/room/room_director.h"
 #include "game/window_view/window_dust_controller.h"
 
@@ -26,6 +27,7 @@ void register_game_types() {
   register_ui_types();
   NodeFactory::register_type<RoomDirector>("RoomDirector");
   NodeFactory::register_type<WindowDustController>("WindowDustController");
+  NodeFactory::register_type<MainMenuController>("MainMenuController");
 }
 
 AppConfig game_app_config(const std::string& data_dir) {

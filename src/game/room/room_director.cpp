@@ -9,6 +9,7 @@
 #include "engine/scene/scene_tree.h"
 #include "game/debug/developer_tools_module.h"
 #include "game/localization/ui_text_lookup.h"
+#include "game/menu/menu_module.h"
 #include "game/persistence/save_service.h"
 #include "game/plant_view/plant_view_module.h"
 #include "game/props/room_layers_module.h"
@@ -96,6 +97,7 @@ void RoomDirector::create_modules() {
   modules_.push_back(std::make_unique<WindowDustViewModule>());
   modules_.push_back(std::move(developer_tools));
   modules_.push_back(std::make_unique<ScreenModule>(*window_));
+  modules_.push_back(std::make_unique<MenuModule>(*this, *window_));
   for (auto& module : modules_) module->bind(*this, *ctx_);
 }
 
