@@ -67,6 +67,10 @@ InputScriptParseResult parse_input_script(const std::string& text) {
       if (w.size() != 3) return fail("expected: <time> screenshot <path>");
       e.kind = InputScriptEvent::Kind::SCREENSHOT;
       e.text = w[2];
+    } else if (kind == "dump_ui") {
+      if (w.size() != 3) return fail("expected: <time> dump_ui <path>");
+      e.kind = InputScriptEvent::Kind::DUMP_UI;
+      e.text = w[2];
     } else if (kind == "quit") {
       if (w.size() != 2) return fail("expected: <time> quit");
       e.kind = InputScriptEvent::Kind::QUIT;

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
+#include "app/ui_dump.h"
 #include "engine/render/canvas_item.h"
 
 namespace sv {
@@ -19,6 +20,10 @@ constexpr double kIdleWakeSeconds = 0.1;
 
 MainLoop::MainLoop(SceneTree& tree, Platform& platform, MainLoopOptions options)
     : tree_(tree), platform_(platform), options_(std::move(options)) {}
+
+const Node& MainLoop::ui_base() const {
+  return tree_.current_scene() != nullptr ? *tree_.current_scene() : *tree_.root();
+}
 
 ViewportMapping MainLoop::mapping() const {
   Vec2i size = platform_.get_window_size();
@@ -109,6 +114,9 @@ void MainLoop::run_script_events() {
       case InputScriptEvent::Kind::SCREENSHOT:
         if (!write_screenshot(e.text)) exit_status_ = 1;
         break;
+      case InputScriptEvent::Kind::DUMP_UI:
+        if (!write_ui_dump(ui_base(), e.text)) exit_status_ = 1;
+        break;
       case InputScriptEvent::Kind::QUIT:
         begin_close();
         break;
@@ -160,6 +168,7 @@ bool MainLoop::iterate() {
   if (finished_) {
     if (tree_.is_quit_requested() && exit_status_ == 0) exit_status_ = tree_.exit_code();
     if (!options_.screenshot_path.empty() && !write_screenshot(options_.screenshot_path)) exit_status_ = 1;
+    if (!options_.dump_ui_path.empty() && !write_ui_dump(ui_base(), options_.dump_ui_path)) exit_status_ = 1;
     return false;
   }
 
