@@ -59,6 +59,15 @@ InputScriptParseResult parse_input_script(const std::string& text) {
       e.kind = InputScriptEvent::Kind::CLICK;
       e.x = static_cast<float>(x);
       e.y = static_cast<float>(y);
+    } else if (kind == "wheel") {
+      double x = 0, y = 0;
+      if (w.size() != 5 || (w[2] != "up" && w[2] != "down") || !parse_finite_double(w[3], x) ||
+          !parse_finite_double(w[4], y))
+        return fail("expected: <time> wheel <up|down> <x> <y>");
+      e.kind = InputScriptEvent::Kind::WHEEL;
+      e.wheel_up = w[2] == "up";
+      e.x = static_cast<float>(x);
+      e.y = static_cast<float>(y);
     } else if (kind == "click_node") {
       if (w.size() != 3) return fail("expected: <time> click_node <node/path>");
       e.kind = InputScriptEvent::Kind::CLICK_NODE;

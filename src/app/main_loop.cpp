@@ -7,6 +7,7 @@
 #include "engine/core/strings.h"
 #include "app/ui_dump.h"
 #include "engine/render/canvas_item.h"
+#include "engine/ui/control.h"
 
 namespace sv {
 
@@ -98,10 +99,24 @@ void MainLoop::run_script_events() {
       case InputScriptEvent::Kind::CLICK:
         click_at({e.x, e.y});
         break;
+      case InputScriptEvent::Kind::WHEEL:
+        for (bool pressed : {true, false}) {
+          PlatformEvent pe;
+          pe.kind = PlatformEvent::Kind::INPUT;
+          pe.input = InputEvent::mouse_button_event(e.wheel_up ? MouseButton::WHEEL_UP : MouseButton::WHEEL_DOWN, pressed, {});
+          pe.input.physical_position = mapping().canvas_to_physical({e.x, e.y});
+          handle_platform_event(pe);
+        }
+        break;
       case InputScriptEvent::Kind::CLICK_NODE: {
         Node* base = tree_.current_scene() != nullptr ? tree_.current_scene() : tree_.root();
         auto* item = dynamic_cast<CanvasItem*>(base->get_node(e.text));
         Rect2i r = item != nullptr ? item->get_global_rect() : Rect2i{};
+        // A control scrolled or clipped out of sight cannot be clicked: only its visible part counts.
+        if (auto* control = dynamic_cast<Control*>(item)) {
+          const Rect2i visible = control->get_visible_rect();
+          r = Rect2i{r.x + visible.x, r.y + visible.y, visible.w, visible.h};
+        }
         if (item == nullptr || r.empty() || !item->is_visible_in_tree()) {
           log_error(format("input script line %d: no visible node with a rect at %s", e.line, e.text.c_str()));
           exit_status_ = 1;
