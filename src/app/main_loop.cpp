@@ -17,6 +17,18 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr double kMaxDelta = 0.5;
 // Even an idle room wakes this often so that per-frame checks (the clock) still run.
 constexpr double kIdleWakeSeconds = 0.1;
+// Lays out every UI root that has a pending change; true when any had one.
+bool lay_out_ui_roots(Node& node) {
+  bool any = false;
+  if (auto* control = dynamic_cast<Control*>(&node); control != nullptr && control->is_ui_root()) {
+    any = control->needs_layout();
+    control->update_layout();
+    return any;
+  }
+  for (const auto& child : node.children()) any = lay_out_ui_roots(*child) || any;
+  return any;
+}
+
 }  // namespace
 
 MainLoop::MainLoop(SceneTree& tree, Platform& platform, MainLoopOptions options)
@@ -36,6 +48,9 @@ bool MainLoop::write_screenshot(const std::string& path) {
   if (scale <= 0) scale = platform_.is_headless() ? 4 : mapping().scale;
   Image shot;
   compositor_.compose_frame(tree_.root(), ViewportMapping::exact(scale), shot);
+  // Drawing at a new scale makes the interface measure its text anew, which a window shows one
+  // frame later; a screenshot lays it out and draws again so that it shows the settled frame.
+  if (lay_out_ui_roots(*tree_.root())) compositor_.compose_frame(tree_.root(), ViewportMapping::exact(scale), shot);
   if (!shot.save_png(path)) {
     log_error(format("MainLoop: could not write screenshot %s", path.c_str()));
     return false;

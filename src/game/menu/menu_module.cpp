@@ -25,7 +25,7 @@ void MenuModule::bind(Node& room, RoomContext& ctx) {
   menu_button_ = room.get_node_as<Button>(MENU_BUTTON_PATH);
   if (menu_ == nullptr) log_warning(format("Sillvane: no MainMenuController at %s", MENU_PATH));
   if (menu_button_ == nullptr) log_warning(format("Sillvane: no menu button at %s", MENU_BUTTON_PATH));
-  apply_stored_language_if_unset();
+  apply_stored_language();
 
   if (menu_button_ != nullptr) {
     theme_ = std::make_shared<Theme>(ctx.resources.root());
@@ -77,9 +77,9 @@ void MenuModule::bind(Node& room, RoomContext& ctx) {
   ctx.changes.menu = true;
 }
 
-// Nothing else has chosen a language yet: follow the stored choice.
-void MenuModule::apply_stored_language_if_unset() {
-  if (!ctx_->translations.get_locale().empty()) return;
+// The stored choice, so the menu speaks it from the first frame. The language module, once it
+// applies the choice at start-up itself, makes this call redundant (it sets the same locale).
+void MenuModule::apply_stored_language() {
   const std::string stored = ctx_->save.get_setting("language", Variant(std::string(LanguageSelection::AUTO))).as_string();
   LanguageSelection selection([this](const std::string& locale) { ctx_->translations.set_locale(locale); },
                               [] { return std::string(); }, [] { return os_locale_language(); });

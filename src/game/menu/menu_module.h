@@ -47,7 +47,7 @@ class MenuModule : public RoomModule {
  private:
   void on_menu_button_pressed();
   void on_menu_closed();
-  void apply_stored_language_if_unset();
+  void apply_stored_language();
   void send_snapshot();
 
   RoomDirector& director_;
