@@ -4,6 +4,7 @@
 
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/button.h"
+#include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "game/menu/main_menu_controller.h"
 #include "game/menu/menu_module.h"
@@ -195,6 +196,22 @@ TEST_F(MainMenuTest, SnapshotFollowsTheDecisionTheDustAndTheStatistics) {
   EXPECT_TRUE(s.stats.session_broken);
   EXPECT_TRUE(s.stats.plant_dead);
   EXPECT_TRUE(s.can_replant);
+}
+
+}  // namespace
+}  // namespace sv
+
+namespace sv {
+namespace {
+
+TEST_F(MainMenuTest, ALanguageChangeRewritesTheFixedTextsAndTheMenuButton) {
+  ctx().translations.set_locale("tr");
+  h.tree().notify_all(Node::NOTIFICATION_TRANSLATION_CHANGED);
+  EXPECT_EQ(button->get_text(), ctx().translations.translate("UI_MENU"));
+  EXPECT_EQ(menu->get_node_as<Button>("MenuPanel/MainVBox/Footer/CloseButton")->get_text(),
+            ctx().translations.translate("UI_CLOSE"));
+  EXPECT_EQ(menu->care_page().title->get_text(), ctx().translations.translate("PAGE_CARE"));
+  EXPECT_NE(button->get_text(), "UI_MENU");
 }
 
 }  // namespace

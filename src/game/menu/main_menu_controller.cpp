@@ -50,6 +50,11 @@ void MainMenuController::setup(const TranslationServer& translations) {
   refresh_texts();
 }
 
+void MainMenuController::set_menu_button(Button* button) {
+  menu_button_ = button;
+  if (menu_button_ != nullptr) menu_button_->set_text(lookup_->tr("UI_MENU"));
+}
+
 void MainMenuController::_ready() {
   if (!built_) build();
 }
@@ -255,6 +260,7 @@ void MainMenuController::refresh_visible_page() {
 
 void MainMenuController::refresh_texts() {
   if (UiTextLookup::kDeveloperBuild && set_up_) lookup_->check_all_required_keys();
+  if (menu_button_ != nullptr) menu_button_->set_text(lookup_->tr("UI_MENU"));
   if (built_) {
     settings_button_->set_text(lookup_->tr("PAGE_SETTINGS"));
     close_button_->set_text(lookup_->tr("UI_CLOSE"));

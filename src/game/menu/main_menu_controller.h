@@ -52,6 +52,8 @@ class MainMenuController : public Control {
   // The translation service the texts come from (it must outlive the menu). Called once by the
   // room before it connects the signals; refreshes every text.
   void setup(const TranslationServer& translations);
+  // The room's button that opens the menu: its text is one of the menu's fixed texts.
+  void set_menu_button(Button* button);
   void set_snapshot(const MenuSnapshot& snapshot);
   const MenuSnapshot& snapshot() const { return snapshot_; }
 
@@ -113,6 +115,7 @@ class MainMenuController : public Control {
 
   Panel* dimmer_ = nullptr;
   Panel* menu_panel_ = nullptr;
+  Button* menu_button_ = nullptr;
   Label* current_date_label_ = nullptr;
   Button* settings_button_ = nullptr;
   VBoxContainer* tab_rail_ = nullptr;

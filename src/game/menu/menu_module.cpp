@@ -48,12 +48,13 @@ void MenuModule::bind(Node& room, RoomContext& ctx) {
     menu_button_->set_offset(Control::SIDE_RIGHT, -2);
     menu_button_->set_offset(Control::SIDE_TOP, 2);
     menu_button_->set_offset(Control::SIDE_BOTTOM, 2 + MENU_BUTTON_SIZE.y);
-    menu_button_->set_text(UiTextLookup(ctx.translations).tr("UI_MENU"));
+    menu_button_->set_text(UiTextLookup(ctx.translations).tr("UI_MENU"));  // until the menu takes it over
     menu_button_->pressed.connect([this] { on_menu_button_pressed(); });
   }
 
   if (menu_ != nullptr) {
     menu_->setup(ctx.translations);
+    menu_->set_menu_button(menu_button_);
     std::weak_ptr<void> alive = menu_->lifetime();
     menu_->water_requested.connect([this] { director_.request_care(CareAction::WATER); }, alive);
     menu_->wipe_window_requested.connect([this] { director_.request_care(CareAction::WIPE_WINDOW); }, alive);
