@@ -37,7 +37,7 @@ bool valid_flag_name(const std::string& name) {
 std::string command_line_usage(bool developer_build) {
   std::string u =
       "usage: sillvane [--headless] [--seconds S | --frames N] [--now YYYY-MM-DDTHH:MM[:SS]]\n"
-      "                [--data-dir DIR] [--screenshot PATH] [--scale N] [--no-splash]\n"
+      "                [--data-dir DIR] [--screenshot PATH] [--dump-ui PATH] [--scale N] [--no-splash]\n"
       "                [--input-script FILE] [--help]";
   if (developer_build) u += " [--set name=value ...]";
   u +=
@@ -48,6 +48,7 @@ std::string command_line_usage(bool developer_build) {
       "  --now TIME           start the clock at this local time; it advances with game time\n"
       "  --data-dir DIR       keep the save file in DIR\n"
       "  --screenshot PATH    write the last frame (canvas x scale) as PNG on exit\n"
+      "  --dump-ui PATH       write the visible controls as JSON on exit\n"
       "  --scale N            whole-pixel scale (default: fit the window; headless 4)\n"
       "  --no-splash          start in the room at once\n"
       "  --input-script FILE  timed input events, one a line\n"
@@ -117,6 +118,8 @@ CommandLineResult parse_command_line(const std::vector<std::string>& args, bool 
       if (!take(o.data_dir) || o.data_dir.empty()) return fail("--data-dir needs a directory");
     } else if (arg == "--screenshot") {
       if (!take(o.screenshot_path) || o.screenshot_path.empty()) return fail("--screenshot needs a path");
+    } else if (arg == "--dump-ui") {
+      if (!take(o.dump_ui_path) || o.dump_ui_path.empty()) return fail("--dump-ui needs a path");
     } else if (arg == "--scale") {
       std::string v;
       long n = 0;

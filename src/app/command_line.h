@@ -1,5 +1,5 @@
 // The command line: sillvane [--headless] [--seconds S | --frames N] [--now YYYY-MM-DDTHH:MM[:SS]]
-// [--data-dir DIR] [--screenshot PATH] [--scale N] [--no-splash] [--input-script FILE] [--help],
+// [--data-dir DIR] [--screenshot PATH] [--dump-ui PATH] [--scale N] [--no-splash] [--input-script FILE] [--help],
 // and in developer builds --set name=value (repeatable).
 #pragma once
 #include <optional>
@@ -18,6 +18,7 @@ struct CommandLineOptions {
   std::optional<LocalDateTime> now;
   std::string data_dir;
   std::string screenshot_path;
+  std::string dump_ui_path;
   int scale = 0;  // 0: fit the window (headless: 4)
   bool no_splash = false;
   std::string input_script_path;

@@ -59,6 +59,15 @@ InputScriptParseResult parse_input_script(const std::string& text) {
       e.kind = InputScriptEvent::Kind::CLICK;
       e.x = static_cast<float>(x);
       e.y = static_cast<float>(y);
+    } else if (kind == "wheel") {
+      double x = 0, y = 0;
+      if (w.size() != 5 || (w[2] != "up" && w[2] != "down") || !parse_finite_double(w[3], x) ||
+          !parse_finite_double(w[4], y))
+        return fail("expected: <time> wheel <up|down> <x> <y>");
+      e.kind = InputScriptEvent::Kind::WHEEL;
+      e.wheel_up = w[2] == "up";
+      e.x = static_cast<float>(x);
+      e.y = static_cast<float>(y);
     } else if (kind == "click_node") {
       if (w.size() != 3) return fail("expected: <time> click_node <node/path>");
       e.kind = InputScriptEvent::Kind::CLICK_NODE;
@@ -66,6 +75,10 @@ InputScriptParseResult parse_input_script(const std::string& text) {
     } else if (kind == "screenshot") {
       if (w.size() != 3) return fail("expected: <time> screenshot <path>");
       e.kind = InputScriptEvent::Kind::SCREENSHOT;
+      e.text = w[2];
+    } else if (kind == "dump_ui") {
+      if (w.size() != 3) return fail("expected: <time> dump_ui <path>");
+      e.kind = InputScriptEvent::Kind::DUMP_UI;
       e.text = w[2];
     } else if (kind == "quit") {
       if (w.size() != 2) return fail("expected: <time> quit");

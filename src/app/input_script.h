@@ -1,5 +1,7 @@
 // Timed input for automated play: one event a line, "<seconds> key <KEY>", "<t> click <x> <y>"
-// (a canvas point), "<t> click_node <node/path>", "<t> screenshot <path>", "<t> quit".
+// (a canvas point), "<t> wheel <up|down> <x> <y>" (one wheel step), "<t> click_node <node/path>"
+// (the middle of the node's visible part), "<t> screenshot <path>", "<t> dump_ui <path>"
+// (the visible controls as JSON, app/ui_dump.h), "<t> quit".
 // "#" starts a comment; blank lines are skipped.
 #pragma once
 #include <string>
@@ -10,13 +12,14 @@
 namespace sv {
 
 struct InputScriptEvent {
-  enum class Kind { KEY, CLICK, CLICK_NODE, SCREENSHOT, QUIT };
+  enum class Kind { KEY, CLICK, WHEEL, CLICK_NODE, SCREENSHOT, DUMP_UI, QUIT };
   double time = 0.0;
   Kind kind = Kind::KEY;
   Key key = Key::UNKNOWN;
   float x = 0.0f;
   float y = 0.0f;
-  std::string text;  // node path or screenshot path
+  bool wheel_up = false;
+  std::string text;  // node path, screenshot or dump path
   int line = 0;
 };
 

@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
       loop_options.seconds = opt.seconds;
       loop_options.frames = opt.frames;
       loop_options.screenshot_path = opt.screenshot_path;
+      loop_options.dump_ui_path = opt.dump_ui_path;
       loop_options.scale = opt.scale;
       sv::MainLoop loop(tree, *platform, std::move(loop_options));
       status = loop.run();

@@ -5,7 +5,9 @@
 
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
+#include "app/ui_dump.h"
 #include "engine/render/canvas_item.h"
+#include "engine/ui/control.h"
 
 namespace sv {
 
@@ -15,10 +17,26 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr double kMaxDelta = 0.5;
 // Even an idle room wakes this often so that per-frame checks (the clock) still run.
 constexpr double kIdleWakeSeconds = 0.1;
+// Lays out every UI root that has a pending change; true when any had one.
+bool lay_out_ui_roots(Node& node) {
+  bool any = false;
+  if (auto* control = dynamic_cast<Control*>(&node); control != nullptr && control->is_ui_root()) {
+    any = control->needs_layout();
+    control->update_layout();
+    return any;
+  }
+  for (const auto& child : node.children()) any = lay_out_ui_roots(*child) || any;
+  return any;
+}
+
 }  // namespace
 
 MainLoop::MainLoop(SceneTree& tree, Platform& platform, MainLoopOptions options)
     : tree_(tree), platform_(platform), options_(std::move(options)) {}
+
+const Node& MainLoop::ui_base() const {
+  return tree_.current_scene() != nullptr ? *tree_.current_scene() : *tree_.root();
+}
 
 ViewportMapping MainLoop::mapping() const {
   Vec2i size = platform_.get_window_size();
@@ -30,6 +48,9 @@ bool MainLoop::write_screenshot(const std::string& path) {
   if (scale <= 0) scale = platform_.is_headless() ? 4 : mapping().scale;
   Image shot;
   compositor_.compose_frame(tree_.root(), ViewportMapping::exact(scale), shot);
+  // Drawing at a new scale makes the interface measure its text anew, which a window shows one
+  // frame later; a screenshot lays it out and draws again so that it shows the settled frame.
+  if (lay_out_ui_roots(*tree_.root())) compositor_.compose_frame(tree_.root(), ViewportMapping::exact(scale), shot);
   if (!shot.save_png(path)) {
     log_error(format("MainLoop: could not write screenshot %s", path.c_str()));
     return false;
@@ -95,10 +116,24 @@ void MainLoop::run_script_events() {
       case InputScriptEvent::Kind::CLICK:
         click_at({e.x, e.y});
         break;
+      case InputScriptEvent::Kind::WHEEL:
+        for (bool pressed : {true, false}) {
+          PlatformEvent pe;
+          pe.kind = PlatformEvent::Kind::INPUT;
+          pe.input = InputEvent::mouse_button_event(e.wheel_up ? MouseButton::WHEEL_UP : MouseButton::WHEEL_DOWN, pressed, {});
+          pe.input.physical_position = mapping().canvas_to_physical({e.x, e.y});
+          handle_platform_event(pe);
+        }
+        break;
       case InputScriptEvent::Kind::CLICK_NODE: {
         Node* base = tree_.current_scene() != nullptr ? tree_.current_scene() : tree_.root();
         auto* item = dynamic_cast<CanvasItem*>(base->get_node(e.text));
         Rect2i r = item != nullptr ? item->get_global_rect() : Rect2i{};
+        // A control scrolled or clipped out of sight cannot be clicked: only its visible part counts.
+        if (auto* control = dynamic_cast<Control*>(item)) {
+          const Rect2i visible = control->get_visible_rect();
+          r = Rect2i{r.x + visible.x, r.y + visible.y, visible.w, visible.h};
+        }
         if (item == nullptr || r.empty() || !item->is_visible_in_tree()) {
           log_error(format("input script line %d: no visible node with a rect at %s", e.line, e.text.c_str()));
           exit_status_ = 1;
@@ -110,6 +145,9 @@ void MainLoop::run_script_events() {
       }
       case InputScriptEvent::Kind::SCREENSHOT:
         if (!write_screenshot(e.text)) exit_status_ = 1;
+        break;
+      case InputScriptEvent::Kind::DUMP_UI:
+        if (!write_ui_dump(ui_base(), e.text)) exit_status_ = 1;
         break;
       case InputScriptEvent::Kind::QUIT:
         begin_close();
@@ -162,6 +200,7 @@ bool MainLoop::iterate() {
   if (finished_) {
     if (tree_.is_quit_requested() && exit_status_ == 0) exit_status_ = tree_.exit_code();
     if (!options_.screenshot_path.empty() && !write_screenshot(options_.screenshot_path)) exit_status_ = 1;
+    if (!options_.dump_ui_path.empty() && !write_ui_dump(ui_base(), options_.dump_ui_path)) exit_status_ = 1;
     return false;
   }
 

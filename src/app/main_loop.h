@@ -18,6 +18,8 @@ struct MainLoopOptions {
   std::optional<long> frames;
   // Final screenshot (after the close request and the last deferred calls).
   std::string screenshot_path;
+  // Final UI dump (app/ui_dump.h), written after the screenshot.
+  std::string dump_ui_path;
   // 0: fit the window.
   int scale = 0;
   std::vector<InputScriptEvent> script;
@@ -39,6 +41,8 @@ class MainLoop {
 
  private:
   void handle_platform_event(PlatformEvent& event);
+  // The node the script's node paths and the UI dump start from.
+  const Node& ui_base() const;
   void run_script_events();
   void begin_close();
   void present_if_needed();

@@ -17,6 +17,7 @@
 #include "game/plant_view/plant_death_controller.h"
 #include "game/plant_view/plant_sprout_controller.h"
 #include "game/plant_view/plant_topiary_display.h"
+#include "game/menu/main_menu_controller.h"
 #include "game/room/room_director.h"
 #include "game/visitors/cat_controller.h"
 #include "game/lighting/pixel_lighting_layer.h"
@@ -44,6 +45,7 @@ void register_game_types() {
   NodeFactory::register_type<lighting::TimeOfDayController>("TimeOfDayController");
   NodeFactory::register_type<lighting::PixelLightingLayer>("PixelLightingLayer");
   NodeFactory::register_type<trees::TreeWindController>("TreeWindController");
+  NodeFactory::register_type<MainMenuController>("MainMenuController");
 }
 
 AppConfig game_app_config(const std::string& data_dir) {

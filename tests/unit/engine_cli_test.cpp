@@ -104,6 +104,19 @@ TEST(InputScript, ParsesEventsSkipsCommentsAndSortsByTime) {
   EXPECT_EQ(r.events[5].kind, InputScriptEvent::Kind::QUIT);
 }
 
+TEST(InputScript, WheelStepsAndUiDumps) {
+  auto r = parse_input_script("1 wheel up 10 20\n2 wheel down 30.5 40\n3 dump_ui /tmp/ui.json\n");
+  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_EQ(r.events.size(), 3u);
+  EXPECT_EQ(r.events[0].kind, InputScriptEvent::Kind::WHEEL);
+  EXPECT_TRUE(r.events[0].wheel_up);
+  EXPECT_FALSE(r.events[1].wheel_up);
+  EXPECT_FLOAT_EQ(r.events[1].x, 30.5f);
+  EXPECT_FLOAT_EQ(r.events[1].y, 40.0f);
+  EXPECT_EQ(r.events[2].kind, InputScriptEvent::Kind::DUMP_UI);
+  EXPECT_EQ(r.events[2].text, "/tmp/ui.json");
+}
+
 TEST(InputScript, BadLinesNameTheirLineNumber) {
   struct Case {
     const char* text;
@@ -115,7 +128,8 @@ TEST(InputScript, BadLinesNameTheirLineNumber) {
       {"1 jump\n", "line 1:"},                    {"-1 quit\n", "line 1:"},
       {"1\n", "line 1:"},                         {"1 click_node\n", "line 1:"},
       {"1 screenshot a b\n", "line 1:"},          {"1 quit now\n", "line 1:"},
-      {"1 key F1 F2\n", "line 1:"},
+      {"1 key F1 F2\n", "line 1:"},              {"1 wheel sideways 3 4\n", "line 1:"},
+      {"1 wheel down 3\n", "line 1:"},            {"1 dump_ui\n", "line 1:"},
   };
   for (const Case& c : cases) {
     auto r = parse_input_script(c.text);

@@ -6,6 +6,10 @@
 
 #include "app/input_script.h"
 #include "app/main_loop.h"
+#include "app/ui_dump.h"
+#include "engine/core/json.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
 #include "engine/core/clock.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/render/color_rect.h"
@@ -180,4 +184,45 @@ TEST(MainLoop, WindowEventsMapToTheCanvasAndNotifyTheTree) {
   EXPECT_EQ(rec->frames, 4);
   EXPECT_GE(window.presented, 1);
   EXPECT_EQ(window.last_size, Vec2i(330, 190));
+}
+
+TEST(UiDump, ListsVisibleControlsWithPathsRectsTextsAndDisabledFlags) {
+  SceneTree tree;
+  Node* scene = tree.set_current_scene(std::make_unique<Node>("Room"));
+  auto* layer = scene->create_child<Node>("UI");
+  auto* label = layer->create_child<Label>("Title");
+  label->set_position({4, 6});
+  label->set_size({30, 3});
+  label->set_text("Уход");
+  auto* button = layer->create_child<Button>("Water");
+  button->set_position({10, 20});
+  button->set_size({37, 9});
+  button->set_text("Полито");
+  button->set_disabled(true);
+  auto* hidden = layer->create_child<Label>("Hidden");
+  hidden->hide();
+  hidden->create_child<Label>("UnderHidden")->set_text("x");
+  layer->create_child<ColorRect>("NotAControl");
+
+  auto parsed = parse_json(dump_ui_json(*scene));
+  ASSERT_TRUE(parsed.has_value());
+  ASSERT_NE(parsed->get("nodes").array(), nullptr);
+  const VariantArray nodes = *parsed->get("nodes").array();
+  ASSERT_EQ(nodes.size(), 2u) << "hidden controls, their children and plain items are left out";
+  const Variant& first = nodes[0];
+  EXPECT_EQ(first.get("path").as_string(), "UI/Title");
+  EXPECT_EQ(first.get("type").as_string(), "Label");
+  EXPECT_EQ(first.get("text").as_string(), "Уход");
+  EXPECT_FALSE(first.get("disabled").as_bool(true));
+  const Variant& second = nodes[1];
+  EXPECT_EQ(second.get("path").as_string(), "UI/Water");
+  EXPECT_TRUE(second.get("disabled").as_bool());
+  EXPECT_TRUE(second.get("visible").as_bool());
+  ASSERT_NE(second.get("rect").array(), nullptr);
+  const VariantArray rect = *second.get("rect").array();
+  ASSERT_EQ(rect.size(), 4u);
+  EXPECT_EQ(rect[0].as_int(), 10);
+  EXPECT_EQ(rect[1].as_int(), 20);
+  EXPECT_EQ(rect[2].as_int(), 37);
+  EXPECT_EQ(rect[3].as_int(), 9);
 }

@@ -38,7 +38,7 @@ async function launch() {
 
 // Serves `pageObject` (script text) in place of the reference page script (null leaves it as is)
 // and each of `scripts` (URL pattern -> script text), such as a stand-in platform SDK.
-async function openGame(context, base, { pageObject = null, scripts = {}, now = '2026-07-14T12:00' } = {}) {
+async function openGame(context, base, { pageObject = null, scripts = {}, now = '2026-07-14T12:00', splash = false } = {}) {
   const page = await context.newPage();
   const log = [];
   page.on('console', (m) => log.push(m.text()));
@@ -49,7 +49,7 @@ async function openGame(context, base, { pageObject = null, scripts = {}, now = 
   for (const [pattern, body] of Object.entries(scripts)) {
     await page.route(pattern, (r) => r.fulfill({ contentType: 'text/javascript', body }));
   }
-  await page.goto(base + '/?now=' + encodeURIComponent(now));
+  await page.goto(base + '/?now=' + encodeURIComponent(now) + (splash ? '' : '&nosplash=1'));
   await page.waitForFunction(() => window.svFirstFrameAt !== undefined, null, { timeout: 30000 });
   return { page, log };
 }

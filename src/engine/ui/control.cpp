@@ -251,6 +251,11 @@ void Control::set_layout_scale(int scale) {
   queue_layout();
 }
 
+bool Control::needs_layout() const {
+  const Control* root = const_cast<Control*>(this)->get_ui_root();
+  return root->root_state_ && root->root_state_->layout_dirty;
+}
+
 int Control::get_layout_scale() const { return const_cast<Control*>(this)->root_state().layout_scale; }
 
 void Control::_enter_tree() { queue_layout(); }

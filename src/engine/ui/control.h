@@ -133,6 +133,8 @@ class Control : public CanvasItem {
   void update_layout();
   // Asks the root for a layout pass at the end of the frame.
   void queue_layout();
+  // The root has a change that the next layout pass will take in.
+  bool needs_layout() const;
   // Text is measured for this scale (window pixels per canvas pixel); the root follows the
   // scale it is drawn at, and the game may set it ahead of a window change.
   void set_layout_scale(int scale);

@@ -47,13 +47,6 @@ void ClockModule::bind(Node& room, RoomContext& ctx) {
   panel->add_theme_stylebox_override("panel", clock_panel_style());
   panel->set_custom_minimum_size({17, 7});
   panel->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
-  // Top right of the canvas while the controls around it are not a container.
-  panel->set_anchor(Control::SIDE_LEFT, 1.0f);
-  panel->set_anchor(Control::SIDE_RIGHT, 1.0f);
-  panel->set_offset(Control::SIDE_LEFT, -19);
-  panel->set_offset(Control::SIDE_RIGHT, -2);
-  panel->set_offset(Control::SIDE_TOP, 2);
-  panel->set_offset(Control::SIDE_BOTTOM, 9);
 
   auto label = std::make_unique<Label>(LABEL_NAME);
   label->set_anchors_full_rect();

@@ -79,6 +79,9 @@ struct RoomContext {
   DeathAnimationRecord death_animation;
   // The text key of the last care result ("CARE_WATERED", ...), "" for none.
   std::string care_status_key;
+  // Set from the moment the menu is asked to open until it has closed (the platform bridge
+  // holds back gameplayStart meanwhile).
+  bool gameplay_stopped_by_menu = false;
   // Whether a topiary shape's picture exists (the director asks the resource loader).
   PlantTopiaryController::AssetExists topiary_asset_exists;
 

@@ -14,6 +14,7 @@
 #include "game/language/language_module.h"
 #include "game/localization/ui_text_lookup.h"
 #include "game/lighting/lighting_module.h"
+#include "game/menu/menu_module.h"
 #include "game/persistence/save_service.h"
 #include "game/plant_view/plant_view_module.h"
 #include "game/platform/platform_module.h"
@@ -113,6 +114,7 @@ void RoomDirector::create_modules() {
   modules_.push_back(std::move(developer_tools));
   modules_.push_back(std::make_unique<ScreenModule>(*window_));
   modules_.push_back(std::make_unique<ClockModule>());
+  modules_.push_back(std::make_unique<MenuModule>(*this, *window_));
   for (auto& module : modules_) module->bind(*this, *ctx_);
 }
 

@@ -1,0 +1,80 @@
+#include "game/menu/menu_snapshot.h"
+
+#include "game/care/care_actions.h"
+#include "game/room/room_director.h"
+
+namespace sv {
+
+// The developer day shows the live plant on a developer day: no separate timeline is kept, so
+// the plant, the statistics and the date come from the room, the day's decision from the
+// plant's developer history.
+const PlantState& effective_plant_state(const RoomContext& ctx) { return ctx.plant; }
+
+const StatisticsRecord& effective_stats(const RoomContext& ctx) { return ctx.stats; }
+
+MenuStats effective_menu_stats(const RoomContext& ctx) {
+  MenuStats stats;
+  stats.counters = effective_stats(ctx);
+  stats.plant_dead = ctx.plant.is_dead;
+  stats.session_broken = stats.counters.total_missed_days > 0;
+  return stats;
+}
+
+const std::string& effective_date_key(const RoomContext& ctx) {
+  return ctx.view.date_key.empty() ? ctx.view.date_info.date_key : ctx.view.date_key;
+}
+
+MenuSnapshot build_menu_snapshot(const RoomContext& ctx, bool is_fullscreen) {
+  MenuSnapshot s;
+  const PlantState& plant = effective_plant_state(ctx);
+  const std::string& date_key = effective_date_key(ctx);
+  const bool developer_day = ctx.view.developer_day;
+
+  s.is_fullscreen = is_fullscreen;
+  s.date_info = ctx.view.date_info.valid ? ctx.view.date_info : today_from_clock(ctx.clock);
+  s.date_info.date_key = date_key;
+  s.plant_state = &plant;
+  s.stats = effective_menu_stats(ctx);
+  s.can_replant = can_replant_now(ctx);
+  s.death_animation_playing = ctx.death_animation.playing;
+  s.replanted_today = !plant.last_replanted_date.empty() && plant.last_replanted_date == date_key;
+  s.plant_is_dead = plant.is_dead;
+  s.plant_is_sprouting = plant.is_sprouting;
+  s.sprout_age_days = plant.get_growth_stage();
+  s.adult_stage = plant.get_adult_stage();
+  s.successful_growth_days = plant.successful_growth_days;
+
+  s.topiary_eligibility = next_topiary_eligibility(ctx);
+  s.next_topiary_id = s.topiary_eligibility.shape_id;
+  // Kept as the room has always sent it: the count since the last trim, counting up.
+  s.waterings_until_next_topiary = plant.trim_waterings_since_last;
+  s.trim_waterings_since_last = plant.trim_waterings_since_last;
+
+  s.current_day_decision =
+      developer_day ? plant.get_day_decision(ctx.view.day_index) : plant.get_decision_for_date(date_key);
+  s.current_day_light_blocked = ctx.view.window_dust_blocks_growth;
+  s.current_day_effective_care = s.current_day_decision == WaterDecision::WATERED && !s.current_day_light_blocked;
+
+  s.visual_growth_phase = plant.visual_growth_phase;
+  s.topiary_days_left = plant.get_topiary_days_left(date_key);
+  s.topiary_active = plant.topiary_active;
+  s.active_topiary_id = plant.active_topiary_id;
+  if (const TopiaryDefinition* def = PlantTopiaryController::get_definition(plant.active_topiary_id))
+    s.active_topiary_name_key = std::string(def->name_key);
+  s.topiary_display_day = plant.get_topiary_display_day(date_key);
+  s.topiary_expires_date = plant.topiary_expires_date;
+
+  s.window_dust_level = ctx.view.window_dust_level;
+  s.window_dust_blocks_growth = ctx.view.window_dust_blocks_growth;
+  s.window_wiped_today =
+      !ctx.window_dust.last_wiped_date.empty() && ctx.window_dust.last_wiped_date == ctx.view.date_info.date_key;
+  s.window_last_wiped_date = ctx.window_dust.last_wiped_date;
+  s.total_window_wipes = static_cast<int>(s.stats.counters.total_window_wipes);
+  s.clean_window_streak = static_cast<int>(s.stats.counters.clean_window_streak);
+  s.best_clean_window_streak = static_cast<int>(s.stats.counters.best_clean_window_streak);
+  s.care_status_key = ctx.care_status_key;
+  s.version = RoomDirector::GAME_VERSION;
+  return s;
+}
+
+}  // namespace sv
