@@ -179,10 +179,10 @@ Button* DeveloperToolsModule::add_button(Control* row, const std::string& text, 
 void DeveloperToolsModule::build_panel(RoomContext& ctx) {
   if (!panel_) return;
   RoomContext* c = &ctx;
-  // The panel on the left half of the room; the room stays visible beside it.
+  // The panel on the right: the plant on the shelf and most of the window stay in view.
   panel_->set_theme_type_variation("MenuPanel");
   panel_->set_mouse_filter(Control::MOUSE_FILTER_STOP);
-  panel_->set_rect({1, 1, 78, 88});
+  panel_->set_rect({96, 1, 63, 88});
   auto* root = panel_->get_node_as<VBoxContainer>("Root");
   if (!root) {
     root = panel_->create_child<VBoxContainer>("Root");
