@@ -45,6 +45,9 @@ class RoomHarness {
   // The window regains focus (the resume path), then the end of the frame.
   void resume();
 
+  // The next start runs as a release build would (developer flags and keys do nothing).
+  void set_release_build(bool release) { release_build_ = release; }
+
   // The hosting page the next start hands the room through the services (null: none).
   void set_page(JavaScriptBridge* page) { page_ = page; }
 
@@ -80,6 +83,7 @@ class RoomHarness {
   std::unique_ptr<SceneTree> tree_;
   RoomDirector* director_ = nullptr;
   JavaScriptBridge* page_ = nullptr;
+  bool release_build_ = false;
   std::vector<std::string> log_lines_;
 };
 

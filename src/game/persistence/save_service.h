@@ -46,6 +46,9 @@ class SaveService {
   // Stamps "schema_version" and "updated_at" and writes the file atomically. A failure logs
   // "SaveService: could not save %s, err=%s", keeps memory and the old file, and returns false.
   bool save();
+  // Writes only the settings section into the file as it stands on disk (a developer run must
+  // leave the saved plant, statistics and dust byte for byte as they were).
+  bool save_settings_only();
 
   int64_t get_game_start_unix_time() const;
   void set_game_start_unix_time(int64_t unix_time);

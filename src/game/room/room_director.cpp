@@ -305,6 +305,7 @@ bool RoomDirector::flush() {
 
 // Every write of the file goes through here, so that each is followed by one cloud copy.
 bool RoomDirector::write_file(bool with_models) {
+  if (overrides_.debug_fresh_session) return save_->save_settings_only();
   if (!(with_models ? save_room_state(*ctx_) : save_->save())) return false;
   for (auto& module : modules_) module->after_save(*ctx_);
   return true;
