@@ -15,12 +15,18 @@ const MOCK = fs.readFileSync(path.join(__dirname, 'mock_page_object.js'), 'utf8'
 const FAKE_SDK = fs.readFileSync(path.join(__dirname, 'fake_yandex_sdk.js'), 'utf8');
 const calls = (page, name) => page.evaluate((n) => window.__calls.filter((c) => c.name === n), name);
 const pushed = async (page) => JSON.parse(await page.evaluate(() => window.__lastCloud));
+// The room is built behind the splash, after the first frame; its start-up logs the year seed.
+const roomStarted = async (page, log) => {
+  for (let i = 0; i < 300 && !log.some((l) => l.startsWith('Sillvane: year_seed')); i++) await page.waitForTimeout(100);
+  assert.ok(log.some((l) => l.startsWith('Sillvane: year_seed')), 'the room started');
+};
 const settle = (page) => page.waitForFunction(() => !window.Module.svSyncing && window.__lastCloud !== undefined);
 
 const tests = {
   async 'the page object hears gameReady once, and the callbacks are registered'(browser, base) {
     const context = await browser.newContext();
     const { page, log } = await openGame(context, base, { pageObject: MOCK });
+    await roomStarted(page, log);
     await page.waitForTimeout(1000);
     assert.equal((await calls(page, 'gameReady')).length, 1);
     assert.equal((await calls(page, 'initialize')).length, 1);
@@ -134,6 +140,7 @@ const tests = {
   async 'a page without the page object runs standalone with one warning'(browser, base) {
     const context = await browser.newContext();
     const { page, log } = await openGame(context, base, { pageObject: '' });
+    await roomStarted(page, log);
     await page.waitForTimeout(500);
     assert.equal(log.filter((l) => l.includes('has no SillvaneYandexBridge')).length, 1);
     assert.deepEqual(log.filter((l) => l.startsWith('PAGEERROR')), []);
@@ -264,6 +271,7 @@ const tests = {
         const lines = log.filter((l) => l.startsWith('Language: interface in '));
         return lines.length ? lines[lines.length - 1].slice('Language: interface in '.length) : null;
       };
+      await roomStarted(page, log);
       assert.equal(locale(), c.start, JSON.stringify(c));
       await page.evaluate(() => window.__language('tr-TR'));
       await page.waitForTimeout(300);
