@@ -199,6 +199,32 @@ const tests = {
     }
   },
 
+  async 'a voice that plays to its end is reported once; a stopped or paused one is not'(browser, base) {
+    const context = await browser.newContext();
+    const { page } = await openGame(context, base, { pageObject: '' });
+    await page.waitForFunction(() => Module.svAudio && Module.svAudio.state().clips.every((k) => k.decoded) &&
+                                     Module.svAudio.state().clips.length > 0);
+    // Voices of the page's own (silent, ids far above the game's) near the end of the watering clip.
+    const ended = await page.evaluate(async () => {
+      const A = Module.svAudio, seen = [];
+      const push = A.ended.push.bind(A.ended);
+      A.ended.push = (id) => { seen.push(id); return push(id); };
+      const clip = Number(Object.keys(A.clips).find((k) => A.clips[k].url.includes('water_plant')));
+      const near = A.clips[clip].buffer.duration - 0.2;
+      sv_wa_play(1000001, clip, near, 0, 0);   // runs out
+      sv_wa_play(1000002, clip, near, 0, 0);   // stopped first
+      sv_wa_stop(1000002);
+      sv_wa_play(1000003, clip, near, 0, 0);   // paused where it is
+      sv_wa_pause(1000003, 1);
+      await new Promise((ok) => setTimeout(ok, 800));
+      return { seen, active: [1000001, 1000002, 1000003].map((v) => sv_wa_active(v)), near, paused: sv_wa_position(1000003) };
+    });
+    assert.deepEqual(ended.seen, [1000001]);
+    assert.deepEqual(ended.active, [0, 0, 1]);
+    assert.ok(Math.abs(ended.paused - ended.near) < 0.05, 'the paused voice kept its place: ' + JSON.stringify(ended));
+    await context.close();
+  },
+
   async 'a suspended audio context waits for the first gesture'(browser, base) {
     const context = await browser.newContext();
     await context.addInitScript(() => {
