@@ -25,12 +25,23 @@ target_compile_definitions(sillvane_game PUBLIC SILLVANE_SOURCE_DIR="")
 
 # What the page downloads as one package: pictures, scenes, catalogues, the UI theme and the
 # font strikes the UI needs.
-# Sounds are fetched one by one beside the page, so a browser fetches only the format it decodes.
+# Sounds are fetched one by one beside the page, so a browser fetches only the format it decodes;
+# the package holds an empty stand-in of each, which tells the audio backend at once which files
+# the page has.
 set(_pack ${CMAKE_BINARY_DIR}/pack)
+file(GLOB _sounds CONFIGURE_DEPENDS RELATIVE ${_src} assets/audio/music/*.ogg assets/audio/music/*.mp3 assets/audio/music/*.wav
+     assets/audio/sfx/*.ogg assets/audio/sfx/*.mp3 assets/audio/sfx/*.wav)
+set(_sound_standins)
+set(_sound_copies)
+foreach(sound ${_sounds})
+  list(APPEND _sound_standins COMMAND ${CMAKE_COMMAND} -E touch ${_pack}/${sound})
+  list(APPEND _sound_copies COMMAND ${CMAKE_COMMAND} -E copy ${_src}/${sound} ${CMAKE_BINARY_DIR}/site/${sound})
+endforeach()
 file(GLOB_RECURSE _pack_inputs CONFIGURE_DEPENDS assets/room/* assets/branding/* ui/* localization/* themes/* assets/fonts/terminus/*)
 add_custom_command(OUTPUT ${_pack}.stamp
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${_pack}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${_pack}/assets ${_pack}/assets/fonts
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${_pack}/assets ${_pack}/assets/fonts ${_pack}/assets/audio/music ${_pack}/assets/audio/sfx
+  ${_sound_standins}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${_src}/assets/room ${_pack}/assets/room
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${_src}/assets/branding ${_pack}/assets/branding
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${_src}/ui ${_pack}/ui
@@ -38,7 +49,7 @@ add_custom_command(OUTPUT ${_pack}.stamp
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${_src}/themes ${_pack}/themes
   COMMAND python3 ${_src}/tools/web/subset_fonts.py ${_src}/assets/fonts/terminus ${_pack}/assets/fonts/terminus
   COMMAND ${CMAKE_COMMAND} -E touch ${_pack}.stamp
-  DEPENDS ${_pack_inputs} ${_src}/tools/web/subset_fonts.py
+  DEPENDS ${_pack_inputs} ${_sounds} ${_src}/tools/web/subset_fonts.py
   COMMENT "Collecting the web package"
   VERBATIM)
 add_custom_target(web_pack DEPENDS ${_pack}.stamp)
@@ -54,7 +65,7 @@ target_link_options(sillvane PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=33554432
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_sv_js_deliver_callback,_sv_web_sync_files_again,_sv_web_sound_open
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_sv_js_deliver_callback,_sv_web_sync_files_again
   -lidbfs.js
   --pre-js ${_src}/web/pre.js
   "SHELL:--preload-file ${_pack}@/")
@@ -68,9 +79,9 @@ add_custom_target(web_site ALL
   COMMAND ${CMAKE_COMMAND} -E copy ${_src}/web/index.html ${_src}/web/sillvane_yandex_bridge.js ${_site}/
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:sillvane>/sillvane.js $<TARGET_FILE_DIR:sillvane>/sillvane.wasm
           $<TARGET_FILE_DIR:sillvane>/sillvane.data ${_site}/
-  COMMAND sh -c "cp ${_src}/assets/audio/music/*.ogg ${_src}/assets/audio/music/*.wav ${_site}/assets/audio/music/ 2>/dev/null; cp ${_src}/assets/audio/sfx/*.ogg ${_src}/assets/audio/sfx/*.wav ${_site}/assets/audio/sfx/ 2>/dev/null; true"
+  ${_sound_copies}
   COMMAND ${CMAKE_COMMAND} -E rm -f ${CMAKE_BINARY_DIR}/sillvane-web.zip
   COMMAND sh -c "cd ${_site} && zip -q -r -9 ${CMAKE_BINARY_DIR}/sillvane-web.zip ."
-  DEPENDS sillvane ${_src}/web/index.html ${_src}/web/sillvane_yandex_bridge.js
+  DEPENDS sillvane ${_sounds} ${_src}/web/index.html ${_src}/web/sillvane_yandex_bridge.js
   COMMENT "Writing build-web/site and build-web/sillvane-web.zip"
   VERBATIM)

@@ -1,5 +1,6 @@
-// Measurements of the web build, not tests: screenshots at two page sizes, the start-up time
-// (navigation to the first room frame, median of 5 fresh profiles) and the download sizes.
+// Measurements of the web build, not tests: screenshots at two page sizes, the start-up times
+// (navigation to the first frame, the splash's, and to the first room frame, which is when the
+// game tells the page it is ready; medians of 5 fresh profiles) and the download sizes.
 //   node tests/web/measure.js <site dir> <output dir>
 'use strict';
 const fs = require('fs');
@@ -30,15 +31,31 @@ fs.mkdirSync(out, { recursive: true });
     await context.close();
   }
 
-  const times = [];
+  const firsts = [];
+  const rooms = [];
   for (let i = 0; i < 5; ++i) {
     const context = await browser.newContext();
+    await context.addInitScript(() => {
+      let bridge;
+      Object.defineProperty(window, 'SillvaneYandexBridge', { configurable: true, get: () => bridge, set: (b) => {
+        bridge = b;
+        const ready = b && b.gameReady;
+        if (b) b.gameReady = function () {
+          if (window.svRoomReadyAt === undefined) window.svRoomReadyAt = performance.now();
+          return ready && ready.apply(this, arguments);
+        };
+      } });
+    });
     const { page } = await openGame(context, base);
-    times.push(await page.evaluate(() => window.svFirstFrameAt));
+    await page.waitForFunction(() => window.svRoomReadyAt !== undefined, null, { timeout: 30000 });
+    firsts.push(await page.evaluate(() => window.svFirstFrameAt));
+    rooms.push(await page.evaluate(() => window.svRoomReadyAt));
     await context.close();
   }
-  times.sort((a, b) => a - b);
-  console.log(`start-up to first frame (ms): median ${times[2].toFixed(0)} of ${times.map((t) => t.toFixed(0)).join(', ')}`);
+  for (const [what, times] of [['first frame (the splash)', firsts], ['first room frame', rooms]]) {
+    times.sort((a, b) => a - b);
+    console.log(`start-up to ${what} (ms): median ${times[2].toFixed(0)} of ${times.map((t) => t.toFixed(0)).join(', ')}`);
+  }
 
   let total = 0;
   for (const f of ['index.html', 'sillvane_yandex_bridge.js', 'sillvane.js', 'sillvane.wasm', 'sillvane.data',

@@ -16,6 +16,9 @@
       window.__pause = pause;
       window.__resume = resume;
     },
-    registerLanguageCallback: function (cb) { record('registerLanguageCallback', [typeof cb]); }
+    registerLanguageCallback: function (cb) {
+      record('registerLanguageCallback', [typeof cb]);
+      window.__language = cb;
+    }
   };
 })();

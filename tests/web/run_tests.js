@@ -1,4 +1,4 @@
-// Browser tests of the web build: node tests/web/run_tests.js <site dir>
+// Browser tests of the web build: node tests/web/run_tests.js <site dir> [part of a test name]
 // Exits 77 (skipped) when there is no site or no chromium, 1 on a failure.
 'use strict';
 const assert = require('assert/strict');
@@ -15,12 +15,18 @@ const MOCK = fs.readFileSync(path.join(__dirname, 'mock_page_object.js'), 'utf8'
 const FAKE_SDK = fs.readFileSync(path.join(__dirname, 'fake_yandex_sdk.js'), 'utf8');
 const calls = (page, name) => page.evaluate((n) => window.__calls.filter((c) => c.name === n), name);
 const pushed = async (page) => JSON.parse(await page.evaluate(() => window.__lastCloud));
+// The room is built behind the splash, after the first frame; its start-up logs the year seed.
+const roomStarted = async (page, log) => {
+  for (let i = 0; i < 300 && !log.some((l) => l.startsWith('Sillvane: year_seed')); i++) await page.waitForTimeout(100);
+  assert.ok(log.some((l) => l.startsWith('Sillvane: year_seed')), 'the room started');
+};
 const settle = (page) => page.waitForFunction(() => !window.Module.svSyncing && window.__lastCloud !== undefined);
 
 const tests = {
   async 'the page object hears gameReady once, and the callbacks are registered'(browser, base) {
     const context = await browser.newContext();
     const { page, log } = await openGame(context, base, { pageObject: MOCK });
+    await roomStarted(page, log);
     await page.waitForTimeout(1000);
     assert.equal((await calls(page, 'gameReady')).length, 1);
     assert.equal((await calls(page, 'initialize')).length, 1);
@@ -134,6 +140,7 @@ const tests = {
   async 'a page without the page object runs standalone with one warning'(browser, base) {
     const context = await browser.newContext();
     const { page, log } = await openGame(context, base, { pageObject: '' });
+    await roomStarted(page, log);
     await page.waitForTimeout(500);
     assert.equal(log.filter((l) => l.includes('has no SillvaneYandexBridge')).length, 1);
     assert.deepEqual(log.filter((l) => l.startsWith('PAGEERROR')), []);
@@ -162,38 +169,141 @@ const tests = {
     await context.close();
   },
 
-  async 'sounds take the first candidate the browser decodes, play to the end and pause where they are'(browser, base) {
+  async 'the room plays its sounds through Web Audio: the first file the browser decodes, decoded once'(browser, base) {
+    const cases = [
+      { name: 'Ogg Vorbis', init: () => {}, ext: '.ogg' },
+      // No .mp3 is served, so a browser without Vorbis goes on to the .wav.
+      { name: 'no Ogg Vorbis', ext: '.wav', init: () => {
+        const own = HTMLMediaElement.prototype.canPlayType;
+        HTMLMediaElement.prototype.canPlayType = function (t) { return /ogg/.test(t) ? '' : own.call(this, t); };
+      } },
+    ];
+    for (const c of cases) {
+      const context = await browser.newContext();
+      await context.addInitScript(c.init);
+      const fetched = [];
+      context.on('request', (r) => { if (r.url().includes('/assets/audio/')) fetched.push(new URL(r.url()).pathname.slice(1)); });
+      const { page, log } = await openGame(context, base, { pageObject: MOCK });
+      await page.waitForFunction(() => Module.svAudio && Module.svAudio.state().clips.every((k) => k.decoded) &&
+                                       Module.svAudio.state().voices.some((v) => v.sounding));
+      const state = await page.evaluate(() => Module.svAudio.state());
+      const sounds = ['assets/audio/music/main_theme', 'assets/audio/sfx/water_plant', 'assets/audio/sfx/wipe_window'];
+      assert.deepEqual(state.clips.map((k) => k.path).sort(), sounds.map((n) => n + c.ext), c.name);
+      assert.deepEqual(state.voices.map((v) => [v.path, v.loop]), [[sounds[0] + c.ext, true]], c.name + ': the theme loops');
+      assert.ok(state.voices[0].gain > 0, c.name);
+      await page.waitForTimeout(300);
+      assert.ok((await page.evaluate(() => Module.svAudio.state().voices[0].position)) > state.voices[0].position, 'it plays');
+      assert.deepEqual(fetched.sort(), sounds.map((n) => n + c.ext), c.name + ': each fetched once, nothing else');
+      assert.deepEqual(log.filter((l) => l.startsWith('PAGEERROR') || l.includes('did not decode')), []);
+      await context.close();
+    }
+  },
+
+  async 'a voice that plays to its end is reported once; a stopped or paused one is not'(browser, base) {
     const context = await browser.newContext();
-    const { page, log } = await openGame(context, base, { pageObject: '' });
-    const text = (s) => page.evaluate((t) => {
-      const n = lengthBytesUTF8(t) + 1, p = _malloc(n);
-      stringToUTF8(t, p, n);
-      return p;
-    }, s);
-    // A missing file and a file that is not sound come before the playable one.
-    await page.evaluate(([a, b]) => { window.__a = _sv_web_sound_open(a); window.__b = _sv_web_sound_open(b); },
-      [await text('assets/audio/sfx/none.ogg\nindex.html\nassets/audio/sfx/water_plant.wav'),
-       await text('assets/audio/sfx/water_plant.ogg\nassets/audio/sfx/water_plant.wav')]);
-    await page.waitForFunction(() => Module.svAudio.players[__a].buffer && Module.svAudio.players[__b].buffer);
-    assert.equal(await page.evaluate(() => Module.svAudio.players[__a].path), 'assets/audio/sfx/water_plant.wav');
-    assert.equal(await page.evaluate(() => Module.svAudio.players[__b].path), 'assets/audio/sfx/water_plant.ogg');
-
-    await page.evaluate(() => sv_audio_play(__a, 0.9));
-    assert.equal(await page.evaluate(() => sv_audio_playing(__a)), 1);
-    await page.waitForFunction(() => sv_audio_take_finished(__a) === 1, null, { timeout: 10000 });
-    assert.equal(await page.evaluate(() => sv_audio_playing(__a)), 0);
-    assert.equal(await page.evaluate(() => sv_audio_take_finished(__a)), 0, 'the end is told once');
-
-    await page.evaluate(() => sv_audio_play(__b, 0.2));
-    await page.waitForFunction(() => sv_audio_position(__b) > 0.3, null, { timeout: 10000 });
-    await page.evaluate(() => sv_audio_pause(__b));
-    const at = await page.evaluate(() => sv_audio_position(__b));
-    assert.ok(at > 0.3 && at < 1.15, 'paused at ' + at);
-    await page.waitForTimeout(200);
-    assert.equal(await page.evaluate(() => sv_audio_position(__b)), at, 'a paused sound keeps its place');
-    assert.equal(await page.evaluate(() => sv_audio_take_finished(__b)), 0, 'a pause is not an end');
-    assert.equal(log.filter((l) => l.includes('no playable file')).length, 0);
+    const { page } = await openGame(context, base, { pageObject: '' });
+    await page.waitForFunction(() => Module.svAudio && Module.svAudio.state().clips.every((k) => k.decoded) &&
+                                     Module.svAudio.state().clips.length > 0);
+    // Voices of the page's own (silent, ids far above the game's) near the end of the watering clip.
+    const ended = await page.evaluate(async () => {
+      const A = Module.svAudio, seen = [];
+      const push = A.ended.push.bind(A.ended);
+      A.ended.push = (id) => { seen.push(id); return push(id); };
+      const clip = Number(Object.keys(A.clips).find((k) => A.clips[k].url.includes('water_plant')));
+      const near = A.clips[clip].buffer.duration - 0.2;
+      sv_wa_play(1000001, clip, near, 0, 0);   // runs out
+      sv_wa_play(1000002, clip, near, 0, 0);   // stopped first
+      sv_wa_stop(1000002);
+      sv_wa_play(1000003, clip, near, 0, 0);   // paused where it is
+      sv_wa_pause(1000003, 1);
+      await new Promise((ok) => setTimeout(ok, 800));
+      return { seen, active: [1000001, 1000002, 1000003].map((v) => sv_wa_active(v)), near, paused: sv_wa_position(1000003) };
+    });
+    assert.deepEqual(ended.seen, [1000001]);
+    assert.deepEqual(ended.active, [0, 0, 1]);
+    assert.ok(Math.abs(ended.paused - ended.near) < 0.05, 'the paused voice kept its place: ' + JSON.stringify(ended));
     await context.close();
+  },
+
+  async 'a suspended audio context waits for the first gesture'(browser, base) {
+    const context = await browser.newContext();
+    await context.addInitScript(() => {
+      const Own = window.AudioContext;
+      window.AudioContext = class extends Own { constructor() { super(); this.suspend(); } };
+    });
+    const { page } = await openGame(context, base, { pageObject: MOCK });
+    await page.waitForFunction(() => Module.svAudio && Module.svAudio.state().voices.some((v) => v.sounding));
+    const held = await page.evaluate(() => Module.svAudio.state());
+    assert.equal(held.context, 'suspended');
+    await page.waitForTimeout(300);
+    assert.equal((await page.evaluate(() => Module.svAudio.state().voices[0].position)), held.voices[0].position);
+    await page.mouse.click(5, 5);
+    await page.waitForFunction(() => Module.svAudio.state().context === 'running', null, { timeout: 5000 });
+    await page.waitForFunction((p) => Module.svAudio.state().voices[0].position > p, held.voices[0].position);
+    await context.close();
+  },
+
+  async 'a platform pause or a hidden tab silences the game within 2 s, stops play, and the resume brings the theme back where it was'(browser, base) {
+    const setHidden = (page, hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    const causes = [
+      { name: 'platform pause', pause: (page) => page.evaluate(() => window.__pause()),
+        resume: (page) => page.evaluate(() => window.__resume()) },
+      { name: 'hidden tab', pause: (page) => setHidden(page, true), resume: (page) => setHidden(page, false) },
+    ];
+    const audible = (page) => page.evaluate(() => Module.svAudio.state().voices.filter((v) => v.sounding && v.gain > 0));
+    const play = (page) => page.evaluate(() => window.__calls.map((c) => c.name).filter((n) => n.startsWith('gameplay')));
+    for (const c of causes) {
+      const context = await browser.newContext();
+      const { page } = await openGame(context, base, { pageObject: MOCK });
+      await page.waitForFunction(() => Module.svAudio && Module.svAudio.state().voices.some((v) => v.sounding && v.position > 0.2));
+      await c.pause(page);
+      await page.waitForFunction(() => Module.svAudio.state().voices.every((v) => !v.sounding || v.gain === 0),
+                                 null, { timeout: 2000 });
+      assert.deepEqual((await play(page)).slice(-1), ['gameplayStop'], c.name);
+      const [theme] = await page.evaluate(() => Module.svAudio.state().voices);
+      assert.ok(theme && theme.paused, c.name + ': the theme is paused, not dropped');
+      await page.waitForTimeout(300);
+      assert.deepEqual(await audible(page), [], c.name + ': still silent');
+
+      await c.resume(page);
+      await page.waitForFunction(() => Module.svAudio.state().voices.some((v) => v.sounding && v.gain > 0),
+                                 null, { timeout: 2000 });
+      const [back] = await page.evaluate(() => Module.svAudio.state().voices);
+      assert.equal(back.voice, theme.voice, c.name + ': the same voice continues');
+      assert.ok(back.position >= theme.position && back.position < theme.position + 1, c.name + ': ' + JSON.stringify([theme, back]));
+      assert.deepEqual((await play(page)).slice(-1), ['gameplayStart'], c.name);
+      await context.close();
+    }
+  },
+
+  async 'the platform language changes the interface only while the stored choice is auto'(browser, base) {
+    const cases = [
+      { stored: null, start: 'en', after: 'tr' },
+      { stored: 'es', start: 'es', after: 'es' },
+    ];
+    for (const c of cases) {
+      const context = await browser.newContext();
+      if (c.stored) {
+        const cloud = JSON.stringify({ game: { updated_at: 1700000000, start_state_version: 1, year_seed: 5 },
+                                       settings: { language: c.stored } });
+        await context.addInitScript((t) => { window.__mockCloud = t; }, cloud);
+      }
+      const { page, log } = await openGame(context, base, { pageObject: MOCK });
+      const locale = () => {
+        const lines = log.filter((l) => l.startsWith('Language: interface in '));
+        return lines.length ? lines[lines.length - 1].slice('Language: interface in '.length) : null;
+      };
+      await roomStarted(page, log);
+      assert.equal(locale(), c.start, JSON.stringify(c));
+      await page.evaluate(() => window.__language('tr-TR'));
+      await page.waitForTimeout(300);
+      assert.equal(locale(), c.after, JSON.stringify(c));
+      await context.close();
+    }
   },
 
   async 'the canvas takes the largest whole scale that fits, in device pixels'(browser, base) {
@@ -278,7 +388,9 @@ const tests = {
   const base = 'http://127.0.0.1:' + server.address().port;
   const browser = await launch();
   let failed = 0;
+  const only = process.argv[3] || '';
   for (const [name, test] of Object.entries(tests)) {
+    if (!name.includes(only)) continue;
     try {
       await test(browser, base);
       console.log('ok   ' + name);

@@ -1,5 +1,6 @@
 #include "game/language/language_module.h"
 
+#include "engine/core/log.h"
 #include "engine/core/system_info.h"
 #include "engine/scene/scene_tree.h"
 #include "game/persistence/save_service.h"
@@ -47,6 +48,8 @@ void LanguageModule::reapply_saved_language(RoomContext& ctx) {
 void LanguageModule::apply_locale(const std::string& locale) {
   if (!ctx_) return;
   const bool changed = ctx_->translations.set_locale(locale);
+  // One line per choice made: the browser tests read which language the interface took.
+  log_info("Language: interface in " + locale);
   // Before start-up has put the room in the tree nobody is listening yet; the nodes read the
   // locale when they first draw.
   if (changed && room_ && room_->tree()) room_->tree()->notify_all(Node::NOTIFICATION_TRANSLATION_CHANGED);

@@ -1,5 +1,6 @@
-// The backend a run uses: the SDL2_mixer device on desktop, the recording headless one for
-// --headless runs and whenever no device opens.
+// The backend a run uses: the SDL2_mixer device on desktop, Web Audio in the browser build
+// (defined in audio/web), the recording headless one for --headless runs and whenever no device
+// opens.
 #pragma once
 
 #include <memory>

@@ -272,7 +272,6 @@ bool WebPlatform::open(const PlatformConfig& config) {
   reported_focus_ = visible_ && focused_;
   // Every finished save is copied to IndexedDB.
   set_file_commit_hook([this](const std::string&) { store_files(); });
-  audio_.install_unlock();
   return true;
 }
 

@@ -1,14 +1,14 @@
 // The browser backend (Emscripten): the frame is put on the page's canvas with putImageData and
 // scaled by CSS with pixelated rendering, by a whole factor where the page allows, letterboxed;
 // mouse, touch and keyboard input; a hidden tab or a blurred window is a lost focus; full screen
-// on a user gesture; the data folder kept in IndexedDB; Web Audio for sound.
+// on a user gesture; the data folder kept in IndexedDB. Sound is the audio layer's Web Audio
+// backend (engine/audio/web).
 #pragma once
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/platform/platform.h"
-#include "engine/platform/web/web_audio.h"
 #include "engine/platform/web/web_javascript_bridge.h"
 
 namespace sv {
@@ -30,7 +30,6 @@ class WebPlatform : public Platform {
   void present(const Image& frame, const std::vector<Rect2i>& changed) override;
   double monotonic_seconds() const override;
   JavaScriptBridge* javascript_bridge() override { return &page_; }
-  WebAudio& audio() { return audio_; }
 
   // Copies the data folder to IndexedDB (coalesced); open() hooks it to every finished file.
   void store_files();
@@ -51,7 +50,6 @@ class WebPlatform : public Platform {
 
   std::vector<PlatformEvent> events_;
   WebJavaScriptBridge page_;
-  WebAudio audio_;
   bool visible_ = true;
   bool focused_ = true;
   bool reported_focus_ = true;
