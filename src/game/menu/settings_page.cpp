@@ -1,5 +1,7 @@
 #include "game/menu/settings_page.h"
 
+#include <algorithm>
+
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/h_slider.h"
@@ -13,6 +15,30 @@
 namespace sv {
 
 namespace {
+
+// A panel as tall as its one child (the credits list), with a small inset on every side.
+class FittedPanel : public Panel {
+ public:
+  static constexpr int INSET = 1;
+  using Panel::Panel;
+
+ protected:
+  Vec2i _get_minimum_size() const override {
+    Vec2i size{0, 0};
+    if (const Control* c = child_control()) size = c->get_combined_minimum_size();
+    return {size.x + 2 * INSET, size.y + 2 * INSET};
+  }
+  void _layout_children() override {
+    if (Control* c = child_control()) c->set_rect({INSET, INSET, std::max(0, get_size().x - 2 * INSET), std::max(0, get_size().y - 2 * INSET)});
+  }
+
+ private:
+  Control* child_control() const {
+    for (int i = 0; i < get_child_count(); ++i)
+      if (auto* c = dynamic_cast<Control*>(get_child(i))) return c;
+    return nullptr;
+  }
+};
 
 const char* const kMusicInfoKeys[] = {"AUDIO_MUSIC_INFO", "AUDIO_MUSIC_TITLE", "AUDIO_MUSIC_AUTHOR",
                                       "AUDIO_MUSIC_LICENSE", "AUDIO_MUSIC_PROMOTED_BY"};
@@ -94,12 +120,11 @@ void SettingsPage::build(VBoxContainer& box, std::vector<std::pair<Label*, std::
   sfx_volume = make_volume_slider(box, "sfx_volume");
   add_settings_row(box, "SETTINGS_SFX_VOLUME", *sfx_volume);
 
-  music_info_panel = box.create_child<Panel>("MusicInfoPanel");
+  music_info_panel = box.create_child<FittedPanel>("MusicInfoPanel");
   music_info_panel->set_theme_type_variation("InsetPanel");
   music_info_panel->set_h_size_flags(Control::SIZE_FILL);
   auto* content = music_info_panel->create_child<VBoxContainer>("MusicInfoContent");
   content->set_separation(1);
-  content->set_anchors_full_rect();
   for (const char* key : kMusicInfoKeys) add_settings_label(*content, key);
   music_info_close_button = content->create_child<Button>("MusicInfoCloseButton");
   music_info_close_button->set_custom_minimum_size({42, 8});
