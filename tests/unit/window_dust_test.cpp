@@ -313,3 +313,29 @@ TEST(WindowDustController, LayoutRepeatsForSeedAndLevelAndChangesWithThem) {
   EXPECT_TRUE(a.get_dust_streaks().empty());
   EXPECT_EQ(a.get_glass_pane_rects()[1], Rect2i(87, 8, 27, 25));
 }
+
+// ---- the blocked days kept for the Journal ----
+
+TEST(WindowDustState, RemembersTheBlockedDaysOfEachCatchUp) {
+  WindowDustState s = loaded({{"dust_level", 5}, {"last_processed_date", "2026-07-01"}}, "2026-07-01");
+  s.process_until_date("2026-07-04");  // levels 6, 7, 8: the 3rd and 4th are blocked
+  EXPECT_EQ(s.blocked_days, (std::set<std::string>{"2026-07-03", "2026-07-04"}));
+  // A wipe during the 4th lets that day's light through: the next catch-up clears it.
+  s.wipe("2026-07-04");
+  s.process_until_date("2026-07-05");
+  EXPECT_EQ(s.blocked_days, (std::set<std::string>{"2026-07-03"}));
+  // Thirty days on, the old day has left the window.
+  s.process_until_date("2026-08-02");
+  EXPECT_EQ(s.blocked_days.count("2026-07-03"), 0u);
+  EXPECT_EQ(*s.blocked_days.begin(), "2026-07-12");  // level 7 again on the eighth dusty day
+}
+
+TEST(WindowDustState, BlockedDaysRoundTripAndDropWhatDoesNotBelong) {
+  WindowDustState s = loaded({{"blocked_days", VariantArray{Variant("2026-07-10"), Variant("2026-05-01"),
+                                                            Variant("2026-07-20"), Variant("junk"), Variant(3)}}},
+                             "2026-07-14");
+  EXPECT_EQ(s.blocked_days, (std::set<std::string>{"2026-07-10"}));
+  EXPECT_EQ(loaded(s.to_data(), "2026-07-14").blocked_days, s.blocked_days);
+  s.blocked_days.clear();
+  EXPECT_EQ(s.to_data().count(WindowDustState::BLOCKED_DAYS_KEY), 0u);
+}

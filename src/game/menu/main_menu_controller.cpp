@@ -43,8 +43,10 @@ MainMenuController::MainMenuController(std::string name)
     : Control(std::move(name)), lookup_(std::make_unique<UiTextLookup>(no_translations_)) {}
 MainMenuController::~MainMenuController() = default;
 
-void MainMenuController::setup(const TranslationServer& translations) {
+void MainMenuController::setup(const TranslationServer& translations, const SaveService* save) {
   lookup_ = std::make_unique<UiTextLookup>(translations);
+  save_ = save;
+  settings_page_.set_save_service(save);
   set_up_ = true;
   if (!built_) build();
   refresh_texts();
@@ -149,11 +151,16 @@ void MainMenuController::build() {
   page_order_.push_back("settings");
   settings_button_->set_toggle_mode(true);
 
-  // The Care page; the other three carry their titles until their content joins them.
   care_page_.build(*vboxes[0], *lookup_);
   page_labels_.emplace_back(care_page_.title, "PAGE_CARE");
   page_labels_.emplace_back(care_page_.window_title, "CARE_WINDOW_TITLE");
   for (int i = 1; i < 4; ++i) page_labels_.emplace_back(menu_styles::add_page_title(*vboxes[i], pages[i].second), pages[i].second);
+  journal_page_.build(*vboxes[1], page_labels_);
+  info_page_.build(*vboxes[2], page_labels_);
+  settings_page_.set_save_service(save_);
+  settings_page_.build(*vboxes[3], page_labels_);
+  settings_page_.setting_changed.connect([this](const std::string& key, const Variant& v) { setting_changed.emit(key, v); });
+  settings_page_.language_changed.connect([this](const std::string& language) { language_changed.emit(language); });
   care_page_.water_requested.connect([this] { water_requested.emit(); });
   care_page_.wipe_window_requested.connect([this] { wipe_window_requested.emit(); });
   care_page_.trim_requested.connect([this] { trim_requested.emit(); });
@@ -256,6 +263,9 @@ void MainMenuController::refresh_visible_page() {
       lookup_->tr("INFO_VERSION"), {{"version", snapshot_.version.empty() ? MenuSnapshot::DEFAULT_VERSION : snapshot_.version}}));
   if (snapshot_.plant_state == nullptr) return;
   care_page_.refresh(snapshot_, *lookup_);
+  journal_page_.refresh(snapshot_, *lookup_);
+  info_page_.refresh(snapshot_, *lookup_);
+  settings_page_.update_controls(snapshot_.is_fullscreen, *lookup_);
 }
 
 void MainMenuController::refresh_texts() {
@@ -266,6 +276,7 @@ void MainMenuController::refresh_texts() {
     close_button_->set_text(lookup_->tr("UI_CLOSE"));
     for (auto& [tab, key] : tab_keys_) tab->set_text(lookup_->tr(key));
     for (auto& [label, key] : page_labels_) label->set_text(lookup_->tr(key));
+    settings_page_.refresh_texts(*lookup_);
   }
   refresh_visible_page();
 }

@@ -17,7 +17,10 @@
 #include "engine/i18n/translation_server.h"
 #include "engine/ui/control.h"
 #include "game/menu/care_page.h"
+#include "game/menu/info_page.h"
+#include "game/menu/journal_page.h"
 #include "game/menu/menu_snapshot.h"
+#include "game/menu/settings_page.h"
 
 namespace sv {
 
@@ -25,6 +28,7 @@ class BoxContainer;
 class Button;
 class Label;
 class Panel;
+class SaveService;
 class ScrollContainer;
 class Tween;
 class UiTextLookup;
@@ -49,9 +53,10 @@ class MainMenuController : public Control {
   explicit MainMenuController(std::string name);
   ~MainMenuController() override;
 
-  // The translation service the texts come from (it must outlive the menu). Called once by the
-  // room before it connects the signals; refreshes every text.
-  void setup(const TranslationServer& translations);
+  // The translation service the texts come from and the save the stored settings are read from
+  // (both must outlive the menu; the save may be null). Called once by the room before it
+  // connects the signals; refreshes every text.
+  void setup(const TranslationServer& translations, const SaveService* save = nullptr);
   // The room's button that opens the menu: its text is one of the menu's fixed texts.
   void set_menu_button(Button* button);
   void set_snapshot(const MenuSnapshot& snapshot);
@@ -69,6 +74,9 @@ class MainMenuController : public Control {
   void refresh_texts();
 
   CarePage& care_page() { return care_page_; }
+  JournalPage& journal_page() { return journal_page_; }
+  InfoPage& info_page() { return info_page_; }
+  SettingsPage& settings_page() { return settings_page_; }
   Panel* menu_panel() const { return menu_panel_; }
   Vec2 menu_open_position() const { return menu_open_position_; }
   Button* tab_button(const std::string& page_id) const;
@@ -125,6 +133,10 @@ class MainMenuController : public Control {
   std::vector<std::pair<Button*, std::string>> tab_keys_;
   std::vector<std::pair<Label*, std::string>> page_labels_;
   CarePage care_page_;
+  JournalPage journal_page_;
+  InfoPage info_page_;
+  SettingsPage settings_page_;
+  const SaveService* save_ = nullptr;
 
   std::vector<std::string> page_order_;
   std::map<std::string, PageEntry> page_registry_;

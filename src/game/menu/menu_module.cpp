@@ -50,7 +50,7 @@ void MenuModule::bind(Node& room, RoomContext& ctx) {
   }
 
   if (menu_ != nullptr) {
-    menu_->setup(ctx.translations);
+    menu_->setup(ctx.translations, &ctx.save);
     menu_->set_menu_button(menu_button_);
     std::weak_ptr<void> alive = menu_->lifetime();
     menu_->water_requested.connect([this] { director_.request_care(CareAction::WATER); }, alive);

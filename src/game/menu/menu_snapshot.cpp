@@ -73,6 +73,7 @@ MenuSnapshot build_menu_snapshot(const RoomContext& ctx, bool is_fullscreen) {
   s.clean_window_streak = static_cast<int>(s.stats.counters.clean_window_streak);
   s.best_clean_window_streak = static_cast<int>(s.stats.counters.best_clean_window_streak);
   s.care_status_key = ctx.care_status_key;
+  s.recent_days = day_strip_cells(plant, ctx.window_dust.blocked_days, date_key);
   s.version = RoomDirector::GAME_VERSION;
   return s;
 }

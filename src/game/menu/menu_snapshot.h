@@ -3,8 +3,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "game/calendar/date_service.h"
+#include "game/menu/day_strip.h"
 #include "game/plant/plant_state.h"
 #include "game/plant/plant_topiary_controller.h"
 #include "game/room/room_context.h"
@@ -66,6 +68,8 @@ struct MenuSnapshot {
   int clean_window_streak = 0;
   int best_clean_window_streak = 0;
   std::string care_status_key;
+  // The plant's last days for the Journal's strip, oldest first (empty: nothing to show).
+  std::vector<DayCell> recent_days;
   std::string version = DEFAULT_VERSION;
   std::string author = AUTHOR;
 };

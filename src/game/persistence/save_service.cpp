@@ -14,6 +14,7 @@
 #include "engine/core/text_hash.h"
 #include "game/calendar/date_service.h"
 #include "game/plant/plant_state.h"
+#include "game/window/window_dust_state.h"
 
 namespace sv {
 
@@ -434,10 +435,17 @@ VariantDict SaveService::get_window_dust_data() const {
   d["last_wiped_date"] = raw("last_wiped_date").as_string("");
   d["wiped_today"] = raw("wiped_today").as_bool(false);
   d["visual_seed"] = config_value_to_int(raw("visual_seed"), get_year_seed());
+  Variant blocked = raw(WindowDustState::BLOCKED_DAYS_KEY);
+  if (blocked.is_array()) d[WindowDustState::BLOCKED_DAYS_KEY] = blocked;
   return d;
 }
 
-void SaveService::set_window_dust_data(const VariantDict& record) { _set_section(kDust, record); }
+// The blocked days are written only while there are any: an empty history removes the key, so
+// no stale days come back at the next start.
+void SaveService::set_window_dust_data(const VariantDict& record) {
+  if (record.count(WindowDustState::BLOCKED_DAYS_KEY) == 0) config_.erase_section_key(kDust, WindowDustState::BLOCKED_DAYS_KEY);
+  _set_section(kDust, record);
+}
 
 VariantDict SaveService::get_settings() const {
   VariantDict d;

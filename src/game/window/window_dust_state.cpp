@@ -16,16 +16,46 @@ void WindowDustState::load_data(const VariantDict& record, const std::string& to
   if (visual_seed == 0) visual_seed = fallback_seed;
   if (last_processed_date.empty()) last_processed_date = today;
   wiped_today = last_wiped_date == today;
+  blocked_days.clear();
+  auto it = record.find(BLOCKED_DAYS_KEY);
+  if (it != record.end() && it->second.is_array()) {
+    const std::string oldest = DateService::add_days(today, 1 - BLOCKED_HISTORY_DAYS);
+    for (const Variant& v : *it->second.array()) {
+      // Only well-formed keys inside the window; anything else in the file is dropped.
+      if (!v.is_string()) continue;
+      const std::string& key = v.as_string();
+      if (DateService::parse_date_key(key).valid && key.size() == 10 && key >= oldest && key <= today) blocked_days.insert(key);
+    }
+  }
 }
 
 VariantDict WindowDustState::to_data() const {
-  return VariantDict{
+  VariantDict d{
       {"dust_level", dust_level},
       {"last_processed_date", last_processed_date},
       {"last_wiped_date", last_wiped_date},
       {"wiped_today", wiped_today},
       {"visual_seed", visual_seed},
   };
+  if (!blocked_days.empty()) {
+    VariantArray days;
+    for (const std::string& key : blocked_days) days.emplace_back(key);
+    d[BLOCKED_DAYS_KEY] = std::move(days);
+  }
+  return d;
+}
+
+void WindowDustState::_remember_blocked_days(const std::map<std::string, bool>& flags, const std::string& today) {
+  for (const auto& [key, blocked] : flags) {
+    if (blocked) {
+      blocked_days.insert(key);
+    } else {
+      blocked_days.erase(key);
+    }
+  }
+  const std::string oldest = DateService::add_days(today, 1 - BLOCKED_HISTORY_DAYS);
+  blocked_days.erase(blocked_days.begin(), blocked_days.lower_bound(oldest));
+  blocked_days.erase(blocked_days.upper_bound(today), blocked_days.end());
 }
 
 DustCatchUpResult WindowDustState::process_until_date(const std::string& today) {
@@ -38,6 +68,7 @@ DustCatchUpResult WindowDustState::process_until_date(const std::string& today) 
   const int n = static_cast<int>(DateService::days_between(last_processed_date, today));
   result.light_blocked_by_date[last_processed_date] = is_growth_blocking();
   if (n < 0) {
+    // The clock went back: the remembered days stay as they were.
     result.date_warning = true;
     wiped_today = last_wiped_date == today;
     return result;
@@ -45,6 +76,7 @@ DustCatchUpResult WindowDustState::process_until_date(const std::string& today) 
   if (n == 0) {
     wiped_today = last_wiped_date == today;
     result.light_blocked_by_date[today] = is_growth_blocking();
+    _remember_blocked_days(result.light_blocked_by_date, today);
     return result;
   }
   const std::string start = last_processed_date;
@@ -59,6 +91,7 @@ DustCatchUpResult WindowDustState::process_until_date(const std::string& today) 
   }
   last_processed_date = today;
   wiped_today = last_wiped_date == today;
+  _remember_blocked_days(result.light_blocked_by_date, today);
   return result;
 }
 
