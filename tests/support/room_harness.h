@@ -45,6 +45,9 @@ class RoomHarness {
   // The window regains focus (the resume path), then the end of the frame.
   void resume();
 
+  // Whether the next start() is a --headless run (the default) or stands for a windowed one.
+  void set_headless(bool headless) { headless_ = headless; }
+
   // The hosting page the next start hands the room through the services (null: none).
   void set_page(JavaScriptBridge* page) { page_ = page; }
 
@@ -80,6 +83,7 @@ class RoomHarness {
   std::unique_ptr<SceneTree> tree_;
   RoomDirector* director_ = nullptr;
   JavaScriptBridge* page_ = nullptr;
+  bool headless_ = true;
   std::vector<std::string> log_lines_;
 };
 

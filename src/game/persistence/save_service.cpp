@@ -269,6 +269,7 @@ bool SaveService::save() {
   std::string error;
   if (config_.save(path_, &error) != CONFIG_OK) {
     log_warning(format("SaveService: could not save %s, err=%s", path_.c_str(), error.c_str()));
+    ++failed_save_count_;
     return false;
   }
   if (!in_load_steps_) merge_baseline_updated_at_ = get_updated_at();

@@ -46,6 +46,8 @@ class SaveService {
   // Stamps "schema_version" and "updated_at" and writes the file atomically. A failure logs
   // "SaveService: could not save %s, err=%s", keeps memory and the old file, and returns false.
   bool save();
+  // Writes tried by save() that failed, since the service was made.
+  int failed_save_count() const { return failed_save_count_; }
 
   int64_t get_game_start_unix_time() const;
   void set_game_start_unix_time(int64_t unix_time);
@@ -103,6 +105,7 @@ class SaveService {
   // "updated_at" of the last change that is the player's, not load_game's own stamp.
   int64_t merge_baseline_updated_at_ = 0;
   bool in_load_steps_ = false;
+  int failed_save_count_ = 0;
 };
 
 }  // namespace sv
