@@ -198,5 +198,35 @@ TEST(RoomTrees, MonthPictureAndWindFollowTheDay) {
   EXPECT_EQ(trees->get_texture(), july);  // the month's picture comes from the cache
 }
 
+// The window is presented from update_frame, which composes the canvas again only where the
+// drawing changed: frame by frame, with rain, sway, clouds and steam running, its frame must be the
+// full composition.
+TEST(RoomFrames, MovingRoomsPresentTheFullCompositionEveryFrame) {
+  const struct {
+    const char* what;
+    int64_t year_seed;
+    const char* now;
+    bool windy;
+  } cases[] = {{"stormy windy night", kStormy, "2026-07-14T02:00", true},
+               {"cloudy day", kCloudy, "2026-07-14T12:00", false},
+               {"a day with the cup's steam", 1, "2026-07-15T12:00", false}};
+  for (const auto& c : cases) {
+    test::RoomHarness h;
+    RoomDirector& room = start_with_year_seed(h, c.year_seed, c.now, {{"debug_mode", c.windy}});
+    if (c.windy) room.context().overrides.debug_tree_wind_override = trees::TreeWindController::WIND_MEDIUM;
+    const ViewportMapping mapping = ViewportMapping::for_window(333, 197);
+    Compositor presented;
+    int changed_frames = 0;
+    for (int frame = 0; frame < 150; ++frame) {
+      h.step_frames(1);
+      if (!presented.update_frame(h.tree().root(), mapping).empty()) ++changed_frames;
+      Image full;
+      Compositor().compose_frame(h.tree().root(), mapping, full);
+      ASSERT_TRUE(presented.frame() == full) << c.what << ", frame " << frame;
+    }
+    EXPECT_GT(changed_frames, 1) << c.what << ": nothing moved after the first frame";
+  }
+}
+
 }  // namespace
 }  // namespace sv

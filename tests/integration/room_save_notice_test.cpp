@@ -98,8 +98,8 @@ TEST(SaveNotice, FolderUnwritableAtStartUpShowsItAtOnce) {
   EXPECT_TRUE(notice_of(room).is_shown());
 }
 
-// A developer fresh start refuses every save of the models: a refusal is no failure.
-TEST(SaveNotice, RefusedSaveRaisesNothing) {
+// A developer fresh start writes the settings alone; a write that worked raises nothing.
+TEST(SaveNotice, DeveloperFreshStartRaisesNothing) {
   RoomHarness h;
   h.set_headless(false);
   h.set_now("2026-07-14T10:00");

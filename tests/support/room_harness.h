@@ -47,6 +47,8 @@ class RoomHarness {
 
   // Whether the next start() is a --headless run (the default) or stands for a windowed one.
   void set_headless(bool headless) { headless_ = headless; }
+  // The next start runs as a release build would (developer flags and keys do nothing).
+  void set_release_build(bool release) { release_build_ = release; }
 
   // The hosting page the next start hands the room through the services (null: none).
   void set_page(JavaScriptBridge* page) { page_ = page; }
@@ -84,6 +86,7 @@ class RoomHarness {
   RoomDirector* director_ = nullptr;
   JavaScriptBridge* page_ = nullptr;
   bool headless_ = true;
+  bool release_build_ = false;
   std::vector<std::string> log_lines_;
 };
 

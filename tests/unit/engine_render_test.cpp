@@ -290,6 +290,17 @@ TEST(Compositor, FrameUpdatesMatchFullCompositionThroughReportedRectangles) {
   auto* dot = room->add_child(rect("Dot", 20, 20, 1, 1, Color(1, 0, 0)));
   auto* far_dot = room->add_child(rect("FarDot", 100, 80, 1, 1, Color(0, 1, 0)));
   auto* glass = room->add_child(rect("Glass", 50, 10, 30, 20, Color(1, 1, 1, 0.3f)));
+  // A tinted group with a sprite whose picture is swapped, as the lighting and the cup's steam do.
+  auto* tinted = room->add_child(std::make_unique<CanvasItem>("Tinted"));
+  auto* steam = tinted->add_child(std::make_unique<Sprite>("Steam"));
+  auto steam_frame = [](int hole) {
+    Image img(6, 8);
+    img.fill(Color(0.9f, 0.9f, 0.9f, 0.6f));
+    img.set_pixel(hole % 6, hole % 8, Color(0, 0, 0, 0));
+    return Texture::create_from_image(img);
+  };
+  steam->set_texture(steam_frame(0));
+  steam->set_position({70, 30});
   auto* layer = room->add_child(std::make_unique<CanvasLayer>("UI"));
   auto* panel = layer->add_child(rect("Panel", 18, 18, 4, 3, Color(0, 0, 1, 0.5f)));
   struct Physical : CanvasItem {
@@ -321,6 +332,19 @@ TEST(Compositor, FrameUpdatesMatchFullCompositionThroughReportedRectangles) {
       {"dots far apart change", [&] { dot->set_position({22, 21}); far_dot->set_position({101, 79}); }, Expect::PART},
       {"translucent glass tinted", [&] { glass->set_modulate(Color(1, 0.5f, 0.5f)); }, Expect::PART},
       {"dot leaves the canvas", [&] { dot->set_position({170, 20}); }, Expect::PART},
+      {"sprite picture swapped", [&] { steam->set_texture(steam_frame(3)); }, Expect::PART},
+      {"group tint changes its child", [&] { tinted->set_modulate(Color(0.5f, 0.6f, 1.0f)); }, Expect::PART},
+      {"sprite half off the canvas", [&] { steam->set_position({157, 86}); }, Expect::PART},
+      {"many scattered changes",
+       [&] {
+         dot->set_position({5, 5});
+         far_dot->set_position({150, 5});
+         steam->set_position({120, 70});
+       },
+       Expect::PART},
+      {"dot hidden", [&] { dot->set_visible(false); }, Expect::PART},
+      {"dot shown above the glass", [&] { dot->set_visible(true); dot->set_position({15, 65}); dot->set_z_index(1); },
+       Expect::PART},
       {"layer item moves", [&] { panel->set_position({19, 18}); }, Expect::WHOLE},
       {"layer text changes", [&] { label->t = text_texture(Color(0, 1, 1)); label->queue_redraw(); }, Expect::WHOLE},
       {"layer hidden", [&] { layer->set_visible(false); }, Expect::WHOLE},

@@ -122,7 +122,11 @@ void draw_texture(Image& dst, const Texture& tex, Rect2i src, Vec2i at, int scal
   Mod m(modulate);
   if (m.a == 0) return;
   const Image& img = tex.image();
-  for (int sy = src.y; sy < src.end_y(); ++sy) {
+  // Only the texture rows that land inside the clip.
+  auto floor_div = [](int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+  const int sy_begin = src.y + std::max(0, floor_div(clip.y - at.y, scale));
+  const int sy_end = std::min(src.end_y(), src.y + floor_div(clip.end_y() - at.y + scale - 1, scale));
+  for (int sy = sy_begin; sy < sy_end; ++sy) {
     int dy0 = at.y + (sy - src.y) * scale;
     int row_begin = std::max(dy0, clip.y), row_end = std::min(dy0 + scale, clip.end_y());
     if (row_begin >= row_end) continue;
@@ -330,6 +334,39 @@ void record_layer_draws(const std::vector<Entry>& entries, int scale, std::vecto
     for (const DrawCommand& cmd : e.item->_commands_for(scale)) out.push_back({e.item, e.position, e.modulate, cmd});
 }
 
+// The canvas pixels one canvas draw can touch (unclipped).
+Rect2i canvas_bounds_of(const Compositor::LayerDraw& d) {
+  const DrawCommand& c = d.command;
+  if (c.kind == DrawCommand::Kind::RECT) return {d.position.x + c.rect.x, d.position.y + c.rect.y, c.rect.w, c.rect.h};
+  if (c.texture == nullptr) return {};
+  const Rect2i src = c.rect.intersection({0, 0, c.texture->width(), c.texture->height()});
+  return {d.position.x + c.position.x, d.position.y + c.position.y, src.w, src.h};
+}
+
+// Joins overlapping rectangles; past a handful, one rectangle around them all (each rectangle
+// walks every item again, so many small ones cost more than one large one).
+std::vector<Rect2i> merge_dirty(std::vector<Rect2i> rects) {
+  constexpr std::size_t kMaxRects = 6;
+  bool joined = true;
+  while (joined) {
+    joined = false;
+    for (std::size_t i = 0; i < rects.size() && !joined; ++i)
+      for (std::size_t j = i + 1; j < rects.size(); ++j) {
+        if (rects[i].intersection(rects[j]).empty()) continue;
+        rects[i] = rects[i].merge(rects[j]);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+        joined = true;
+        break;
+      }
+  }
+  if (rects.size() > kMaxRects) {
+    Rect2i all;
+    for (const Rect2i& r : rects) all = all.merge(r);
+    rects.assign(1, all);
+  }
+  return rects;
+}
+
 }  // namespace
 
 bool Compositor::LayerDraw::operator==(const LayerDraw& o) const {
@@ -356,9 +393,59 @@ void Compositor::compose_frame(Node* root, const ViewportMapping& mapping, Image
   compose_whole(canvas_, collect_layer_entries(root), mapping, frame);
 }
 
+void Compositor::update_canvas(Node* root) {
+  std::vector<Entry> entries;
+  if (root != nullptr) collect_items(root, ChainState{}, entries);
+  sort_entries(entries);
+  next_canvas_draws_.clear();
+  next_canvas_items_.clear();
+  for (const Entry& e : entries) {
+    const std::size_t first = next_canvas_draws_.size();
+    for (const DrawCommand& cmd : e.item->_commands_for(1))
+      next_canvas_draws_.push_back({e.item, e.position, e.modulate, cmd});
+    next_canvas_items_.push_back({e.item, first, next_canvas_draws_.size() - first});
+  }
+
+  const Rect2i whole{0, 0, CANVAS_WIDTH, CANVAS_HEIGHT};
+  bool same_items = canvas_valid_ && frame_canvas_.width() == CANVAS_WIDTH &&
+                    frame_canvas_.height() == CANVAS_HEIGHT && next_canvas_items_.size() == canvas_items_.size();
+  std::vector<Rect2i> dirty;
+  for (std::size_t i = 0; same_items && i < next_canvas_items_.size(); ++i) {
+    const ItemDraws& now = next_canvas_items_[i];
+    const ItemDraws& before = canvas_items_[i];
+    if (now.item != before.item) {
+      same_items = false;
+      break;
+    }
+    const bool same = now.count == before.count &&
+                      std::equal(next_canvas_draws_.begin() + static_cast<std::ptrdiff_t>(now.first),
+                                 next_canvas_draws_.begin() + static_cast<std::ptrdiff_t>(now.first + now.count),
+                                 canvas_draws_.begin() + static_cast<std::ptrdiff_t>(before.first));
+    if (same) continue;
+    Rect2i r;
+    for (std::size_t k = 0; k < before.count; ++k) r = r.merge(canvas_bounds_of(canvas_draws_[before.first + k]));
+    for (std::size_t k = 0; k < now.count; ++k) r = r.merge(canvas_bounds_of(next_canvas_draws_[now.first + k]));
+    r = r.intersection(whole);
+    if (!r.empty()) dirty.push_back(r);
+  }
+
+  if (!same_items) {
+    compose_canvas(root, next_canvas_);
+  } else {
+    next_canvas_ = frame_canvas_;
+    for (const Rect2i& clip : merge_dirty(std::move(dirty))) {
+      fill_opaque_black(next_canvas_, clip);
+      for (const Entry& e : entries) draw_item(next_canvas_, e, 1, {0, 0}, clip);
+    }
+  }
+  std::swap(canvas_draws_, next_canvas_draws_);
+  std::swap(canvas_items_, next_canvas_items_);
+  canvas_valid_ = true;
+}
+
 std::vector<Rect2i> Compositor::update_frame(Node* root, const ViewportMapping& mapping) {
   const int W = mapping.physical_width, H = mapping.physical_height, S = mapping.scale;
-  compose_canvas(root, next_canvas_);
+  update_canvas(root);
   const std::vector<Entry> layer_entries = collect_layer_entries(root);
   record_layer_draws(layer_entries, S, next_layers_);
 

@@ -4,11 +4,14 @@
 // frame at physical resolution.
 //
 // update_frame keeps one frame of its own up to date from call to call and reports where it
-// changed, so a backend can present just those rectangles: the canvas is composed afresh (it is
-// small) and compared with the last one; only the changed canvas pixels are enlarged again and
-// the layers redrawn clipped to them. When anything drawn on a layer changed, the frame is
-// composed whole.
+// changed, so a backend can present just those rectangles. The canvas is composed again only
+// where an item's drawing changed (its old and new bounds), every item clipped to those
+// rectangles; when the list of items itself changed (one shown, hidden or reordered), the canvas
+// is composed whole. The new canvas is compared with the last one; only the changed canvas pixels
+// are enlarged again and the layers redrawn clipped to them. When anything drawn on a layer
+// changed, the frame is composed whole.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -49,6 +52,9 @@ class Compositor {
   };
 
  private:
+  // update_canvas: next_canvas_ from frame_canvas_, composed again where the drawing changed.
+  void update_canvas(Node* root);
+
   Image canvas_;
   // update_frame's own state, apart from compose_frame's (screenshots compose in between).
   Image frame_;
@@ -57,6 +63,18 @@ class Compositor {
   ViewportMapping frame_mapping_;
   std::vector<LayerDraw> frame_layers_;
   std::vector<LayerDraw> next_layers_;
+  // The canvas items' draws of the last update_frame, and where each item's draws begin (the
+  // records hold their textures, so a texture's address is never reused while compared).
+  struct ItemDraws {
+    const void* item = nullptr;
+    std::size_t first = 0;
+    std::size_t count = 0;
+  };
+  std::vector<LayerDraw> canvas_draws_;
+  std::vector<ItemDraws> canvas_items_;
+  std::vector<LayerDraw> next_canvas_draws_;
+  std::vector<ItemDraws> next_canvas_items_;
+  bool canvas_valid_ = false;
   bool frame_valid_ = false;
 };
 

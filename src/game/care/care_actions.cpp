@@ -169,14 +169,17 @@ CareOutcome care_wipe_window(RoomContext& ctx) {
   return done(CareAction::WIPE_WINDOW, CareSound::WIPE_WINDOW);
 }
 
-bool can_replant_now(const RoomContext& ctx) { return ctx.plant.is_dead && !ctx.death_animation.playing; }
+bool can_replant_now(const RoomContext& ctx) {
+  const PlantState& plant = ctx.view.plant ? *ctx.view.plant : ctx.plant;
+  return plant.is_dead && !ctx.death_animation.playing;
+}
 
 CareOutcome care_replant(RoomContext& ctx) {
   update_day_view(ctx);
   if (!can_replant_now(ctx)) {
     ctx.changes.menu = true;
-    return refused(CareAction::REPLANT,
-                   ctx.plant.is_dead ? CareRefusal::DEATH_ANIMATION_PLAYING : CareRefusal::PLANT_ALIVE);
+    const PlantState& plant = ctx.view.plant ? *ctx.view.plant : ctx.plant;
+    return refused(CareAction::REPLANT, plant.is_dead ? CareRefusal::DEATH_ANIMATION_PLAYING : CareRefusal::PLANT_ALIVE);
   }
   if (ctx.view.developer_day) return refused(CareAction::REPLANT, CareRefusal::DEVELOPER_DAY);
   ctx.plant.plant_new(ctx.view.date_info.date_key, true);
@@ -190,7 +193,8 @@ CareOutcome care_replant(RoomContext& ctx) {
 }
 
 TopiaryEligibility next_topiary_eligibility(const RoomContext& ctx) {
-  return PlantTopiaryController::can_apply_next_topiary(ctx.plant, ctx.view.date_key, ctx.topiary_asset_exists);
+  const PlantState& plant = ctx.view.plant ? *ctx.view.plant : ctx.plant;
+  return PlantTopiaryController::can_apply_next_topiary(plant, ctx.view.date_key, ctx.topiary_asset_exists);
 }
 
 CareOutcome care_trim(RoomContext& ctx) {

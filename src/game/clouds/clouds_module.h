@@ -15,9 +15,10 @@ class CloudsModule : public RoomModule {
   void update(RoomContext& ctx, double delta) override;
 
   CloudScenario& clouds() { return clouds_; }
+  // Starts the day's cloud scenario again (the developer's restarts and cloud runs).
+  void reset(const RoomContext& ctx);
 
  private:
-  void reset(const RoomContext& ctx);
 
   CloudScenario clouds_;
   int wind_direction_ = 0;  // of the applied day

@@ -276,6 +276,24 @@ bool SaveService::save() {
   return true;
 }
 
+bool SaveService::save_settings_only() {
+  ConfigFile on_disk;
+  std::string error;
+  // A missing or unreadable file gets just the settings; the next normal start treats it as new.
+  if (on_disk.load(path_, &error) != CONFIG_OK) on_disk.clear();
+  on_disk.set_section_order({kSave, kGame, kPlant, kStats, kSettings, kPlatform, kDust, kMigration});
+  const VariantDict* settings = config_.section(kSettings);
+  if (settings) {
+    for (const auto& [key, value] : *settings) on_disk.set_value(kSettings, key, value);
+  }
+  if (on_disk.save(path_, &error) != CONFIG_OK) {
+    log_warning(format("SaveService: could not save %s, err=%s", path_.c_str(), error.c_str()));
+    ++failed_save_count_;
+    return false;
+  }
+  return true;
+}
+
 int64_t SaveService::get_game_start_unix_time() const {
   return seconds_value(config_.get_value(kGame, "start_unix_time"), clock_->unix_time());
 }

@@ -46,7 +46,10 @@ class SaveService {
   // Stamps "schema_version" and "updated_at" and writes the file atomically. A failure logs
   // "SaveService: could not save %s, err=%s", keeps memory and the old file, and returns false.
   bool save();
-  // Writes tried by save() that failed, since the service was made.
+  // Writes only the settings section into the file as it stands on disk (a developer run must
+  // leave the saved plant, statistics and dust byte for byte as they were).
+  bool save_settings_only();
+  // Writes tried by save() or save_settings_only() that failed, since the service was made.
   int failed_save_count() const { return failed_save_count_; }
 
   int64_t get_game_start_unix_time() const;

@@ -76,7 +76,10 @@ void PlantViewModule::refresh(RoomContext& ctx, bool death_found_now) {
   in.death_record = record;
   in.death_animation_playing = record.playing;
   in.death_found_now = death_found_now;
-  const PlantViewChoice choice = PlantViewChooser::choose(ctx.plant, in);
+  const PlantState& shown = drawn_plant(ctx);
+  // A developer day's death is played by the developer tools, from the timeline's snapshot.
+  if (ctx.view.developer_history) in.death_found_now = false;
+  const PlantViewChoice choice = PlantViewChooser::choose(shown, in);
 
   if (choice.cancel_death_animation && death_) {
     death_->cancel_and_clear();
@@ -111,7 +114,7 @@ void PlantViewModule::show_sprout(RoomContext& ctx, const PlantViewChoice& choic
   if (topiary_) topiary_->hide_topiary();
   green_pixel_count_ = 0;
   if (sprout_) {
-    sprout_->configure(adult_picture(1), choice.tint_level, ctx.plant.sprout_seed);
+    sprout_->configure(adult_picture(1), choice.tint_level, drawn_plant(ctx).sprout_seed);
     sprout_->show_sprout(choice.growth_stage, choice.dry_days, ctx.view.window_dust_blocks_growth);
   }
   apply_leaves(choice, {});
@@ -146,7 +149,7 @@ void PlantViewModule::show_topiary(RoomContext& ctx, const PlantViewChoice& choi
   if (sprout_) sprout_->hide_sprout();
   green_pixel_count_ = 0;
   const bool shown = topiary_ && topiary_->show_topiary(choice.topiary_id);
-  if (!shown) {
+  if (!shown && !ctx.view.developer_history) {
     // Only the pot is on screen until the next refresh.
     ctx.plant.clear_topiary();
     ctx.changes.save = true;
@@ -161,7 +164,7 @@ void PlantViewModule::start_crumble(RoomContext& ctx, const PlantViewChoice& cho
   capture.topiary = topiary_;
   capture.flower_01 = adult_picture(1);
   capture.adult_picture = adult_picture(choice.adult_stage);
-  capture.sprout_seed = ctx.plant.sprout_seed;
+  capture.sprout_seed = crumble_sprout_seed_ ? *crumble_sprout_seed_ : drawn_plant(ctx).sprout_seed;
   capture.light_blocked = ctx.view.window_dust_blocks_growth;
   const PlantVisualSnapshot snapshot = capture_plant_visual(choice, capture);
 
@@ -197,6 +200,77 @@ void PlantViewModule::on_crumble_finished() {
   }
   record.playing = false;
   ctx.changes.menu = true;
+  if (developer_death_finished_) {
+    auto done = std::move(developer_death_finished_);
+    developer_death_finished_ = nullptr;
+    done();
+  }
+}
+
+// ---- developer tools ---------------------------------------------------------------------------
+
+const PlantState& PlantViewModule::drawn_plant(const RoomContext& ctx) const {
+  return ctx.view.drawn_plant ? *ctx.view.drawn_plant : ctx.plant;
+}
+
+void PlantViewModule::redraw(RoomContext& ctx) { refresh(ctx, false); }
+
+bool PlantViewModule::is_death_playing() const { return death_ && death_->is_playing(); }
+
+void PlantViewModule::cancel_death(RoomContext& ctx) {
+  developer_death_finished_ = nullptr;
+  if (death_) death_->cancel_and_clear();
+  ctx.death_animation.playing = false;
+}
+
+void PlantViewModule::stop_leaf_fall() { stop_and_clear_leaves(); }
+
+void PlantViewModule::play_death_of(RoomContext& ctx, const PlantState& before, int64_t seed,
+                                    std::function<void()> finished) {
+  PlantState dying = before;
+  dying.is_dead = true;
+  PlantViewInputs in;
+  in.day_index = ctx.view.day_index;
+  in.date_key = ctx.view.date_key;
+  in.death_found_now = true;
+  PlantViewChoice choice = PlantViewChooser::choose(dying, in);
+  if (!choice.start_death_animation) {
+    if (finished) finished();
+    return;
+  }
+  choice.death_seed = seed;
+  if (death_) death_->cancel_and_clear();
+  developer_death_finished_ = std::move(finished);
+  crumble_sprout_seed_ = before.sprout_seed;
+  start_crumble(ctx, choice);
+  crumble_sprout_seed_.reset();
+}
+
+bool PlantViewModule::show_topiary_preview(RoomContext& ctx, const std::string& shape_id) {
+  cancel_death(ctx);
+  stop_and_clear_leaves();
+  hide_static_views();
+  if (pot_) pot_->show();
+  green_pixel_count_ = 0;
+  return topiary_ && topiary_->show_topiary(shape_id);
+}
+
+void PlantViewModule::start_leaf_fall_test(RoomContext& ctx) {
+  const PlantState& plant = drawn_plant(ctx);
+  if (!leaves_) return;
+  if (!PlantViewChooser::can_use_leaf_fall(plant)) {
+    stop_and_clear_leaves();
+    return;
+  }
+  constexpr int kTestLevel = 4;
+  if (plant.topiary_active && topiary_ && topiary_->is_showing()) {
+    leaves_->configure(topiary_->get_leaf_sources(), kTestLevel, true);
+    return;
+  }
+  const TextureRef picture = adult_picture(std::clamp(plant.get_adult_stage(), 1, PlantState::ADULT_TEXTURE_COUNT));
+  if (!picture) return;
+  const TintAnalysis analysis = PlantPaletteAnalyzer::build_tinted_texture(picture, kTestLevel);
+  leaves_->configure(analysis.leaf_sources, kTestLevel, true);
 }
 
 // ---- leaves -----------------------------------------------------------------------------------

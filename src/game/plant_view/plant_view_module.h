@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <optional>
 
 #include "engine/core/color.h"
 #include "engine/render/texture.h"
@@ -40,6 +42,20 @@ class PlantViewModule : public RoomModule {
   // The adult picture's green pixel count last shown, 0 when none is shown (logged only).
   int green_pixel_count() const { return green_pixel_count_; }
 
+  // ---- for the developer tools ----
+  // Draws the plant the day view names now (a developer day's state, or the live plant).
+  void redraw(RoomContext& ctx);
+  bool is_death_playing() const;
+  void cancel_death(RoomContext& ctx);
+  void stop_leaf_fall();
+  // Crumbles `before` (the plant before its fatal day) with `seed`; `finished` runs at the end.
+  // The saved death-animation record is not touched on a developer day.
+  void play_death_of(RoomContext& ctx, const PlantState& before, int64_t seed, std::function<void()> finished);
+  // A topiary shape in the pot, whatever the plant (false when the shape cannot be drawn).
+  bool show_topiary_preview(RoomContext& ctx, const std::string& shape_id);
+  // Sheds leaves at level 4 from the drawn plant, or clears them when it cannot shed.
+  void start_leaf_fall_test(RoomContext& ctx);
+
  private:
   void refresh(RoomContext& ctx, bool death_found_now);
   void show_empty_pot();
@@ -52,6 +68,7 @@ class PlantViewModule : public RoomModule {
   void apply_leaves(const PlantViewChoice& choice, const std::vector<LeafSource>& sources);
   void stop_and_clear_leaves();
   TextureRef adult_picture(int stage) const;
+  const PlantState& drawn_plant(const RoomContext& ctx) const;
 
   RoomContext* ctx_ = nullptr;
   Sprite* pot_ = nullptr;
@@ -63,6 +80,8 @@ class PlantViewModule : public RoomModule {
   std::array<TextureRef, PlantState::ADULT_TEXTURE_COUNT> adult_pictures_{};
   int green_pixel_count_ = 0;
   bool death_pending_ = false;
+  std::function<void()> developer_death_finished_;
+  std::optional<int64_t> crumble_sprout_seed_;
 };
 
 }  // namespace sv

@@ -8,6 +8,8 @@
 #include "game/calendar/date_service.h"
 #include "game/calendar/year_state_schedule.h"
 #include "game/lighting/lighting_codes.h"
+#include "game/plant/plant_state.h"
+#include "game/room/statistics_record.h"
 
 namespace sv {
 
@@ -43,6 +45,17 @@ struct DayView {
   int window_dust_level = 0;
   bool window_dust_locked = false;
   bool window_dust_blocks_growth = false;
+  bool window_wiped_today = false;
+
+  // The plant and statistics the care actions and the menu speak of: the live ones, or the
+  // developer timeline's for the developer day. Never null once the view has been computed.
+  const PlantState* plant = nullptr;
+  // The plant the plant view draws: the effective one, but the live one while the developer
+  // panel is hidden.
+  const PlantState* drawn_plant = nullptr;
+  StatisticsRecord stats;
+  // The developer timeline is in use (the developer day with its simulated history).
+  bool developer_history = false;
 };
 
 }  // namespace sv

@@ -8,7 +8,7 @@
 
 namespace sv {
 
-bool DeveloperOverrides::is_mode_active() const { return is_developer_build() && debug_mode; }
+bool DeveloperOverrides::is_mode_active() const { return developer_build && debug_mode; }
 
 void DeveloperOverrides::switch_off() {
   debug_day_override_enabled = false;

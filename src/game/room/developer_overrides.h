@@ -3,13 +3,23 @@
 // update_day_view ignores them.
 #pragma once
 
+#include <optional>
+#include <set>
 #include <string>
 
+#include "engine/core/system_info.h"
 #include "engine/core/variant.h"
+#include "game/debug/debug_plant_timeline.h"
 
 namespace sv {
 
+// Developer bird and cat modes.
+enum class VisitorDebugMode { AUTO, FORCE_ON, FORCE_OFF };
+
 struct DeveloperOverrides {
+  // Fixed for the run; a test may stand in for a release build.
+  bool developer_build = is_developer_build();
+
   // ---- exported flags (scene description or the command line's --set) ----
   bool debug_mode = false;
   bool debug_day_override_enabled = false;
@@ -32,7 +42,28 @@ struct DeveloperOverrides {
   int debug_window_dust_level = 0;
   std::string debug_visual_topiary_id;
 
+  // ---- the developer timeline ----
+  DebugPlantTimeline debug_timeline;
+  bool debug_plant_history_enabled = false;
+  // The shown state when a panel button has changed it; else the timeline's state of the day.
+  std::optional<PlantState> debug_preview_plant_state;
+  int pending_debug_day_index = -1;
+  std::set<std::string> debug_played_death_events;
+
+  // ---- visitors, panel, cloud runs ----
+  VisitorDebugMode bird_debug_mode = VisitorDebugMode::AUTO;
+  VisitorDebugMode cat_debug_mode = VisitorDebugMode::AUTO;
+  std::optional<int> cat_debug_x_override;
+  bool debug_panel_shown = false;
+  bool debug_label_visible = false;
+  bool debug_day_run_active = false;
+  bool debug_all_days_run_active = false;
+
+  // Kept by update_day_view: the plant state shown for the developer day.
+  PlantState debug_shown_state;
+
   bool is_mode_active() const;
+  bool is_history_active() const { return is_day_override_active() && debug_plant_history_enabled; }
   bool is_day_override_active() const { return is_mode_active() && debug_day_override_enabled; }
 
   // Outside developer mode no override may leak in from the scene or the command line.

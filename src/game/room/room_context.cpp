@@ -110,6 +110,36 @@ void update_day_view(RoomContext& ctx, bool force) {
                                ? std::clamp(dev.debug_window_dust_level, 0, WindowDustState::MAX_DUST_DAYS)
                                : ctx.window_dust.get_dust_level();
   view.window_dust_blocks_growth = view.window_dust_level >= WindowDustState::GROWTH_BLOCK_DUST_DAYS;
+  view.window_wiped_today = !view.date_key.empty() && ctx.window_dust.last_wiped_date == view.date_key;
+  view.plant = &ctx.plant;
+  view.drawn_plant = &ctx.plant;
+  view.stats = ctx.stats;
+
+  view.developer_history = dev.is_history_active();
+  if (!view.developer_history) return;
+  const DebugPlantTimeline& timeline = dev.debug_timeline;
+  const DebugDayResult& day = timeline.get_day_result(view.day_index);
+  view.date_key = day.date_key;
+  dev.debug_shown_state = dev.debug_preview_plant_state
+                              ? *dev.debug_preview_plant_state
+                              : (day.has_actions ? day.state_after_actions : day.state_at_start);
+  view.plant = &dev.debug_shown_state;
+  view.drawn_plant = dev.debug_panel_shown ? view.plant : &ctx.plant;
+  const DebugTimelineStats& s = day.has_actions ? day.stats_after_actions : day.stats_at_start;
+  StatisticsRecord stats;
+  stats.total_watered_days = s.total_watered_days;
+  stats.total_missed_days = s.total_missed_days;
+  stats.current_streak = s.current_streak;
+  stats.best_streak = s.best_streak;
+  stats.plants_planted = s.plants_planted;
+  stats.plants_lost = s.plants_lost;
+  stats.total_trims = s.total_trims;
+  view.stats = stats;
+  if (!view.window_dust_locked) {
+    view.window_dust_level = day.has_actions ? day.dust_level_after_actions : day.dust_level_at_start;
+    view.window_dust_blocks_growth = view.window_dust_level >= WindowDustState::GROWTH_BLOCK_DUST_DAYS;
+  }
+  view.window_wiped_today = day.has_actions && day.window_wiped_now;
 }
 
 bool is_light_blocked_for_date(const RoomContext& ctx, const std::string& date_key) {

@@ -309,12 +309,20 @@ bool RoomDirector::flush() {
 // Every write of the file goes through here, so that each is followed by one cloud copy.
 bool RoomDirector::write_file(bool with_models) {
   const int failures_before = save_->failed_save_count();
-  if (!(with_models ? save_room_state(*ctx_) : save_->save())) {
+  bool written = false;
+  if (overrides_.debug_fresh_session) {
+    written = save_->save_settings_only();
+  } else {
+    written = with_models ? save_room_state(*ctx_) : save_->save();
+  }
+  if (!written) {
     // A refused save tried nothing; only a write that failed is reported.
     if (save_->failed_save_count() != failures_before)
       for (auto& module : modules_) module->after_failed_save(*ctx_);
     return false;
   }
+  // A developer fresh start writes the settings alone and sends no cloud copy.
+  if (overrides_.debug_fresh_session) return true;
   for (auto& module : modules_) module->after_save(*ctx_);
   return true;
 }

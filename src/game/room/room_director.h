@@ -59,6 +59,9 @@ class RoomDirector : public Node {
     return nullptr;
   }
 
+  // The exported flags and the developer state (tests set `developer_build` before start-up).
+  DeveloperOverrides& developer_overrides() { return overrides_; }
+
   // The room's state; exists once start-up has run.
   RoomContext& context() { return *ctx_; }
   const RoomContext& context() const { return *ctx_; }
