@@ -72,6 +72,7 @@ static void configure_room(Node& room, const GameOptions& options) {
     log_warning(format("%s has no RoomDirector at its root", kRoomScenePath));
     return;
   }
+  director->set_headless_run(options.headless);
   for (const auto& [name, value] : options.developer_flags) {
     if (!director->set_property(name, value)) {
       log_warning(format("Sillvane: unknown developer flag or value: %s", name.c_str()));

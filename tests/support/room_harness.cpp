@@ -67,7 +67,7 @@ RoomDirector& RoomHarness::start(const VariantDict& developer_flags, bool from_s
   tree_ = std::make_unique<SceneTree>(*services_);
   GameOptions options;
   options.no_splash = true;
-  options.headless = true;
+  options.headless = headless_;
   options.developer_flags = developer_flags;
   std::unique_ptr<Node> scene = create_main_scene(options, ResourceLoader(resources()));
   director_ = dynamic_cast<RoomDirector*>(scene.get());

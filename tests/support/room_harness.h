@@ -45,6 +45,8 @@ class RoomHarness {
   // The window regains focus (the resume path), then the end of the frame.
   void resume();
 
+  // Whether the next start() is a --headless run (the default) or stands for a windowed one.
+  void set_headless(bool headless) { headless_ = headless; }
   // The next start runs as a release build would (developer flags and keys do nothing).
   void set_release_build(bool release) { release_build_ = release; }
 
@@ -83,6 +85,7 @@ class RoomHarness {
   std::unique_ptr<SceneTree> tree_;
   RoomDirector* director_ = nullptr;
   JavaScriptBridge* page_ = nullptr;
+  bool headless_ = true;
   bool release_build_ = false;
   std::vector<std::string> log_lines_;
 };

@@ -23,6 +23,7 @@ const std::map<std::string, std::string>& UiTextLookup::FALLBACK_TRANSLATIONS() 
       {"CARE_REPLANTED_BUTTON", "Росток посажен"},
       {"CARE_PLANT_FALLING", "Растение осыпается"},
       {"CARE_WATERED", "Полито"},
+      {"UI_SAVE_FAILED", "Не удалось сохранить растение. Пока игра открыта, ничего не потеряется."},
   };
   return table;
 }
@@ -42,6 +43,8 @@ const std::vector<std::string>& UiTextLookup::UI_TRANSLATION_KEYS() {
   static const std::vector<std::string> keys = {
       // Shell and menu button.
       "PAGE_CARE", "PAGE_JOURNAL", "PAGE_INFO", "PAGE_SETTINGS", "UI_CLOSE", "UI_MENU", "YES", "NO",
+      // The room's notice when the save file cannot be written.
+      "UI_SAVE_FAILED",
       // Care page.
       "CARE_WINDOW_TITLE", "CARE_DATE", "CARE_PLANT_DEAD", "CARE_PLANT_AGE", "CARE_GROWTH_ADULT",
       "CARE_WATERED_TODAY", "CARE_NOT_WATERED", "CARE_DRY_DAYS", "CARE_WINDOW_BLOCKING_LIGHT", "CARE_NEXT_DAY",

@@ -270,6 +270,7 @@ bool SaveService::save() {
   std::string error;
   if (config_.save(path_, &error) != CONFIG_OK) {
     log_warning(format("SaveService: could not save %s, err=%s", path_.c_str(), error.c_str()));
+    ++failed_save_count_;
     return false;
   }
   if (!in_load_steps_) merge_baseline_updated_at_ = get_updated_at();
@@ -288,6 +289,7 @@ bool SaveService::save_settings_only() {
   }
   if (on_disk.save(path_, &error) != CONFIG_OK) {
     log_warning(format("SaveService: could not save %s, err=%s", path_.c_str(), error.c_str()));
+    ++failed_save_count_;
     return false;
   }
   return true;

@@ -49,6 +49,8 @@ class SaveService {
   // Writes only the settings section into the file as it stands on disk (a developer run must
   // leave the saved plant, statistics and dust byte for byte as they were).
   bool save_settings_only();
+  // Writes tried by save() or save_settings_only() that failed, since the service was made.
+  int failed_save_count() const { return failed_save_count_; }
 
   int64_t get_game_start_unix_time() const;
   void set_game_start_unix_time(int64_t unix_time);
@@ -106,6 +108,7 @@ class SaveService {
   // "updated_at" of the last change that is the player's, not load_game's own stamp.
   int64_t merge_baseline_updated_at_ = 0;
   bool in_load_steps_ = false;
+  int failed_save_count_ = 0;
 };
 
 }  // namespace sv

@@ -84,6 +84,9 @@ struct RoomContext {
   bool gameplay_stopped_by_menu = false;
   // Whether a topiary shape's picture exists (the director asks the resource loader).
   PlantTopiaryController::AssetExists topiary_asset_exists;
+  // Started with --headless: no window and nobody watching, so notices meant for the player
+  // are not drawn (they still exist in the interface, where tests can read them).
+  bool headless_run = false;
 
   // ---- what the room shows ----
   DayView view;

@@ -21,6 +21,7 @@
 #include "game/props/prop_state_texts.h"
 #include "game/props/props_module.h"
 #include "game/props/room_layers_module.h"
+#include "game/save_notice/save_notice_module.h"
 #include "game/screen/screen_module.h"
 #include "game/visitors/visitors_module.h"
 #include "game/trees/trees_module.h"
@@ -87,6 +88,7 @@ void RoomDirector::build_context() {
   ctx_->stats = StatisticsRecord::from_dict(save_->get_stats());
   ctx_->window_dust.load_data(save_->get_window_dust_data(), today, save_->get_year_seed());
   load_ui_catalogues(ctx_->translations, services.resource_dir());
+  ctx_->headless_run = headless_run_;
   ctx_->topiary_asset_exists = [loader = ctx_->resources](const std::string& path) { return loader.exists(path); };
 }
 
@@ -115,6 +117,7 @@ void RoomDirector::create_modules() {
   modules_.push_back(std::make_unique<ScreenModule>(*window_));
   modules_.push_back(std::make_unique<ClockModule>());
   modules_.push_back(std::make_unique<MenuModule>(*this, *window_));
+  modules_.push_back(std::make_unique<SaveNoticeModule>());
   for (auto& module : modules_) module->bind(*this, *ctx_);
 }
 
@@ -305,8 +308,21 @@ bool RoomDirector::flush() {
 
 // Every write of the file goes through here, so that each is followed by one cloud copy.
 bool RoomDirector::write_file(bool with_models) {
-  if (overrides_.debug_fresh_session) return save_->save_settings_only();
-  if (!(with_models ? save_room_state(*ctx_) : save_->save())) return false;
+  const int failures_before = save_->failed_save_count();
+  bool written = false;
+  if (overrides_.debug_fresh_session) {
+    written = save_->save_settings_only();
+  } else {
+    written = with_models ? save_room_state(*ctx_) : save_->save();
+  }
+  if (!written) {
+    // A refused save tried nothing; only a write that failed is reported.
+    if (save_->failed_save_count() != failures_before)
+      for (auto& module : modules_) module->after_failed_save(*ctx_);
+    return false;
+  }
+  // A developer fresh start writes the settings alone and sends no cloud copy.
+  if (overrides_.debug_fresh_session) return true;
   for (auto& module : modules_) module->after_save(*ctx_);
   return true;
 }

@@ -38,6 +38,8 @@ class RoomDirector : public Node {
   void _notification(int what) override;
   // The exported developer flags (scene description or the command line's --set).
   bool set_property(const std::string& name, const Variant& value) override;
+  // A --headless run; set before the room enters the tree (it reaches the context at start-up).
+  void set_headless_run(bool headless) { headless_run_ = headless; }
 
   // Called by the splash once it has revealed the room; a second call does nothing.
   void complete_startup_reveal();
@@ -108,6 +110,7 @@ class RoomDirector : public Node {
   DayPhase applied_phase_ = DayPhase::DAY;
   int day_application_count_ = 0;
   bool startup_reveal_pending_ = false;
+  bool headless_run_ = false;
   bool flush_scheduled_ = false;
   int64_t last_resume_refresh_unix_ = 0;
   bool has_resume_refresh_ = false;

@@ -20,6 +20,9 @@
 //   flush        end of a frame in which something was marked, after the day application and
 //                before the save; redraw what ctx.changes names.
 //   after_save   the file was just written (a flush, a pause, a close): once per write.
+//   after_failed_save  a write of the file was tried and failed (the old file stays, memory
+//                keeps everything): once per failed write. A refused save (a developer fresh
+//                start) tries nothing and calls neither hook.
 //   on_pause     the game is paused (the window lost focus, or the platform asked), before the
 //                scene stops; on_resume when it runs again, before the room is brought up to now.
 //   on_startup_reveal  the splash has revealed the room (once; never without the splash).
@@ -59,6 +62,7 @@ class RoomModule {
   }
   virtual void flush(RoomContext& ctx) { (void)ctx; }
   virtual void after_save(RoomContext& ctx) { (void)ctx; }
+  virtual void after_failed_save(RoomContext& ctx) { (void)ctx; }
   virtual void on_pause(RoomContext& ctx) { (void)ctx; }
   virtual void on_resume(RoomContext& ctx) { (void)ctx; }
   virtual void on_startup_reveal(RoomContext& ctx) { (void)ctx; }

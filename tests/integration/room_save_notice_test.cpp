@@ -1,0 +1,179 @@
+// The room's notice while the save file cannot be written: raised by a failed write, taken down
+// by the next write that succeeds, in the player's language, drawn only when someone watches.
+// A write is made to fail by a folder standing where the save's temporary file goes: open()
+// refuses to write to a folder even for root.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/render/compositor.h"
+#include "engine/ui/label.h"
+#include "game/language/language_module.h"
+#include "game/localization/ui_text_lookup.h"
+#include "game/save_notice/save_notice_module.h"
+#include "support/room_harness.h"
+
+namespace sv {
+namespace {
+
+using test::RoomHarness;
+
+const SaveNoticeModule& notice_of(RoomDirector& room) { return *room.find_module<SaveNoticeModule>(); }
+
+class BlockedSave {
+ public:
+  explicit BlockedSave(const RoomHarness& h) : tmp_(h.save_path() + ".tmp") { block(); }
+  ~BlockedSave() { unblock(); }
+  void block() { std::filesystem::create_directories(tmp_); }
+  void unblock() { std::filesystem::remove(tmp_); }
+
+ private:
+  std::string tmp_;
+};
+
+bool decision_in_file(const RoomHarness& h, const std::string& date_key) {
+  const Variant decisions = h.read_save().get_plant_data()["decisions_by_date"];
+  const VariantDict* dict = decisions.dictionary();
+  return dict != nullptr && dict->count(date_key) == 1;
+}
+
+Image frame_of(RoomHarness& h, int scale = 1) {
+  Compositor compositor;
+  Image frame;
+  compositor.compose_frame(h.tree().root(), ViewportMapping::exact(scale), frame);
+  // Text is measured for the scale it was last drawn at: lay out for this one and draw again.
+  for (const auto& child : h.tree().root()->children()) {
+    if (Node* overlay = child->get_node("UIOverlay")) {
+      for (const auto& item : overlay->children())
+        if (auto* control = dynamic_cast<Control*>(item.get()); control && control->is_ui_root()) control->update_layout();
+    }
+  }
+  compositor.compose_frame(h.tree().root(), ViewportMapping::exact(scale), frame);
+  return frame;
+}
+
+TEST(SaveNotice, FailedWriteRaisesItUntilAWriteSucceedsAndNothingIsLost) {
+  RoomHarness h;
+  h.set_headless(false);
+  h.set_now("2026-07-14T10:00");
+  RoomDirector& room = h.start();
+  const SaveNoticeModule& notice = notice_of(room);
+  ASSERT_NE(notice.row(), nullptr);
+  EXPECT_FALSE(notice.is_shown());
+  EXPECT_FALSE(notice.row()->is_visible());
+
+  BlockedSave blocked(h);
+  h.clear_log();
+  EXPECT_TRUE(h.care(CareAction::WATER).done);
+  EXPECT_TRUE(notice.is_shown());
+  EXPECT_TRUE(notice.row()->is_visible());
+  EXPECT_EQ(notice.label()->get_text(), UiTextLookup(room.context().translations).tr_or_fallback("UI_SAVE_FAILED"));
+  EXPECT_NE(notice.label()->get_text(), "UI_SAVE_FAILED");
+  EXPECT_EQ(h.count_log_lines_containing("SaveService: could not save"), 1);
+  // The old file stays; the watering lives on in memory.
+  EXPECT_FALSE(decision_in_file(h, "2026-07-14"));
+
+  // Another failed write (a pause) keeps it up.
+  h.resume();
+  EXPECT_TRUE(notice.is_shown());
+
+  blocked.unblock();
+  h.step_seconds(3.0);  // past the resume burst guard
+  h.resume();
+  EXPECT_FALSE(notice.is_shown());
+  EXPECT_FALSE(notice.row()->is_visible());
+  EXPECT_TRUE(decision_in_file(h, "2026-07-14"));
+}
+
+TEST(SaveNotice, FolderUnwritableAtStartUpShowsItAtOnce) {
+  RoomHarness h;
+  h.set_headless(false);
+  h.set_now("2026-07-14T10:00");
+  h.start();
+  h.close();
+  BlockedSave blocked(h);
+  RoomDirector& room = h.start();
+  EXPECT_TRUE(notice_of(room).is_shown());
+}
+
+// A developer fresh start writes the settings alone; a write that worked raises nothing.
+TEST(SaveNotice, DeveloperFreshStartRaisesNothing) {
+  RoomHarness h;
+  h.set_headless(false);
+  h.set_now("2026-07-14T10:00");
+  RoomDirector& room = h.start({{"debug_mode", true}, {"debug_start_fresh_plant_on_run", true}});
+  if (!room.context().overrides.debug_fresh_session) GTEST_SKIP() << "not a developer build";
+  h.care(CareAction::WATER);
+  h.step_frames(2);
+  EXPECT_FALSE(notice_of(room).is_shown());
+}
+
+TEST(SaveNotice, FollowsTheLanguage) {
+  RoomHarness h;
+  h.set_headless(false);
+  h.set_now("2026-07-14T10:00");
+  RoomDirector& room = h.start();
+  BlockedSave blocked(h);
+  h.care(CareAction::WATER);
+  room.find_module<LanguageModule>()->on_menu_language_changed(room.context(), "tr");
+  h.step_frames(2);
+  EXPECT_EQ(notice_of(room).label()->get_text(), "Bitkin kaydedilemedi. Oyun açık kaldıkça ilerlemen korunur.");
+}
+
+// Drawn at the bottom of the room in a windowed run; a headless run keeps every pixel there.
+TEST(SaveNotice, DrawnOnlyWhenSomeoneWatches) {
+  for (bool headless : {false, true}) {
+    SCOPED_TRACE(headless ? "headless" : "windowed");
+    RoomHarness h;
+    h.set_headless(headless);
+    h.set_now("2026-07-14T10:00");
+    RoomDirector& room = h.start();
+    const Image before = frame_of(h);
+    BlockedSave blocked(h);
+    h.care(CareAction::WATER);
+    ASSERT_TRUE(notice_of(room).is_shown());
+    h.step_frames(1);
+    const auto* panel = dynamic_cast<const Control*>(notice_of(room).row()->get_child(0));
+    ASSERT_NE(panel, nullptr);
+    const Rect2i r = panel->get_global_rect();
+    // Small, and along the bottom edge: the plant, the window and the clock stay in view.
+    EXPECT_GE(r.y, Control::CANVAS_H - 10);
+    EXPECT_LE(r.y + r.h, Control::CANVAS_H);
+    EXPECT_GT(r.w, 20);
+    EXPECT_LE(r.w, Control::CANVAS_W - 8);
+    const Image after = frame_of(h);
+    int changed = 0;
+    for (int y = r.y; y < r.y + r.h; ++y)
+      for (int x = r.x; x < r.x + r.w; ++x) changed += !(before.get_pixel(x, y) == after.get_pixel(x, y));
+    if (headless) {
+      EXPECT_EQ(changed, 0);
+    } else {
+      EXPECT_GT(changed, r.w * r.h / 2);
+    }
+  }
+}
+
+// Pictures for a person to look at: set SILLVANE_PREVIEW_DIR to a folder.
+TEST(SaveNotice, PreviewInFourLanguages) {
+  const char* dir = std::getenv("SILLVANE_PREVIEW_DIR");
+  if (dir == nullptr || *dir == '\0') GTEST_SKIP() << "set SILLVANE_PREVIEW_DIR to write the pictures";
+  RoomHarness h;
+  h.set_headless(false);
+  h.set_now("2026-07-14T12:00");
+  RoomDirector& room = h.start();
+  BlockedSave blocked(h);
+  h.care(CareAction::WATER);
+  for (const char* locale : {"ru", "en", "es", "tr"}) {
+    room.find_module<LanguageModule>()->on_menu_language_changed(room.context(), locale);
+    h.step_frames(2);
+    for (int scale : {2, 4, 8, 12}) {
+      const std::string path = std::string(dir) + "/save_notice_" + locale + "_x" + std::to_string(scale) + ".png";
+      ASSERT_TRUE(frame_of(h, scale).save_png(path)) << path;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sv
