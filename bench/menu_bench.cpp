@@ -23,34 +23,21 @@
 #include "engine/render/image.h"
 #include "engine/resources/resource_loader.h"
 #include "engine/scene/scene_tree.h"
+#include "bench_room.h"
 #include "game/game_entry.h"
 #include "game/menu/main_menu_controller.h"
 
 namespace {
 
 void BM_MenuOpenCloseSlowestFrame(benchmark::State& state) {
-  setenv("TZ", "UTC", 1);
-  tzset();
-  std::string dir = (std::filesystem::temp_directory_path() / "sillvane_bench_XXXXXX").string();
-  if (mkdtemp(dir.data()) == nullptr) {
-    state.SkipWithError("no temporary folder");
-    return;
-  }
-  sv::set_log_sink([](sv::LogLevel, const std::string&) {});
-  sv::HeadlessPlatform platform(8);
-  platform.open(sv::PlatformConfig{});
-  sv::FakeClock clock(*sv::local_to_unix(*sv::parse_local_date_time("2026-07-14T12:00:05")));
-  sv::AppConfig config = sv::game_app_config(dir);
-  config.resource_dir = SILLVANE_SOURCE_DIR;
-  sv::EngineServices services(clock, platform, sv::resolve_app_folders(config));
-  sv::register_game_types();
+  sv::bench::BenchRoom bench(8);
+  sv::SceneTree& tree = bench.tree();
+  sv::Node* room = bench.room();
   {
-    sv::SceneTree tree(services);
-    sv::GameOptions options;
-    options.no_splash = true;
-    options.headless = true;
-    sv::Node* room = tree.set_current_scene(sv::create_main_scene(options, sv::ResourceLoader(services.resource_dir())));
-    tree.flush_deferred();
+    if (room == nullptr) {
+      state.SkipWithError("no room");
+      return;
+    }
     auto* menu = room->get_node_as<sv::MainMenuController>("UIOverlay/MainMenuOverlay");
     if (menu == nullptr) {
       state.SkipWithError("no menu in the room");
@@ -91,10 +78,6 @@ void BM_MenuOpenCloseSlowestFrame(benchmark::State& state) {
     }
     if (runs > 0) state.counters["closing_frame_ms"] = 1000.0 * closing_total / runs;
   }
-  sv::set_log_sink(nullptr);
-  sv::ResourceLoader::clear_cache();
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_MenuOpenCloseSlowestFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -18,6 +18,7 @@
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/resources/resource_loader.h"
 #include "engine/scene/scene_tree.h"
+#include "bench_room.h"
 #include "game/game_entry.h"
 #include "game/lighting/lighting_module.h"
 #include "game/room/room_director.h"
@@ -27,29 +28,9 @@ namespace {
 
 void BM_ApplyDayTreesWindLighting(benchmark::State& state) {
   const bool new_month_each_day = state.range(0) != 0;
-  setenv("TZ", "UTC", 1);
-  tzset();
-  std::string dir = (std::filesystem::temp_directory_path() / "sillvane_bench_XXXXXX").string();
-  if (mkdtemp(dir.data()) == nullptr) {
-    state.SkipWithError("no temporary folder");
-    return;
-  }
-  sv::set_log_sink([](sv::LogLevel, const std::string&) {});
-  sv::HeadlessPlatform platform(1);
-  platform.open(sv::PlatformConfig{});
-  sv::FakeClock clock(*sv::local_to_unix(*sv::parse_local_date_time("2026-07-14T12:00:05")));
-  sv::AppConfig config = sv::game_app_config(dir);
-  config.resource_dir = SILLVANE_SOURCE_DIR;
-  sv::EngineServices services(clock, platform, sv::resolve_app_folders(config));
-  sv::register_game_types();
+  sv::bench::BenchRoom bench;
+  auto* room = bench.room();
   {
-    sv::SceneTree tree(services);
-    sv::GameOptions options;
-    options.no_splash = true;
-    options.headless = true;
-    tree.set_current_scene(sv::create_main_scene(options, sv::ResourceLoader(services.resource_dir())));
-    tree.flush_deferred();
-    auto* room = dynamic_cast<sv::RoomDirector*>(tree.current_scene());
     if (!room) {
       state.SkipWithError("no room");
       return;
@@ -79,10 +60,6 @@ void BM_ApplyDayTreesWindLighting(benchmark::State& state) {
       benchmark::ClobberMemory();
     }
   }
-  sv::set_log_sink(nullptr);
-  sv::ResourceLoader::clear_cache();
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_ApplyDayTreesWindLighting)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

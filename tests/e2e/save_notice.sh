@@ -6,25 +6,6 @@
 # folder. A headless run does not draw the notice, but the UI dump lists it with its text.
 source "$(dirname "$0")/../support/room_e2e.sh"
 
-MENU=UIOverlay/TopRightControls/MenuButton
-CARE=UIOverlay/MainMenuOverlay/MenuPanel/MainVBox/Body/PageHost/CarePage/PageVBox
-
-# ui_field DUMP NODE_NAME FIELD: a field of the first visible node whose path ends in NODE_NAME
-# ("missing" when no such node is visible).
-ui_field() {
-  python3 - "$1" "$2" "$3" <<'PY'
-import json, sys
-nodes = json.load(open(sys.argv[1]))["nodes"]
-hit = [n for n in nodes if n["path"].split("/")[-1] == sys.argv[2]]
-v = hit[0][sys.argv[3]] if hit else "missing"
-print(str(v).lower() if isinstance(v, bool) else v)
-PY
-}
-expect_ui() {
-  local got
-  got=$(ui_field "$1" "$2" "$3")
-  [ "$got" = "$4" ] || fail "$(basename "$1"): $2.$3 is '$got', expected '$4'"
-}
 
 data="$E2E_TMP/data"
 mkdir -p "$data"
