@@ -39,6 +39,13 @@ constexpr int kMinutesPerDay = 24 * 60;
 
 const char* yes_no(bool v) { return v ? "YES" : "NO"; }
 
+// What a sprite is tinted with: the lighting sets its self-modulate, a parent may add its own.
+std::string tint_text(const CanvasItem& item) {
+  const Color m = item.get_modulate(), s = item.get_self_modulate();
+  const Color c(m.r * s.r, m.g * s.g, m.b * s.b, m.a * s.a);
+  return format("#%02X%02X%02X%02X", c.r8(), c.g8(), c.b8(), c.a8());
+}
+
 std::string upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
@@ -169,7 +176,10 @@ Label* DeveloperToolsModule::add_title(Control* parent, const std::string& text)
 Button* DeveloperToolsModule::add_button(Control* row, const std::string& text, std::function<void()> on_press,
                                          int font_size) {
   if (!row) return nullptr;
-  auto* button = row->create_child<Button>(text);
+  // Node names without spaces, so input scripts can reach every button by its path.
+  std::string name = text;
+  std::replace(name.begin(), name.end(), ' ', '_');
+  auto* button = row->create_child<Button>(name);
   button->set_text(text);
   button->set_theme_type_variation("MenuButton");
   button->add_theme_font_size_override(font_size);
@@ -192,7 +202,8 @@ void DeveloperToolsModule::build_panel(RoomContext& ctx) {
   // The panel on the right: the plant on the shelf and most of the window stay in view.
   panel_->set_theme_type_variation("MenuPanel");
   panel_->set_mouse_filter(Control::MOUSE_FILTER_STOP);
-  panel_->set_rect({96, 1, 63, 88});
+  // Below the top-right controls, so the menu button stays in reach with the panel open.
+  panel_->set_rect({96, 10, 63, 79});
   auto* root = panel_->get_node_as<VBoxContainer>("Root");
   if (!root) {
     root = panel_->create_child<VBoxContainer>("Root");
@@ -1041,9 +1052,9 @@ std::string DeveloperToolsModule::status_text(const RoomContext& ctx) const {
   line(format("BIRD LIGHT: %s", registered(bird_sprite_)));
   line(format("TOPIARY LIGHT: %s", registered(topiary_sprite_)));
   if (cat_sprite_ && cat_sprite_->is_visible_in_tree())
-    line(format("CAT TINT: #%s", cat_sprite_->get_modulate().to_hex().c_str()));
+    line(format("CAT TINT: %s", tint_text(*cat_sprite_).c_str()));
   if (topiary_sprite_ && topiary_sprite_->is_visible_in_tree())
-    line(format("TOPIARY TINT: #%s", topiary_sprite_->get_modulate().to_hex().c_str()));
+    line(format("TOPIARY TINT: %s", tint_text(*topiary_sprite_).c_str()));
   return t;
 }
 
