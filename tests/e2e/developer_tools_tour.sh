@@ -117,7 +117,9 @@ print("\n".join(n["text"] for n in nodes if n["path"].endswith("ScrollContent/St
 PY
 }
 expect_status() {
-  status "$1" | grep -qxF -- "$2" || fail "$(basename "$1"): no status line '$2'"
+  local text
+  text=$(status "$1")
+  grep -qxF -- "$2" <<<"$text" || fail "$(basename "$1"): no status line '$2'"
 }
 expect_status "$S/dead.json" "DATE SOURCE: DEBUG"
 expect_status "$S/dead.json" "DEAD: YES BROKEN: YES"
