@@ -7,6 +7,7 @@
 
 #include "engine/render/canvas_item.h"
 #include "game/debug/developer_tools_module.h"
+#include "game/menu/menu_snapshot.h"
 #include "game/plant_view/plant_view_module.h"
 #include "support/room_harness.h"
 
@@ -182,6 +183,35 @@ TEST(DeveloperTools, HidingThePanelDrawsTheLivePlantOnTheDeveloperDay) {
   EXPECT_EQ(ctx.view.drawn_plant, &ctx.plant);
   EXPECT_TRUE(ctx.view.developer_day);
   EXPECT_FALSE(ctx.plant.is_dead);
+}
+
+TEST(DeveloperTools, TheMenuShowsTheDeveloperDaysPlantAndStatistics) {
+  test::RoomHarness room;
+  room.set_now("2026-07-14T12:00");
+  RoomDirector& director = room.start(kDeveloper);
+  RoomContext& ctx = director.context();
+  press(room, Key::F10);
+  // Six dry days and the death's crumble: the developer plant is dead, the live one is not.
+  for (int i = 0; i < 7; ++i) press(room, Key::RIGHT);
+  room.step_seconds(25.0);
+  const MenuSnapshot dead = build_menu_snapshot(ctx, false);
+  EXPECT_TRUE(dead.plant_is_dead);
+  EXPECT_TRUE(dead.stats.plant_dead);
+  EXPECT_EQ(dead.stats.counters.plants_lost, 1);
+  EXPECT_EQ(dead.stats.counters.total_missed_days, 6);
+  EXPECT_TRUE(dead.can_replant);
+  EXPECT_EQ(dead.plant_state, ctx.view.plant);
+  EXPECT_FALSE(ctx.plant.is_dead);
+  EXPECT_EQ(ctx.stats.plants_lost, 0);
+
+  // The day's decision is the timeline's; the live plant records none.
+  press(room, Key::LEFT);
+  press(room, Key::LEFT);
+  director.find_module<DeveloperToolsModule>()->set_active_decision(ctx, WaterDecision::WATERED);
+  const MenuSnapshot watered = build_menu_snapshot(ctx, false);
+  EXPECT_EQ(watered.current_day_decision, WaterDecision::WATERED);
+  EXPECT_FALSE(watered.plant_is_dead);
+  EXPECT_EQ(ctx.plant.get_decision_for_date(ctx.view.date_info.date_key), WaterDecision::UNSET);
 }
 
 }  // namespace

@@ -22,7 +22,11 @@
 #include "game/plant_view/plant_view_module.h"
 #include "game/props/prop_state_texts.h"
 #include "game/room/room_director.h"
+#include "game/trees/tree_wind_controller.h"
 #include "game/trees/trees_module.h"
+#include "game/lighting/time_of_day_controller.h"
+#include "game/visitors/window_bird.h"
+#include "game/visitors/window_visitors.h"
 #include "game/visitors/cat_controller.h"
 #include "game/visitors/visitors_module.h"
 
@@ -34,6 +38,13 @@ constexpr int kLastDay = DebugPlantTimeline::MAX_DAYS - 1;
 constexpr int kMinutesPerDay = 24 * 60;
 
 const char* yes_no(bool v) { return v ? "YES" : "NO"; }
+
+// What a sprite is tinted with: the lighting sets its self-modulate, a parent may add its own.
+std::string tint_text(const CanvasItem& item) {
+  const Color m = item.get_modulate(), s = item.get_self_modulate();
+  const Color c(m.r * s.r, m.g * s.g, m.b * s.b, m.a * s.a);
+  return format("#%02X%02X%02X%02X", c.r8(), c.g8(), c.b8(), c.a8());
+}
 
 std::string upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -118,6 +129,12 @@ void DeveloperToolsModule::bind(Node& room, RoomContext& ctx) {
   day_label_item_ = room.get_node_as<CanvasItem>("Debug/DebugDayLabel");
   day_label_ = dynamic_cast<Label*>(day_label_item_);
   cat_ = room.get_node_as<CatController>("Layers/Cat");
+  tree_wind_ = room.get_node_as<trees::TreeWindController>("Layers/TreeWindController");
+  if (Node* layers = room.get_node("Layers")) {
+    bird_sprite_ = dynamic_cast<CanvasItem*>(layers->find_child("BirdSprite"));
+    cat_sprite_ = dynamic_cast<CanvasItem*>(layers->find_child("CatSprite"));
+    topiary_sprite_ = dynamic_cast<CanvasItem*>(layers->find_child("TopiarySprite"));
+  }
   if (panel_item_) panel_item_->hide();
   if (day_label_item_) day_label_item_->hide();
 
@@ -159,7 +176,10 @@ Label* DeveloperToolsModule::add_title(Control* parent, const std::string& text)
 Button* DeveloperToolsModule::add_button(Control* row, const std::string& text, std::function<void()> on_press,
                                          int font_size) {
   if (!row) return nullptr;
-  auto* button = row->create_child<Button>(text);
+  // Node names without spaces, so input scripts can reach every button by its path.
+  std::string name = text;
+  std::replace(name.begin(), name.end(), ' ', '_');
+  auto* button = row->create_child<Button>(name);
   button->set_text(text);
   button->set_theme_type_variation("MenuButton");
   button->add_theme_font_size_override(font_size);
@@ -182,7 +202,8 @@ void DeveloperToolsModule::build_panel(RoomContext& ctx) {
   // The panel on the right: the plant on the shelf and most of the window stay in view.
   panel_->set_theme_type_variation("MenuPanel");
   panel_->set_mouse_filter(Control::MOUSE_FILTER_STOP);
-  panel_->set_rect({96, 1, 63, 88});
+  // Below the top-right controls, so the menu button stays in reach with the panel open.
+  panel_->set_rect({96, 10, 63, 79});
   auto* root = panel_->get_node_as<VBoxContainer>("Root");
   if (!root) {
     root = panel_->create_child<VBoxContainer>("Root");
@@ -963,6 +984,26 @@ std::string DeveloperToolsModule::status_text(const RoomContext& ctx) const {
   line(format("LIGHTING: %s WEATHER: %s", lighting_label(static_cast<int>(v.lighting_mode)),
               weather_label(static_cast<int>(v.weather))));
   line(format("TREE WIND: %s", wind_strength_name(v.tree_wind_strength)));
+  if (tree_wind_) {
+    const trees::TreeWindController& w = *tree_wind_;
+    line(format("WIND SOURCES: %d", w.get_source_count()));
+    line(format("TREE UNITS: %d ACTIVE: %d", w.get_tree_region_count(), w.get_active_tree_region_count()));
+    line(format("PEAKS: %s", w.get_peak_xs_text().c_str()));
+    line(format("ACCENTS: %d", w.get_accent_count()));
+    line("WIND LAYOUT: CROWN PROFILE");
+    line("WIND MOTION: TRAVELING SWAY");
+    line(format("WAVE STEP: %d", w.get_wave_step()));
+    line(format("TREE STATES: %s", w.get_region_states_text().c_str()));
+    line(format("CENTER BONUS: %s REGION: %d", yes_no(w.has_center_bonus_accent()), w.get_center_region_index() + 1));
+    line(format("CANOPY X: %s", w.get_canopy_x_range_text().c_str()));
+    line(format("ANCHORS: %s", w.get_anchor_positions_text().c_str()));
+    line(format("HEIGHT PATTERN: %s", w.get_height_pattern_text().c_str()));
+    line(format("HEIGHT LEVELS: %s", w.get_region_height_levels_text().c_str()));
+    line(format("ANCHOR ROWS: %s", w.get_anchor_y_text().c_str()));
+    line(format("UNIQUE ROWS: %d", w.get_unique_anchor_y_count()));
+    line(format("CENTER HEIGHTS: %s", w.get_center_heights_text().c_str()));
+  }
+  line(format("WIND DIRECTION: %s", wind_direction_to_string(v.tree_wind_direction)));
   line("PLANT");
   line(format("HISTORY SOURCE: %s", v.developer_history ? "DEBUG" : "SAVE"));
   line(format("LIVE STAGE: %d DRY: %d GROWTH: %d", ctx.plant.plant_stage, ctx.plant.dry_days,
@@ -982,7 +1023,10 @@ std::string DeveloperToolsModule::status_text(const RoomContext& ctx) const {
   line(format("DUST MODE: %s LEVEL: %d", v.window_dust_locked ? "LOCK" : "AUTO", v.window_dust_level));
   line(format("BLOCK: %s WIPED TODAY: %s", yes_no(v.window_dust_blocks_growth), yes_no(v.window_wiped_today)));
   const std::string next = PlantTopiaryController::get_next_topiary_id(shown, v.date_key);
+  line(format("DATE: %s", v.date_key.c_str()));
   line(format("WINTER PERIOD: %s", yes_no(PlantTopiaryController::is_christmas_topiary_period(v.date_key))));
+  line(format("WINTER ID: %d", PlantTopiaryController::get_winter_season_id(v.date_key)));
+  line(format("CHRISTMAS USED: %d", shown.christmas_topiary_used_winter_id));
   line(format("EFFECTIVE NEXT: %s", next.c_str()));
   line(format("LIGHT: %s", v.window_dust_blocks_growth ? "BLOCKED" : "OK"));
   const bool watered = decision == WaterDecision::WATERED;
@@ -994,6 +1038,23 @@ std::string DeveloperToolsModule::status_text(const RoomContext& ctx) const {
   line(format("TOPIARY: %s DAYS LEFT: %d", shown.topiary_active ? shown.active_topiary_id.c_str() : "-",
               shown.get_topiary_days_left(v.date_key)));
   for (const std::string& ignored : day.ignored_actions) line(format("IGNORED: %s", ignored.c_str()));
+  if (auto* visitors = module<VisitorsModule>()) {
+    line(format("BIRD DAY SEED: %lld",
+                static_cast<long long>(WindowBird::day_seed(ctx.year_seed, v.visual_day_index))));
+    line(format("CAT DAY SEED: %u", static_cast<unsigned>(visitors->visitors().cat_day_roll().seed)));
+  }
+  const lighting::LightingModule* lighting = module<lighting::LightingModule>();
+  const lighting::TimeOfDayController* controller = lighting ? lighting->controller() : nullptr;
+  auto registered = [controller](const CanvasItem* item) {
+    return controller && item && controller->is_subject_registered(item) ? "REGISTERED" : "MISSING";
+  };
+  line(format("CAT LIGHT: %s", registered(cat_sprite_)));
+  line(format("BIRD LIGHT: %s", registered(bird_sprite_)));
+  line(format("TOPIARY LIGHT: %s", registered(topiary_sprite_)));
+  if (cat_sprite_ && cat_sprite_->is_visible_in_tree())
+    line(format("CAT TINT: %s", tint_text(*cat_sprite_).c_str()));
+  if (topiary_sprite_ && topiary_sprite_->is_visible_in_tree())
+    line(format("TOPIARY TINT: %s", tint_text(*topiary_sprite_).c_str()));
   return t;
 }
 
@@ -1034,11 +1095,13 @@ void DeveloperToolsModule::update_texts(RoomContext& ctx) {
                          : dev.cat_debug_mode == VisitorDebugMode::FORCE_ON ? "ON"
                                                                             : "OFF";
       const bool cat_visible = visitors->visitors().is_cat_visible();
-      cat_status_->set_text(format("CAT MODE: %s\nCAT VISIBLE: %s\nCAT FRAME: %d/4\nCAT PHASE: %s\nCAT X OFFSET: %d\n"
-                                   "BIRD SUPPRESSED BY CAT: %s",
-                                   mode, yes_no(cat_visible), cat_ ? cat_->get_current_frame_number() : 0,
-                                   cat_ ? cat_->get_phase_name() : "-", cat_ ? cat_->get_x_offset() : 0,
-                                   yes_no(cat_visible)));
+      const CatDayRoll& roll = visitors->visitors().cat_day_roll();
+      cat_status_->set_text(format("CAT MODE: %s\nCAT DATE ROLL: %s\nCAT VISIBLE: %s\nCAT FRAME: %d/4\nCAT PHASE: %s\n"
+                                   "CAT HOLD LEFT: %.1f\nCAT X OFFSET: %d\nCAT DAY SEED: %u\nBIRD SUPPRESSED BY CAT: %s",
+                                   mode, yes_no(roll.visible), yes_no(cat_visible),
+                                   cat_ ? cat_->get_current_frame_number() : 0, cat_ ? cat_->get_phase_name() : "-",
+                                   cat_ ? cat_->get_phase_time_left() : 0.0, cat_ ? cat_->get_x_offset() : 0,
+                                   static_cast<unsigned>(roll.seed), yes_no(cat_visible)));
     }
   }
   update_day_label(ctx);

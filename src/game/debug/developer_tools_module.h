@@ -22,6 +22,9 @@ class Label;
 class PlantViewModule;
 class RoomDirector;
 class VBoxContainer;
+namespace trees {
+class TreeWindController;
+}
 
 class DeveloperToolsModule : public RoomModule {
  public:
@@ -111,6 +114,10 @@ class DeveloperToolsModule : public RoomModule {
   Label* cat_status_ = nullptr;
   VBoxContainer* content_ = nullptr;
   CatController* cat_ = nullptr;
+  trees::TreeWindController* tree_wind_ = nullptr;
+  CanvasItem* bird_sprite_ = nullptr;
+  CanvasItem* cat_sprite_ = nullptr;
+  CanvasItem* topiary_sprite_ = nullptr;
   std::vector<Button*> buttons_;
   Button* wind_button_ = nullptr;
   Button* dust_lock_button_ = nullptr;

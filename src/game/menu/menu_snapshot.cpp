@@ -5,17 +5,20 @@
 
 namespace sv {
 
-// The developer day shows the live plant on a developer day: no separate timeline is kept, so
-// the plant, the statistics and the date come from the room, the day's decision from the
-// plant's developer history.
-const PlantState& effective_plant_state(const RoomContext& ctx) { return ctx.plant; }
+// Under the developer timeline the menu shows the developer day's plant and statistics (those
+// the day view holds); otherwise the live ones.
+const PlantState& effective_plant_state(const RoomContext& ctx) {
+  return ctx.view.developer_history && ctx.view.plant ? *ctx.view.plant : ctx.plant;
+}
 
-const StatisticsRecord& effective_stats(const RoomContext& ctx) { return ctx.stats; }
+const StatisticsRecord& effective_stats(const RoomContext& ctx) {
+  return ctx.view.developer_history ? ctx.view.stats : ctx.stats;
+}
 
 MenuStats effective_menu_stats(const RoomContext& ctx) {
   MenuStats stats;
   stats.counters = effective_stats(ctx);
-  stats.plant_dead = ctx.plant.is_dead;
+  stats.plant_dead = effective_plant_state(ctx).is_dead;
   stats.session_broken = stats.counters.total_missed_days > 0;
   return stats;
 }
@@ -50,8 +53,12 @@ MenuSnapshot build_menu_snapshot(const RoomContext& ctx, bool is_fullscreen) {
   s.waterings_until_next_topiary = plant.trim_waterings_since_last;
   s.trim_waterings_since_last = plant.trim_waterings_since_last;
 
-  s.current_day_decision =
-      developer_day ? plant.get_day_decision(ctx.view.day_index) : plant.get_decision_for_date(date_key);
+  if (ctx.view.developer_history) {
+    s.current_day_decision = ctx.overrides.debug_timeline.get_day_result(ctx.view.day_index).care_decision;
+  } else {
+    s.current_day_decision =
+        developer_day ? plant.get_day_decision(ctx.view.day_index) : plant.get_decision_for_date(date_key);
+  }
   s.current_day_light_blocked = ctx.view.window_dust_blocks_growth;
   s.current_day_effective_care = s.current_day_decision == WaterDecision::WATERED && !s.current_day_light_blocked;
 
@@ -66,8 +73,9 @@ MenuSnapshot build_menu_snapshot(const RoomContext& ctx, bool is_fullscreen) {
 
   s.window_dust_level = ctx.view.window_dust_level;
   s.window_dust_blocks_growth = ctx.view.window_dust_blocks_growth;
-  s.window_wiped_today =
-      !ctx.window_dust.last_wiped_date.empty() && ctx.window_dust.last_wiped_date == ctx.view.date_info.date_key;
+  s.window_wiped_today = ctx.view.developer_history ? ctx.view.window_wiped_today
+                                                     : !ctx.window_dust.last_wiped_date.empty() &&
+                                                           ctx.window_dust.last_wiped_date == ctx.view.date_info.date_key;
   s.window_last_wiped_date = ctx.window_dust.last_wiped_date;
   s.total_window_wipes = static_cast<int>(s.stats.counters.total_window_wipes);
   s.clean_window_streak = static_cast<int>(s.stats.counters.clean_window_streak);

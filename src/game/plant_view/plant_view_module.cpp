@@ -115,7 +115,11 @@ void PlantViewModule::show_sprout(RoomContext& ctx, const PlantViewChoice& choic
   green_pixel_count_ = 0;
   if (sprout_) {
     sprout_->configure(adult_picture(1), choice.tint_level, drawn_plant(ctx).sprout_seed);
-    sprout_->show_sprout(choice.growth_stage, choice.dry_days, ctx.view.window_dust_blocks_growth);
+    // The developer day's plant is drawn at its tint level (the live plant, shown while the
+    // panel is hidden, keeps its dry days).
+    const bool developer_plant = ctx.view.developer_history && ctx.view.drawn_plant == ctx.view.plant;
+    const int dryness = developer_plant ? choice.tint_level : choice.dry_days;
+    sprout_->show_sprout(choice.growth_stage, dryness, ctx.view.window_dust_blocks_growth);
   }
   apply_leaves(choice, {});
 }

@@ -70,6 +70,7 @@ class TreeWindController : public CanvasItem {
 
   const std::vector<WindAccent>& get_accents() const { return accents_; }
   int get_accent_count() const { return static_cast<int>(accents_.size()); }
+  int get_source_count() const { return static_cast<int>(wind_sources_.size()); }
   int get_active_tree_region_count() const { return active_tree_regions_; }
   int get_tree_region_count() const { return static_cast<int>(tree_regions_.size()); }
   std::string get_canopy_x_range_text() const;

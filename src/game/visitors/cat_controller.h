@@ -65,6 +65,8 @@ class CatController : public CanvasItem {
   int get_current_frame_number() const { return current_frame_index_ + 1; }
   int get_x_offset() const { return x_offset_; }
   const char* get_phase_name() const { return phase_ == PLAYING ? "PLAYING" : "HOLD"; }
+  // Seconds left in the present phase (the hold between two plays, or the play itself).
+  double get_phase_time_left() const { return phase_time_left_; }
   Sprite* sprite() const { return sprite_; }
 
  private:
