@@ -65,7 +65,7 @@ target_link_options(sillvane PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=33554432
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_sv_js_deliver_callback,_sv_web_sync_files_again
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_sv_js_deliver_callback,_sv_web_sync_files_again,_sv_web_ui_dump
   -lidbfs.js
   --pre-js ${_src}/web/pre.js
   "SHELL:--preload-file ${_pack}@/")

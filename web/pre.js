@@ -9,3 +9,6 @@ Module['preRun'].push(function() {
     removeRunDependency('sillvane-userdata');
   });
 });
+
+// The visible controls as the game lays them out (canvas pixels), for tests of the page.
+Module['svUiDump'] = function() { return JSON.parse(UTF8ToString(_sv_web_ui_dump())); };

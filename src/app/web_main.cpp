@@ -10,6 +10,7 @@
 
 #include "app/command_line.h"
 #include "app/main_loop.h"
+#include "app/ui_dump.h"
 #include "engine/core/clock.h"
 #include "engine/core/engine_services.h"
 #include "engine/core/log.h"
@@ -58,6 +59,16 @@ WebProgram* g_program = nullptr;
 void run_frame(void*) { g_program->frame(); }
 
 }  // namespace
+
+// The visible controls with their canvas rects (app/ui_dump.h), read by the page as
+// Module.svUiDump(): browser tests find a button where a player would, as input scripts do.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* sv_web_ui_dump() {
+  static std::string text;
+  if (g_program == nullptr || !g_program->tree) return "{\"nodes\":[]}";
+  const sv::SceneTree& tree = *g_program->tree;
+  text = sv::dump_ui_json(tree.current_scene() != nullptr ? *tree.current_scene() : *tree.root());
+  return text.c_str();
+}
 
 int main(int argc, char** argv) {
   // The page passes the few options that make sense here (--now) as arguments.

@@ -22,6 +22,34 @@ const roomStarted = async (page, log) => {
 };
 const settle = (page) => page.waitForFunction(() => !window.Module.svSyncing && window.__lastCloud !== undefined);
 
+const MENU = 'UIOverlay/TopRightControls/MenuButton';
+const WATER = 'UIOverlay/MainMenuOverlay/MenuPanel/MainVBox/Body/PageHost/CarePage/PageVBox/CareActionsRow/WaterButton';
+// Screenshots to look at land here when it is set.
+const SHOTS = process.env.SILLVANE_WEB_SHOTS || '';
+const shoot = async (page, name) => { if (SHOTS) await page.screenshot({ path: path.join(SHOTS, name) }); };
+// Where a visible node of the game's UI dump shows on the page: the middle of its 160x90 canvas
+// rect, mapped through the canvas element's box (null while the node is not shown).
+const nodeAt = (page, nodePath) => page.evaluate((p) => {
+  const n = Module.svUiDump().nodes.find((x) => x.path === p);
+  if (!n) return null;
+  const box = document.getElementById('canvas').getBoundingClientRect();
+  const [x, y, w, h] = n.rect;
+  return { x: box.left + (x + w / 2) * box.width / 160, y: box.top + (y + h / 2) * box.height / 90,
+           rect: n.rect, disabled: n.disabled, text: n.text };
+}, nodePath);
+// The node once it has stopped moving (the menu slides in).
+const settledNode = async (page, nodePath) => {
+  let last = null;
+  for (let i = 0; i < 60; i++) {
+    const now = await nodeAt(page, nodePath);
+    if (now && last && JSON.stringify(now.rect) === JSON.stringify(last.rect)) return now;
+    last = now;
+    await page.waitForTimeout(100);
+  }
+  assert.fail('not shown or still moving: ' + nodePath + ' ' + JSON.stringify(last));
+};
+const cloudSaves = (page) => page.evaluate(() => window.__calls.filter((c) => c.name === 'saveCloudSave').length);
+
 const tests = {
   async 'the page object hears gameReady once, and the callbacks are registered'(browser, base) {
     const context = await browser.newContext();
@@ -335,6 +363,67 @@ const tests = {
     await page.waitForFunction(() => !document.fullscreenElement, null, { timeout: 5000 });
     await page.setViewportSize({ width: 500, height: 400 });
     await page.waitForFunction(() => document.getElementById('canvas').width === 480);
+    await context.close();
+  },
+
+  async 'the menu button and Water, clicked or tapped where they show, push a cloud copy with today watered'(browser, base) {
+    const cases = [
+      { name: 'desktop mouse', shot: 'menu_1280x720.png', context: { viewport: { width: 1280, height: 720 } },
+        press: (page, p) => page.mouse.click(p.x, p.y) },
+      // A phone held upright: a tap is one press (a second, emulated click would close the menu again).
+      { name: 'phone touch', shot: 'menu_390x844.png',
+        context: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true },
+        press: (page, p) => page.touchscreen.tap(p.x, p.y) },
+    ];
+    for (const c of cases) {
+      const context = await browser.newContext(c.context);
+      const { page, log } = await openGame(context, base, { pageObject: MOCK });
+      await settle(page);
+      await c.press(page, await settledNode(page, MENU));
+      const water = await settledNode(page, WATER);
+      assert.equal(water.disabled, false, c.name);
+      await shoot(page, c.shot);
+      const before = await cloudSaves(page);
+      await c.press(page, water);
+      await page.waitForFunction((n) => window.__calls.filter((k) => k.name === 'saveCloudSave').length > n, before);
+      const cloud = await pushed(page);
+      assert.deepEqual(cloud.plant.decisions_by_date, { '2026-07-14': 1 }, c.name);
+      assert.equal(cloud.stats.total_watered_days, 1, c.name);
+      assert.equal((await nodeAt(page, WATER)).disabled, true, c.name + ': watered once a day');
+      assert.deepEqual(log.filter((l) => l.startsWith('PAGEERROR') || l.startsWith('ERROR')), [], c.name);
+      await context.close();
+    }
+  },
+
+  async 'a newer cloud save with an adult plant replaces the local one before the plant loads'(browser, base) {
+    const context = await browser.newContext();
+    let { page } = await openGame(context, base, { pageObject: MOCK });
+    await settle(page);
+    const local = await pushed(page);
+    assert.equal(local.plant.stage, 1, 'a new local sprout first');
+    const adult = {
+      save: { schema_version: 8 },
+      game: { start_state_version: 1, start_unix_time: local.game.start_unix_time - 34 * 86400,
+              updated_at: local.game.updated_at + 60, year_seed: 1234567 },
+      plant: { current_lifecycle_id: 1, decisions_by_date: { '2026-07-13': 1 }, dry_days: 0, is_dead: false,
+               is_sprouting: false, last_processed_date: '2026-07-13', last_watered_date: '2026-07-13',
+               planted_date: '2026-06-10', sprout_started_date: '2026-06-10', stage: 10,
+               successful_growth_days: 28, visual_growth_phase: 'ADULT' },
+    };
+    await page.close();
+    await context.addInitScript((t) => { window.__mockCloud = t; }, JSON.stringify(adult));
+    let log;
+    ({ page, log } = await openGame(context, base, { pageObject: MOCK }));
+    await settle(page);
+    const replaced = log.indexOf('Sillvane: the cloud save replaced the local file');
+    const plantLines = log.map((l, i) => [l, i]).filter(([l]) => /^Day \d+ plant: /.test(l));
+    assert.ok(replaced >= 0, log.join('\n'));
+    assert.ok(plantLines.length > 0 && plantLines.every(([l, i]) => i > replaced && / stage=10 /.test(l)),
+              'only the adult plant is shown: ' + plantLines.map(([l]) => l).join('\n'));
+    const back = await pushed(page);
+    assert.equal(back.plant.stage, 10);
+    assert.equal(back.game.year_seed, 1234567);
+    await shoot(page, 'cloud_adult.png');
     await context.close();
   },
 
