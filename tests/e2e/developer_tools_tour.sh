@@ -46,6 +46,13 @@ ev("key F10", 0.3)
 shot("01_panel")
 # Days 1-4 watered, days 5-10 dry: the sixth dry day kills the sprout on entering day 11.
 for day in range(10):
+    if day == 3:
+        # A wipe from the Care page on day 4; the panel covers the button, so it is hidden meanwhile.
+        ev("key F10", 0.3)
+        ev("click_node UIOverlay/TopRightControls/MenuButton", 0.8)
+        ev("click_node %s/CareActionsRow/WipeWindowButton" % care, 0.3)
+        ev("key ESCAPE", 0.8)
+        ev("key F10", 0.3)
     ev("click_node %s/CareButtons/%s" % (panel, "Water" if day < 4 else "Dry"))
     ev("key RIGHT")
     if day == 2:
@@ -53,6 +60,7 @@ for day in range(10):
     if day == 7:
         shot("03_day9_dry")
 shot("04_crumble", 0.2)
+ev("dump_ui %s/crumble.json" % shots)
 t += 20.0  # the last pixels reach the floor, the day moves on
 ev("dump_ui %s/dead.json" % shots)
 shot("05_dead")
@@ -73,6 +81,7 @@ for _ in range(12):
 ev("dump_ui %s/scrolled.json" % shots)
 ev("click_node %s/TopiaryPreview/Row1/Сердечко" % panel)
 shot("09_heart")
+ev("dump_ui %s/heart.json" % shots)
 ev("click_node %s/TopiaryPreview/Row2/Собачка" % panel)
 shot("10_dog")
 ev("click_node %s/TopiaryPreview/Row1/AUTO" % panel)
@@ -121,13 +130,38 @@ expect_status() {
   text=$(status "$1")
   grep -qxF -- "$2" <<<"$text" || fail "$(basename "$1"): no status line '$2'"
 }
+expect_status_re() {
+  local text
+  text=$(status "$1")
+  grep -qxE -- "$2" <<<"$text" || fail "$(basename "$1"): no status line matching '$2'"
+}
 expect_status "$S/dead.json" "DATE SOURCE: DEBUG"
+expect_status "$S/dead.json" "SAVE SOURCE: LOCAL"
+expect_status "$S/dead.json" "PLATFORM: standalone"
+expect_status_re "$S/dead.json" "LANGUAGE: [a-z]{2}"
+expect_status_re "$S/dead.json" "BRIDGE ATTACH: [0-9]+,[0-9]+"
+expect_status_re "$S/dead.json" "BRIDGE PIXELS: [1-9][0-9]*"
+expect_status "$S/dead.json" "LAST WIPE: 2026-07-17"
+# Mid-crumble the queue still holds pixels; afterwards it is empty.
+expect_status_re "$S/crumble.json" "DEATH STATE: ACTIVE DAY: -?[0-9]+ PIXELS LEFT: [1-9][0-9]* FALLING: [0-9]+"
+expect_status_re "$S/dead.json" "DEATH STATE: DONE DAY: -?[0-9]+ PIXELS LEFT: 0 FALLING: 0"
+expect_status "$S/heart.json" "TOPIARY TEXTURE: assets/room/sillvane/plant/topiary/heart.png"
+# July: summer trees without blossoms, no Christmas tree waiting.
+expect_status "$S/dead.json" "BLOSSOMS: 0"
+expect_status "$S/dead.json" "NEXT SEASONAL: -"
+expect_status "$S/dead.json" "NEXT REGULAR: heart"
 expect_status "$S/dead.json" "DEAD: YES BROKEN: YES"
 expect_status "$S/dead.json" "WATERED: 4 MISSED: 6 LOST: 1"
 # The replant lands on the developer day, not on the saved plant.
 expect_status "$S/final.json" "DEAD: NO BROKEN: YES"
 expect_status "$S/final.json" "SPROUT: YES AGE: 1"
 expect_status "$S/final.json" "LIGHTING: NITE WEATHER: STORM"
+expect_status "$S/final.json" "RAIN: YES"
+expect_status_re "$S/final.json" "MOON: YES PHASE: [A-Za-z -]+ MOON DAY: ([1-9]|[12][0-9]|30)"
+expect_status "$S/final.json" "TOPIARY TEXTURE: -"
+# The Care page's wipe on developer day 4 is the timeline's, not the saved window's.
+expect_status "$S/final.json" "LAST WIPE: 2026-07-17"
+expect_status_re "$S/final.json" "SPROUT SEED: [0-9]+"
 expect_status "$S/final.json" "DUST MODE: LOCK LEVEL: 8"
 expect_status "$S/final.json" "BLOCK: YES WIPED TODAY: NO"
 expect_status "$S/final.json" "CAT MODE: ON"

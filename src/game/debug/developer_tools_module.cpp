@@ -25,6 +25,10 @@
 #include "game/trees/tree_wind_controller.h"
 #include "game/trees/trees_module.h"
 #include "game/lighting/time_of_day_controller.h"
+#include "game/platform/platform_module.h"
+#include "game/plant_view/plant_death_controller.h"
+#include "game/plant_view/plant_sprout_controller.h"
+#include "game/plant_view/plant_topiary_display.h"
 #include "game/visitors/window_bird.h"
 #include "game/visitors/window_visitors.h"
 #include "game/visitors/cat_controller.h"
@@ -973,16 +977,36 @@ std::string DeveloperToolsModule::status_text(const RoomContext& ctx) const {
   line("TIME");
   line("MENU TEST OPEN: F10 or MENU");
   line(format("DATE SOURCE: %s", v.developer_day ? "DEBUG" : "REAL"));
+  const PlatformModule* platform = module<PlatformModule>();
+  const std::string platform_name = platform ? platform->bridge().get_platform_name() : std::string("unknown");
+  // The standalone bridge also reports itself available, so the cloud is named by the bridge itself.
+  line(format("SAVE SOURCE: %s",
+              platform && platform->bridge().is_available() && platform_name == "yandex" ? "YANDEX" : "LOCAL"));
   line(format("DATE: %s", v.date_key.c_str()));
   line(format("SEASON: %s", DateService::season_to_string(v.date_info.season).c_str()));
   line(format("STREAK: %lld/%lld", static_cast<long long>(v.stats.current_streak),
               static_cast<long long>(v.stats.best_streak)));
+  line(format("LANGUAGE: %s", ctx.translations.get_locale().c_str()));
+  line(format("PLATFORM: %s", platform_name.c_str()));
   line(format("YEAR DAY: %d MONTH: %d MONTH DAY: %d", v.visual_day_index + 1, v.visual_day_index / 30 + 1,
               v.visual_day_index % 30 + 1));
   line(format("CLOCK: %s OVERRIDE: %s", hhmm.c_str(), dev.debug_time_override_enabled ? "ON" : "OFF"));
   line("TREES");
+  const int month_index = v.visual_day_index / 30;
+  line(format("TREE SEASON: %s COLOR: %s", trees::TreeSeasonRenderer::get_season_name(month_index).c_str(),
+              trees::TreeSeasonRenderer::get_month_color(month_index).to_hex().c_str()));
+  const trees::TreesModule* trees_module = module<trees::TreesModule>();
+  const trees::TreeAnalysis* trees_shown = trees_module ? trees_module->cache().find(month_index, ctx.year_seed) : nullptr;
+  line(format("BLOSSOMS: %d", trees_shown ? trees_shown->blossom_count : 0));
   line(format("LIGHTING: %s WEATHER: %s", lighting_label(static_cast<int>(v.lighting_mode)),
               weather_label(static_cast<int>(v.weather))));
+  const lighting::LightingModule* lighting = module<lighting::LightingModule>();
+  const lighting::TimeOfDayController* controller = lighting ? lighting->controller() : nullptr;
+  if (controller) {
+    line(format("RAIN: %s", yes_no(controller->is_rain_visible())));
+    line(format("MOON: %s PHASE: %s MOON DAY: %d", yes_no(controller->is_moon_visible()),
+                controller->get_moon_phase_name().c_str(), controller->get_month_day_number()));
+  }
   line(format("TREE WIND: %s", wind_strength_name(v.tree_wind_strength)));
   if (tree_wind_) {
     const trees::TreeWindController& w = *tree_wind_;
@@ -1018,15 +1042,36 @@ std::string DeveloperToolsModule::status_text(const RoomContext& ctx) const {
   line(format("WATERED: %lld MISSED: %lld LOST: %lld", static_cast<long long>(v.stats.total_watered_days),
               static_cast<long long>(v.stats.total_missed_days), static_cast<long long>(v.stats.plants_lost)));
   line(format("DEATH ANIM: %s", ctx.death_animation.playing ? "PLAYING" : "IDLE"));
+  const PlantViewModule* view = plant_view();
+  if (const PlantDeathController* death = view ? view->death_controller() : nullptr)
+    line(format("DEATH STATE: %s DAY: %d PIXELS LEFT: %d FALLING: %d", death->get_state_name(),
+                ctx.death_animation.day_index, death->get_remaining_source_pixel_count(),
+                death->get_falling_pixel_count()));
   line(format("SPROUT: %s AGE: %d", yes_no(shown.is_sprouting), shown.get_age_days(v.date_key)));
+  line(format("SPROUT SEED: %lld", static_cast<long long>(shown.sprout_seed)));
   line("WINDOW");
   line(format("DUST MODE: %s LEVEL: %d", v.window_dust_locked ? "LOCK" : "AUTO", v.window_dust_level));
   line(format("BLOCK: %s WIPED TODAY: %s", yes_no(v.window_dust_blocks_growth), yes_no(v.window_wiped_today)));
+  std::string last_wipe = ctx.window_dust.last_wiped_date;
+  if (v.developer_history) {
+    // The simulated year keeps no wipe date: the latest day up to the shown one that wiped.
+    last_wipe.clear();
+    for (int i = std::clamp(v.day_index, 0, kLastDay); i >= 0 && last_wipe.empty(); --i) {
+      if (dev.debug_timeline.get_day_result(i).window_wiped_now) last_wipe = dev.debug_timeline.get_date_key(i);
+    }
+  }
+  line(format("LAST WIPE: %s", last_wipe.empty() ? "-" : last_wipe.c_str()));
   const std::string next = PlantTopiaryController::get_next_topiary_id(shown, v.date_key);
   line(format("DATE: %s", v.date_key.c_str()));
   line(format("WINTER PERIOD: %s", yes_no(PlantTopiaryController::is_christmas_topiary_period(v.date_key))));
   line(format("WINTER ID: %d", PlantTopiaryController::get_winter_season_id(v.date_key)));
   line(format("CHRISTMAS USED: %d", shown.christmas_topiary_used_winter_id));
+  const int winter = PlantTopiaryController::get_winter_season_id(v.date_key);
+  line(format("NEXT SEASONAL: %s", winter >= 0 && shown.christmas_topiary_used_winter_id != winter
+                                       ? std::string(PlantTopiaryController::CHRISTMAS_TREE_ID).c_str()
+                                       : "-"));
+  line(format("NEXT REGULAR: %s",
+              PlantTopiaryController::get_shape_for_trim_number(shown.regular_trim_count).c_str()));
   line(format("EFFECTIVE NEXT: %s", next.c_str()));
   line(format("LIGHT: %s", v.window_dust_blocks_growth ? "BLOCKED" : "OK"));
   const bool watered = decision == WaterDecision::WATERED;
@@ -1037,14 +1082,21 @@ std::string DeveloperToolsModule::status_text(const RoomContext& ctx) const {
   line(format("ADULT STAGE: %d", shown.get_adult_stage()));
   line(format("TOPIARY: %s DAYS LEFT: %d", shown.topiary_active ? shown.active_topiary_id.c_str() : "-",
               shown.get_topiary_days_left(v.date_key)));
+  const PlantTopiaryDisplay* topiary = view ? view->topiary_display() : nullptr;
+  const TopiaryDefinition* drawn_shape =
+      topiary && topiary->is_showing() ? PlantTopiaryDisplay::get_definition(topiary->get_active_shape()) : nullptr;
+  line(format("TOPIARY TEXTURE: %s", drawn_shape ? std::string(drawn_shape->texture_path).c_str() : "-"));
+  if (const PlantSproutController* sprout = view ? view->sprout_controller() : nullptr) {
+    const Vec2i attach = sprout->get_bridge_attachment();
+    line(format("BRIDGE ATTACH: %d,%d", attach.x, attach.y));
+    line(format("BRIDGE PIXELS: %d", sprout->get_bridge_pixel_count()));
+  }
   for (const std::string& ignored : day.ignored_actions) line(format("IGNORED: %s", ignored.c_str()));
   if (auto* visitors = module<VisitorsModule>()) {
     line(format("BIRD DAY SEED: %lld",
                 static_cast<long long>(WindowBird::day_seed(ctx.year_seed, v.visual_day_index))));
     line(format("CAT DAY SEED: %u", static_cast<unsigned>(visitors->visitors().cat_day_roll().seed)));
   }
-  const lighting::LightingModule* lighting = module<lighting::LightingModule>();
-  const lighting::TimeOfDayController* controller = lighting ? lighting->controller() : nullptr;
   auto registered = [controller](const CanvasItem* item) {
     return controller && item && controller->is_subject_registered(item) ? "REGISTERED" : "MISSING";
   };

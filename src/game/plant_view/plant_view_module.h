@@ -55,6 +55,10 @@ class PlantViewModule : public RoomModule {
   bool show_topiary_preview(RoomContext& ctx, const std::string& shape_id);
   // Sheds leaves at level 4 from the drawn plant, or clears them when it cannot shed.
   void start_leaf_fall_test(RoomContext& ctx);
+  // The renderers, for the status text (null before bind or when the scene lacks them).
+  const PlantDeathController* death_controller() const { return death_; }
+  const PlantSproutController* sprout_controller() const { return sprout_; }
+  const PlantTopiaryDisplay* topiary_display() const { return topiary_; }
 
  private:
   void refresh(RoomContext& ctx, bool death_found_now);

@@ -48,6 +48,7 @@ class PlatformModule : public RoomModule {
 
   bool is_paused() const { return pause_state_.is_paused(); }
   PlatformBridge& bridge() { return *bridge_; }
+  const PlatformBridge& bridge() const { return *bridge_; }
 
  private:
   void pause(PauseState::Cause cause);

@@ -51,6 +51,11 @@ class TreeMonthCache {
   const TreeAnalysis& get(const ResourceLoader& loader, int month_index, int64_t year_seed);
   static std::string key(int month_index, int64_t year_seed);
   bool contains(int month_index, int64_t year_seed) const { return cache_.count(key(month_index, year_seed)) != 0; }
+  // The analysis when it has been built, else nullptr.
+  const TreeAnalysis* find(int month_index, int64_t year_seed) const {
+    auto it = cache_.find(key(month_index, year_seed));
+    return it == cache_.end() ? nullptr : &it->second;
+  }
   void clear() { cache_.clear(); }
   std::size_t size() const { return cache_.size(); }
 
