@@ -138,6 +138,7 @@ expect_status_re() {
 expect_status "$S/dead.json" "DATE SOURCE: DEBUG"
 expect_status "$S/dead.json" "SAVE SOURCE: LOCAL"
 expect_status "$S/dead.json" "PLATFORM: standalone"
+expect_status_re "$S/dead.json" "NORMALIZED DAY IN MONTH: ([0-9]|[12][0-9])"
 expect_status_re "$S/dead.json" "LANGUAGE: [a-z]{2}"
 expect_status_re "$S/dead.json" "BRIDGE ATTACH: [0-9]+,[0-9]+"
 expect_status_re "$S/dead.json" "BRIDGE PIXELS: [1-9][0-9]*"

@@ -983,16 +983,18 @@ std::string DeveloperToolsModule::status_text(const RoomContext& ctx) const {
   line(format("SAVE SOURCE: %s",
               platform && platform->bridge().is_available() && platform_name == "yandex" ? "YANDEX" : "LOCAL"));
   line(format("DATE: %s", v.date_key.c_str()));
+  line(format("NORMALIZED DAY IN MONTH: %d", v.date_info.normalized_day_in_month));
   line(format("SEASON: %s", DateService::season_to_string(v.date_info.season).c_str()));
   line(format("STREAK: %lld/%lld", static_cast<long long>(v.stats.current_streak),
               static_cast<long long>(v.stats.best_streak)));
   line(format("LANGUAGE: %s", ctx.translations.get_locale().c_str()));
   line(format("PLATFORM: %s", platform_name.c_str()));
-  line(format("YEAR DAY: %d MONTH: %d MONTH DAY: %d", v.visual_day_index + 1, v.visual_day_index / 30 + 1,
-              v.visual_day_index % 30 + 1));
+  line(format("YEAR DAY: %d MONTH: %d MONTH DAY: %d", DateService::clamp_day_index(v.visual_day_index) + 1,
+              DateService::get_month_index(v.visual_day_index) + 1,
+              DateService::get_day_in_month_index(v.visual_day_index) + 1));
   line(format("CLOCK: %s OVERRIDE: %s", hhmm.c_str(), dev.debug_time_override_enabled ? "ON" : "OFF"));
   line("TREES");
-  const int month_index = v.visual_day_index / 30;
+  const int month_index = DateService::get_month_index(v.visual_day_index);
   line(format("TREE SEASON: %s COLOR: %s", trees::TreeSeasonRenderer::get_season_name(month_index).c_str(),
               trees::TreeSeasonRenderer::get_month_color(month_index).to_hex().c_str()));
   const trees::TreesModule* trees_module = module<trees::TreesModule>();
