@@ -34,8 +34,8 @@ class Table:
         self.fmt = struct.unpack_from('<I', self.data, 0)[0]
         self.e = '>' if self.fmt & BYTE_MSB else '<'
 
-    def unpack(self, spec, pos):
-        return struct.unpack_from(self.e + spec, self.data, pos)
+    def unpack(self, fmt, pos):
+        return struct.unpack_from(self.e + fmt, self.data, pos)
 
 
 def read_metrics(t):
