@@ -21,7 +21,7 @@
 #include "engine/resources/resource_loader.h"
 #include "engine/scene/scene_tree.h"
 #include "game/game_entry.h"
-#include "game/room/room_director.h"
+#include "game/director/room_director.h"
 
 namespace sv::bench {
 

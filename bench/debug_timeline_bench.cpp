@@ -1,7 +1,7 @@
 // Replaying the developer's simulated year after one event changed (target: 5 ms median).
 #include <benchmark/benchmark.h>
 
-#include "game/debug/debug_plant_timeline.h"
+#include "game/plant/debug_plant_timeline.h"
 
 namespace {
 

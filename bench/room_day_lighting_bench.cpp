@@ -21,7 +21,7 @@
 #include "bench_room.h"
 #include "game/game_entry.h"
 #include "game/lighting/lighting_module.h"
-#include "game/room/room_director.h"
+#include "game/director/room_director.h"
 #include "game/trees/trees_module.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "game/plant_view/plant_sprout_controller.h"
 #include "game/plant_view/plant_topiary_display.h"
 #include "game/menu/main_menu_controller.h"
-#include "game/room/room_director.h"
+#include "game/director/room_director.h"
 #include "game/visitors/cat_controller.h"
 #include "game/lighting/pixel_lighting_layer.h"
 #include "game/lighting/time_of_day_controller.h"

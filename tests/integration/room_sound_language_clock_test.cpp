@@ -239,7 +239,7 @@ TEST(StartupSplash, ZeroTimingsHandTheRoomOverWithin180Frames) {
   }
   RoomDirector* room = h.current_room();
   ASSERT_NE(room, nullptr) << "no room after " << frames << " frames";
-  EXPECT_TRUE(room->get_meta(RoomDirector::STARTED_FROM_SPLASH_META, false).as_bool());
+  EXPECT_TRUE(room->get_meta(RoomHost::STARTED_FROM_SPLASH_META, false).as_bool());
   EXPECT_FALSE(room->is_startup_reveal_pending());
   EXPECT_TRUE(audio_of(*room).room_audio().is_main_theme_playing());
   h.step_frames(1);

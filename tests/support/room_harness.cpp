@@ -72,7 +72,7 @@ RoomDirector& RoomHarness::start(const VariantDict& developer_flags, bool from_s
   std::unique_ptr<Node> scene = create_main_scene(options, ResourceLoader(resources()));
   director_ = dynamic_cast<RoomDirector*>(scene.get());
   if (director_ == nullptr) throw std::runtime_error("the room scene has no RoomDirector root");
-  if (from_splash) director_->set_meta(RoomDirector::STARTED_FROM_SPLASH_META, true);
+  if (from_splash) director_->set_meta(RoomHost::STARTED_FROM_SPLASH_META, true);
   if (release_build_) director_->developer_overrides().developer_build = false;
   tree_->set_current_scene(std::move(scene));
   // The end of the first frame: the deferred start-up calls.

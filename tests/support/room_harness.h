@@ -13,7 +13,7 @@
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/scene/scene_tree.h"
 #include "game/persistence/save_service.h"
-#include "game/room/room_director.h"
+#include "game/director/room_director.h"
 #include "game/splash/startup_splash.h"
 
 namespace sv::test {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/debug/debug_plant_timeline.h"
+#include "game/plant/debug_plant_timeline.h"
 
 using namespace sv;
 

@@ -5,7 +5,7 @@
 
 #include "engine/render/sprite.h"
 #include "engine/scene/scene_tree.h"
-#include "game/lighting/lighting_codes.h"
+#include "game/calendar/lighting_codes.h"
 #include "game/lighting/lighting_profile.h"
 #include "game/lighting/pixel_lighting_layer.h"
 #include "game/lighting/time_of_day_controller.h"

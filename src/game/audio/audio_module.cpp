@@ -5,7 +5,7 @@
 #include "engine/platform/platform.h"
 #include "engine/scene/scene_tree.h"
 #include "game/persistence/save_service.h"
-#include "game/room/room_director.h"
+#include "game/room/room_host.h"
 
 namespace sv {
 
@@ -51,7 +51,7 @@ void AudioModule::bind(Node& room, RoomContext& ctx) {
   room.add_child(std::make_unique<AudioPump>(*server_));
   audio_->apply_saved_settings(ctx.save);
   audio_->setup_players();
-  audio_->begin(room.has_meta(RoomDirector::STARTED_FROM_SPLASH_META));
+  audio_->begin(room.has_meta(RoomHost::STARTED_FROM_SPLASH_META));
 }
 
 HeadlessAudioBackend* AudioModule::headless_backend() {

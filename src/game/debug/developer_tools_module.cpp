@@ -21,7 +21,8 @@
 #include "game/plant_view/plant_view_choice.h"
 #include "game/plant_view/plant_view_module.h"
 #include "game/props/prop_state_texts.h"
-#include "game/room/room_director.h"
+#include "game/care/care_actions.h"
+#include "game/room/room_host.h"
 #include "game/trees/tree_wind_controller.h"
 #include "game/trees/trees_module.h"
 #include "game/lighting/time_of_day_controller.h"
@@ -116,7 +117,7 @@ constexpr SyntheticDate kSyntheticDates[] = {
 
 template <class T>
 T* DeveloperToolsModule::module() const {
-  return director_ ? director_->find_module<T>() : nullptr;
+  return host_ ? host_->find_module<T>() : nullptr;
 }
 
 PlantViewModule* DeveloperToolsModule::plant_view() const { return module<PlantViewModule>(); }
@@ -125,7 +126,8 @@ PlantViewModule* DeveloperToolsModule::plant_view() const { return module<PlantV
 
 void DeveloperToolsModule::bind(Node& room, RoomContext& ctx) {
   ctx_ = &ctx;
-  director_ = dynamic_cast<RoomDirector*>(&room);
+  host_ = dynamic_cast<RoomHost*>(&room);
+  menu_overlay_ = room.get_node_as<CanvasItem>("UIOverlay/MainMenuOverlay");
   panel_item_ = room.get_node_as<CanvasItem>("UIOverlay/DebugPanel");
   panel_ = dynamic_cast<Control*>(panel_item_);
   toggle_item_ = room.get_node_as<CanvasItem>("UIOverlay/TopRightControls/DebugToggleButton");
@@ -194,7 +196,7 @@ Button* DeveloperToolsModule::add_button(Control* row, const std::string& text, 
     on_press();
     release_ui_focus();
     update_texts(*ctx_);
-    if (director_) director_->context().changes.menu = true;
+    if (host_) host_->context().changes.menu = true;
   });
   buttons_.push_back(button);
   return button;
@@ -465,10 +467,7 @@ void DeveloperToolsModule::flush(RoomContext& ctx) {
 bool DeveloperToolsModule::on_key(RoomContext& ctx, const InputEvent& event) {
   if (!ctx.overrides.is_mode_active()) return false;
   // The menu takes the keys while it is open.
-  if (director_) {
-    if (auto* menu = director_->get_node_as<CanvasItem>("UIOverlay/MainMenuOverlay"); menu && menu->is_visible())
-      return false;
-  }
+  if (menu_overlay_ && menu_overlay_->is_visible()) return false;
   DeveloperOverrides& dev = ctx.overrides;
   switch (event.key) {
     case Key::F10: toggle_debug_panel(ctx); return true;

@@ -20,7 +20,7 @@ class CatController;
 class Control;
 class Label;
 class PlantViewModule;
-class RoomDirector;
+class RoomHost;
 class VBoxContainer;
 namespace trees {
 class TreeWindController;
@@ -102,7 +102,8 @@ class DeveloperToolsModule : public RoomModule {
   T* module() const;
 
   RoomContext* ctx_ = nullptr;
-  RoomDirector* director_ = nullptr;
+  RoomHost* host_ = nullptr;
+  CanvasItem* menu_overlay_ = nullptr;
   CanvasItem* panel_item_ = nullptr;
   Control* panel_ = nullptr;
   Button* toggle_button_ = nullptr;

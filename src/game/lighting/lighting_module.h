@@ -8,7 +8,7 @@
 // visibility.
 #pragma once
 
-#include "game/lighting/lighting_codes.h"
+#include "game/calendar/lighting_codes.h"
 #include "game/room/room_module.h"
 
 namespace sv {

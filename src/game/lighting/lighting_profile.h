@@ -6,7 +6,7 @@
 
 #include "engine/core/color.h"
 #include "engine/core/rect2i.h"
-#include "game/lighting/lighting_codes.h"
+#include "game/calendar/lighting_codes.h"
 
 namespace sv::lighting {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <array>
 
-#include "game/lighting/lighting_codes.h"
+#include "game/calendar/lighting_codes.h"
 
 namespace sv {
 class Node;

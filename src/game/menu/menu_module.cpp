@@ -16,12 +16,12 @@
 #include "game/menu/menu_snapshot.h"
 #include "game/persistence/save_service.h"
 #include "game/platform/platform_module.h"
-#include "game/room/room_director.h"
+#include "game/room/room_host.h"
 #include "game/screen/screen_module.h"
 
 namespace sv {
 
-MenuModule::MenuModule(RoomDirector& director, WindowControl& window) : director_(director), window_(window) {}
+MenuModule::MenuModule(RoomHost& host, WindowControl& window) : host_(host), window_(window) {}
 MenuModule::~MenuModule() = default;
 
 void MenuModule::bind(Node& room, RoomContext& ctx) {
@@ -53,16 +53,16 @@ void MenuModule::bind(Node& room, RoomContext& ctx) {
     menu_->setup(ctx.translations, &ctx.save);
     menu_->set_menu_button(menu_button_);
     std::weak_ptr<void> alive = menu_->lifetime();
-    menu_->water_requested.connect([this] { director_.request_care(CareAction::WATER); }, alive);
-    menu_->wipe_window_requested.connect([this] { director_.request_care(CareAction::WIPE_WINDOW); }, alive);
-    menu_->replant_requested.connect([this] { director_.request_care(CareAction::REPLANT); }, alive);
-    menu_->trim_requested.connect([this] { director_.request_care(CareAction::TRIM); }, alive);
+    menu_->water_requested.connect([this] { host_.request_care(CareAction::WATER); }, alive);
+    menu_->wipe_window_requested.connect([this] { host_.request_care(CareAction::WIPE_WINDOW); }, alive);
+    menu_->replant_requested.connect([this] { host_.request_care(CareAction::REPLANT); }, alive);
+    menu_->trim_requested.connect([this] { host_.request_care(CareAction::TRIM); }, alive);
     menu_->menu_closed.connect([this] { on_menu_closed(); }, alive);
     menu_->setting_changed.connect([this](const std::string& key, const Variant& value) { on_setting_changed(key, value); },
                                    alive);
     menu_->language_changed.connect(
         [this](const std::string& language) {
-          if (auto* lang = director_.find_module<LanguageModule>()) lang->on_menu_language_changed(*ctx_, language);
+          if (auto* lang = host_.find_module<LanguageModule>()) lang->on_menu_language_changed(*ctx_, language);
           ctx_->changes.menu = true;
         },
         alive);
@@ -102,7 +102,7 @@ void MenuModule::open_menu() {
   send_snapshot();
   menu_->open_menu();
   ctx_->gameplay_stopped_by_menu = true;
-  director_.platform().menu_opened();
+  host_.platform().menu_opened();
 }
 
 void MenuModule::close_menu() {
@@ -113,17 +113,17 @@ void MenuModule::close_menu() {
 void MenuModule::on_menu_closed() {
   ctx_->gameplay_stopped_by_menu = false;
   ctx_->changes.save = true;
-  director_.platform().menu_closed();
+  host_.platform().menu_closed();
 }
 
 // Each setting goes to the module that owns it, which stores it and applies it at once.
 void MenuModule::on_setting_changed(const std::string& key, const Variant& value) {
   RoomContext& ctx = *ctx_;
-  auto* audio = director_.find_module<AudioModule>();
+  auto* audio = host_.find_module<AudioModule>();
   if (key == "fullscreen") {
-    if (auto* screen = director_.find_module<ScreenModule>()) screen->set_fullscreen(ctx, value.as_bool());
-  } else if (key == "show_clock" && director_.find_module<ClockModule>() != nullptr) {
-    director_.find_module<ClockModule>()->set_clock_visible(ctx, value.as_bool());
+    if (auto* screen = host_.find_module<ScreenModule>()) screen->set_fullscreen(ctx, value.as_bool());
+  } else if (key == "show_clock" && host_.find_module<ClockModule>() != nullptr) {
+    host_.find_module<ClockModule>()->set_clock_visible(ctx, value.as_bool());
   } else if (key == "master_volume" && audio != nullptr) {
     audio->set_master_volume(ctx, value.as_float());
   } else if (key == "music_volume" && audio != nullptr) {

@@ -17,7 +17,7 @@ namespace sv {
 
 class Button;
 class MainMenuController;
-class RoomDirector;
+class RoomHost;
 class Theme;
 class WindowControl;
 
@@ -27,7 +27,7 @@ class MenuModule : public RoomModule {
   static constexpr const char* MENU_BUTTON_PATH = "UIOverlay/TopRightControls/MenuButton";
   static constexpr Vec2i MENU_BUTTON_SIZE{20, 7};
 
-  MenuModule(RoomDirector& director, WindowControl& window);
+  MenuModule(RoomHost& host, WindowControl& window);
   ~MenuModule() override;
 
   void bind(Node& room, RoomContext& ctx) override;
@@ -48,7 +48,7 @@ class MenuModule : public RoomModule {
   void on_menu_closed();
   void send_snapshot();
 
-  RoomDirector& director_;
+  RoomHost& host_;
   WindowControl& window_;
   RoomContext* ctx_ = nullptr;
   MainMenuController* menu_ = nullptr;

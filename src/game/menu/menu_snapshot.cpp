@@ -1,7 +1,7 @@
 #include "game/menu/menu_snapshot.h"
 
 #include "game/care/care_actions.h"
-#include "game/room/room_director.h"
+#include "game/room/room_host.h"
 
 namespace sv {
 
@@ -82,7 +82,7 @@ MenuSnapshot build_menu_snapshot(const RoomContext& ctx, bool is_fullscreen) {
   s.best_clean_window_streak = static_cast<int>(s.stats.counters.best_clean_window_streak);
   s.care_status_key = ctx.care_status_key;
   s.recent_days = day_strip_cells(plant, ctx.window_dust.blocked_days, date_key);
-  s.version = RoomDirector::GAME_VERSION;
+  s.version = RoomHost::GAME_VERSION;
   return s;
 }
 

@@ -7,7 +7,7 @@
 
 #include "game/calendar/date_service.h"
 #include "game/calendar/year_state_schedule.h"
-#include "game/lighting/lighting_codes.h"
+#include "game/calendar/lighting_codes.h"
 #include "game/plant/plant_state.h"
 #include "game/room/statistics_record.h"
 

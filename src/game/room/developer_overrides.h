@@ -9,7 +9,7 @@
 
 #include "engine/core/system_info.h"
 #include "engine/core/variant.h"
-#include "game/debug/debug_plant_timeline.h"
+#include "game/plant/debug_plant_timeline.h"
 
 namespace sv {
 

@@ -29,7 +29,7 @@
 #pragma once
 
 #include "engine/scene/input_event.h"
-#include "game/care/care_actions.h"
+#include "game/room/care_outcome.h"
 #include "game/room/room_context.h"
 
 namespace sv {

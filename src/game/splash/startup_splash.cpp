@@ -9,7 +9,7 @@
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/tween.h"
 #include "engine/ui/label.h"
-#include "game/room/room_director.h"
+#include "game/room/room_host.h"
 
 namespace sv {
 
@@ -163,7 +163,7 @@ void StartupSplash::add_room(std::shared_ptr<const PackedScene> scene) {
     return;
   }
   if (configure_room_) configure_room_(*room);
-  room->set_meta(RoomDirector::STARTED_FROM_SPLASH_META, true);
+  room->set_meta(RoomHost::STARTED_FROM_SPLASH_META, true);
   Node* parent = get_parent() ? get_parent() : tree()->root();
   main_scene_instance_ = parent->add_child_node(std::move(room));
   // Last under the root, so the white still takes the pointer before the room does.
@@ -175,7 +175,7 @@ void StartupSplash::finish() {
   enter(Stage::DONE);
   capturing_input_ = false;
   if (SceneTree* t = tree(); t && main_scene_instance_) t->make_current_scene(main_scene_instance_);
-  if (auto* director = dynamic_cast<RoomDirector*>(main_scene_instance_)) director->complete_startup_reveal();
+  if (auto* director = dynamic_cast<RoomHost*>(main_scene_instance_)) director->complete_startup_reveal();
   queue_free();
 }
 

@@ -1,4 +1,4 @@
-#include "game/lighting/lighting_codes.h"
+#include "game/calendar/lighting_codes.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/room/room_director.h"
+#include "game/director/room_director.h"
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"

@@ -13,6 +13,7 @@
 #include "game/care/care_actions.h"
 #include "game/room/developer_overrides.h"
 #include "game/room/room_context.h"
+#include "game/room/room_host.h"
 #include "game/room/room_module.h"
 
 namespace sv {
@@ -22,12 +23,8 @@ class DeveloperToolsModule;
 class PlatformModule;
 class WindowControl;
 
-class RoomDirector : public Node {
+class RoomDirector : public Node, public RoomHost {
  public:
-  static constexpr const char* GAME_VERSION = "0.1.0";
-  // The splash marks the room with this meta before adding it to the tree.
-  static constexpr const char* STARTED_FROM_SPLASH_META = "started_from_splash";
-
   RoomDirector();
   explicit RoomDirector(std::string name);
   ~RoomDirector() override;
@@ -41,36 +38,24 @@ class RoomDirector : public Node {
   // A --headless run; set before the room enters the tree (it reaches the context at start-up).
   void set_headless_run(bool headless) { headless_run_ = headless; }
 
-  // Called by the splash once it has revealed the room; a second call does nothing.
-  void complete_startup_reveal();
+  void complete_startup_reveal() override;
   bool is_startup_reveal_pending() const { return startup_reveal_pending_; }
 
-  // A care request (the menu's Care page): carried out, shown by the modules, and saved by the
-  // flush at the end of this frame.
-  CareOutcome request_care(CareAction action);
-
-  // The first module of type T (nullptr before start-up or when there is none): how the menu
-  // and platform code reach the language, audio or clock module.
-  template <class T>
-  T* find_module() const {
-    for (const auto& module : modules_) {
-      if (auto* found = dynamic_cast<T*>(module.get())) return found;
-    }
-    return nullptr;
-  }
+  CareOutcome request_care(CareAction action) override;
 
   // The exported flags and the developer state (tests set `developer_build` before start-up).
   DeveloperOverrides& developer_overrides() { return overrides_; }
 
-  // The room's state; exists once start-up has run.
-  RoomContext& context() { return *ctx_; }
+  RoomContext& context() override { return *ctx_; }
   const RoomContext& context() const { return *ctx_; }
-  // The hosting platform's module: the menu tells it when it opens and closes.
-  PlatformModule& platform() { return *platform_; }
+  PlatformModule& platform() override { return *platform_; }
   // The real date the room was last brought up to.
   const std::string& active_real_date_key() const { return active_real_date_key_; }
   // How many times a day has been applied to the room (logs and tests follow the loop by it).
   int get_day_application_count() const { return day_application_count_; }
+
+ protected:
+  const std::vector<std::unique_ptr<RoomModule>>& modules() const override { return modules_; }
 
  private:
   void build_context();

@@ -1,4 +1,4 @@
-#include "game/debug/debug_plant_timeline.h"
+#include "game/plant/debug_plant_timeline.h"
 
 #include <algorithm>
 
