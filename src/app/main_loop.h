@@ -46,6 +46,9 @@ class MainLoop {
   void run_script_events();
   void begin_close();
   void present_if_needed();
+  // Seconds until the next frame has work: the tree's next event, the script's next event or
+  // the time limit (0 with a frame limit, which counts frames).
+  double time_to_next_frame() const;
 
   SceneTree& tree_;
   Platform& platform_;
@@ -55,6 +58,7 @@ class MainLoop {
   long frames_done_ = 0;
   double game_time_ = 0.0;
   double last_time_ = -1.0;
+  double planned_sleep_ = 0.0;
   bool closing_ = false;
   bool finished_ = false;
   int exit_status_ = 0;

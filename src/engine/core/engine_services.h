@@ -2,6 +2,8 @@
 // folders and, in a browser, the hosting page. main() builds one and the SceneTree holds it, so nodes reach them with
 // tree()->services() and nothing is found through a global.
 #pragma once
+#include <map>
+#include <memory>
 #include <string>
 
 #include "engine/core/clock.h"
@@ -42,11 +44,17 @@ class EngineServices {
   JavaScriptBridge* page() const { return page_; }
   void set_page(JavaScriptBridge* page) { page_ = page; }
 
+  // What the layers above build once per run and share (the UI's built-in theme with its font
+  // strikes), by a name of the layer's choosing; empty until someone fills it. Lives as long as
+  // the services, so every scene of the run (the splash, the room) shares it.
+  std::shared_ptr<const void>& shared_resource(const std::string& key) { return shared_[key]; }
+
  private:
   Clock& clock_;
   WindowControl& window_;
   AppConfig config_;
   JavaScriptBridge* page_ = nullptr;
+  std::map<std::string, std::shared_ptr<const void>> shared_;
 };
 
 }  // namespace sv

@@ -170,7 +170,7 @@ void BitmapFont::clear() {
   bold_ = false;
   glyphs_.clear();
   pixels_.clear();
-  first_code_ = 0;
+  page_of_high_byte_.clear();
   code_to_glyph_.clear();
   fallback_ = -1;
 }
@@ -265,6 +265,7 @@ bool BitmapFont::load_from_memory(const uint8_t* bytes, std::size_t size) {
 
     uint64_t total = 0;
     glyphs_.reserve(metrics.size());
+    pixels_.reserve(data.size());
     for (std::size_t g = 0; g < metrics.size(); ++g) {
       const Metric& m = metrics[g];
       const int w = m.right - m.left;
@@ -291,9 +292,14 @@ bool BitmapFont::load_from_memory(const uint8_t* bytes, std::size_t size) {
       glyph.ascent = static_cast<int16_t>(m.ascent);
       glyph.descent = static_cast<int16_t>(m.descent);
       glyph.bits = static_cast<uint32_t>(pixels_.size());
+      // Rows without their padding; the bits past the width are cleared.
+      const std::size_t packed = static_cast<std::size_t>((w + 7) / 8);
+      const uint8_t tail = static_cast<uint8_t>(0xFF00u >> (w & 7 ? w & 7 : 8));
       for (int y = 0; y < h; ++y) {
         const uint8_t* row = data.data() + offsets[g] + row_bytes * y;
-        for (int x = 0; x < w; ++x) pixels_.push_back((row[x >> 3] >> (7 - (x & 7))) & 1);
+        if (packed == 0) break;
+        pixels_.insert(pixels_.end(), row, row + packed);
+        pixels_.back() &= tail;
       }
       glyphs_.push_back(glyph);
     }
@@ -316,14 +322,17 @@ bool BitmapFont::load_from_memory(const uint8_t* bytes, std::size_t size) {
       clear();
       return false;
     }
-    first_code_ = static_cast<uint32_t>(min1 << 8 | min2);
-    const uint32_t last_code = static_cast<uint32_t>(max1 << 8 | max2);
-    code_to_glyph_.assign(last_code - first_code_ + 1, -1);
+    page_of_high_byte_.assign(256, kNoPage);
     for (int b1 = min1; b1 <= max1; ++b1) {
       for (int b2 = min2; b2 <= max2; ++b2) {
         const uint16_t index = static_cast<uint16_t>(r.i16());
-        if (index != 0xFFFF && index < glyphs_.size())
-          code_to_glyph_[static_cast<uint32_t>(b1 << 8 | b2) - first_code_] = index;
+        if (index == kNoGlyph || index >= glyphs_.size()) continue;
+        uint16_t& page = page_of_high_byte_[static_cast<std::size_t>(b1)];
+        if (page == kNoPage) {
+          page = static_cast<uint16_t>(code_to_glyph_.size() / 256);
+          code_to_glyph_.resize(code_to_glyph_.size() + 256, kNoGlyph);
+        }
+        code_to_glyph_[std::size_t{page} * 256 + static_cast<std::size_t>(b2)] = index;
       }
     }
   }
@@ -406,10 +415,11 @@ bool BitmapFont::load_from_memory(const uint8_t* bytes, std::size_t size) {
 }
 
 int BitmapFont::glyph_index(char32_t code_point) const {
-  if (code_point < first_code_) return -1;
-  const uint32_t i = code_point - first_code_;
-  if (i >= code_to_glyph_.size()) return -1;
-  return code_to_glyph_[i];
+  if (code_point > 0xFFFF || page_of_high_byte_.empty()) return -1;
+  const uint16_t page = page_of_high_byte_[code_point >> 8];
+  if (page == kNoPage) return -1;
+  const uint16_t index = code_to_glyph_[std::size_t{page} * 256 + (code_point & 0xFF)];
+  return index == kNoGlyph ? -1 : index;
 }
 
 const BitmapFont::Glyph* BitmapFont::glyph_or_fallback(char32_t code_point) const {
@@ -460,14 +470,15 @@ void BitmapFont::draw(Image& dst, int x, int y, std::string_view utf8_text, cons
     const int h = g->ascent + g->descent;
     const int left = pen + g->left;
     const int top = baseline - g->ascent;
-    const uint8_t* bits = pixels_.data() + g->bits;
+    const std::size_t packed = static_cast<std::size_t>((w + 7) / 8);
     for (int row = 0; row < h; ++row) {
       const int py = top + row;
       if (py < 0 || py >= dst.height()) continue;
       uint8_t* line = dst.row(py);
+      const uint8_t* bits = pixels_.data() + g->bits + packed * static_cast<std::size_t>(row);
       for (int col = 0; col < w; ++col) {
         const int px = left + col;
-        if (px < 0 || px >= dst.width() || !bits[row * w + col]) continue;
+        if (px < 0 || px >= dst.width() || !((bits[col >> 3] >> (7 - (col & 7))) & 1)) continue;
         blend_pixel(line + static_cast<std::size_t>(px) * 4, src);
       }
     }

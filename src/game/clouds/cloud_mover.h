@@ -43,6 +43,8 @@ class CloudMover {
   void place_in_view(Vec2i position);
   // True when a flight ended during this update.
   bool update(double delta, bool debug_fast, int wind_strength);
+  // Seconds until the next one-pixel step; infinity while the cloud is away.
+  double time_to_next_step() const;
 
   // Multiplies what the cloud draws (the lighting tint; white is plain day).
   void set_tint(const Color& tint);

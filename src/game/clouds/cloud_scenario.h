@@ -45,6 +45,8 @@ class CloudScenario {
   void reset_for_day(int wind_direction, int wind_strength, int weather_mode, bool debug_fast);
   // Every frame, with the applied day's wind direction and the effective wind strength.
   void update(double delta, int wind_direction, int wind_strength, bool debug_fast);
+  // The nearest next step of the three clouds (a big cloud starts only when one ends a flight).
+  double time_to_next_step() const;
 
   void set_tint(const Color& tint);
 

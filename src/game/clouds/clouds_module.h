@@ -13,6 +13,7 @@ class CloudsModule : public RoomModule {
   void apply_day(RoomContext& ctx) override;
   // Moves the clouds; a weather changed within the day (developer) starts the day's clouds again.
   void update(RoomContext& ctx, double delta) override;
+  double time_to_next_update(const RoomContext&) const override { return clouds_.time_to_next_step(); }
 
   CloudScenario& clouds() { return clouds_; }
   // Starts the day's cloud scenario again (the developer's restarts and cloud runs).

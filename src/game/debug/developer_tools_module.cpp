@@ -1,3 +1,4 @@
+#include <limits>
 #include "game/debug/developer_tools_module.h"
 
 #include <algorithm>
@@ -143,15 +144,15 @@ void DeveloperToolsModule::bind(Node& room, RoomContext& ctx) {
   }
   if (panel_item_) panel_item_->hide();
   if (day_label_item_) day_label_item_->hide();
+  // Hidden, the label is still laid out: with the room's theme it needs no fonts of its own.
+  if (day_label_) day_label_->set_theme(ctx.theme());
 
   if (ctx.overrides.is_mode_active()) {
     ensure_history(ctx);
     if (panel_ && room.tree()) {
-      auto theme = std::make_shared<Theme>(room.tree()->services().resource_dir());
-      theme->load("themes/sillvane_ui_theme.json");
+      const std::shared_ptr<const Theme>& theme = ctx.theme();
       panel_->set_theme(theme);
       if (toggle_button_) toggle_button_->set_theme(theme);
-      if (day_label_) day_label_->set_theme(theme);
     }
     build_panel(ctx);
     if (toggle_button_) toggle_button_->pressed.connect([this] { show_debug_panel(*ctx_); }, room.lifetime());
@@ -452,6 +453,10 @@ void DeveloperToolsModule::apply_day(RoomContext& ctx) {
                     shown.plant_stage, shown.get_dry_tint_level()));
   }
   update_texts(ctx);
+}
+
+double DeveloperToolsModule::time_to_next_update(const RoomContext& ctx) const {
+  return ctx.overrides.is_mode_active() ? 0.0 : std::numeric_limits<double>::infinity();
 }
 
 void DeveloperToolsModule::update(RoomContext& ctx, double) {

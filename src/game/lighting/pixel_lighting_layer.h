@@ -31,6 +31,8 @@ class PixelLightingLayer : public CanvasItem {
   }
 
   void _process(double delta) override;
+  // The next rain step.
+  double _time_to_next_process() const override;
   void _draw(DrawContext& context) override;
 
   LayerKind get_layer_kind() const { return kind_; }

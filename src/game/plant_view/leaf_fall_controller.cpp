@@ -1,3 +1,4 @@
+#include <limits>
 #include "game/plant_view/leaf_fall_controller.h"
 
 #include <algorithm>
@@ -11,7 +12,15 @@ constexpr double kTwoPi = 6.283185307179586;
 
 LeafFallController::LeafFallController() : LeafFallController("LeafFallController") {}
 
-LeafFallController::LeafFallController(std::string name) : CanvasItem(std::move(name)) { rng_.randomize(); }
+LeafFallController::LeafFallController(std::string name) : CanvasItem(std::move(name)) {
+  rng_.randomize();
+  set_process(true);
+}
+
+double LeafFallController::_time_to_next_process() const {
+  if (!leaves_.empty()) return 0.0;
+  return is_active() ? std::max(0.0, spawn_timer_) : std::numeric_limits<double>::infinity();
+}
 
 std::pair<double, double> LeafFallController::spawn_delay_range(int dry_level) {
   switch (dry_level) {

@@ -52,6 +52,8 @@ class LeafFallController : public CanvasItem {
   static double fade_factor(double life, double max_life);
 
   void _process(double delta) override;
+  // Every frame while leaves fall; else the next burst (never while the plant is not drying).
+  double _time_to_next_process() const override;
   void _draw(DrawContext& context) override;
 
  private:

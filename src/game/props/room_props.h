@@ -73,6 +73,8 @@ class RoomProps {
   void apply_smoke_for_day(const DayState& day, int visual_day);
   // Every frame: the steam's animation.
   void update(double delta);
+  // Seconds until the steam's next frame; infinity without steam.
+  double time_to_next_frame() const;
 
   // Multiplies what every prop draws (the lighting tint; white is plain day).
   void set_tint(const Color& tint);

@@ -57,6 +57,8 @@ class CatController : public CanvasItem {
   void restart_animation_now();
   void update(double delta);
   void _process(double delta) override { update(delta); }
+  // The next frame of the animation (or the end of the idle hold); never while the cat is away.
+  double _time_to_next_process() const override;
 
   // Multiplies what the cat draws (the lighting tint; white is plain day).
   void set_tint(const Color& tint);
