@@ -29,7 +29,8 @@ cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 switches() {
   for t in /proc/"$pid"/task/*; do
     n="$(awk '/^(voluntary|nonvoluntary)_ctxt_switches/ {s += $2} END {print s}' "$t/status" 2>/dev/null)" || continue
-    echo "${t##*/} $(tr ' ' '_' <"$t/comm" 2>/dev/null) $n"
+    c="$(sed 's/.*) //' "$t/stat" 2>/dev/null | awk '{print $12 + $13}')" || continue
+    echo "${t##*/} $(tr ' ' '_' <"$t/comm" 2>/dev/null) $n $c"
   done
 }
 sleep "${MEASURE_SETTLE:-3}"  # start-up (loading pictures, first frames) is not idle time
@@ -39,9 +40,9 @@ switches >"$work/sw1"; c1="$(cpu)"; t1="$(date +%s.%N)"
 kill -TERM "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
 # The main thread's id is the process id; the others are named by the thread name.
-awk -v t0="$t0" -v t1="$t1" -v pid="$pid" 'NR == FNR {before[$1] = $3; next}
+awk -v t0="$t0" -v t1="$t1" -v pid="$pid" -v hz="$tick" 'NR == FNR {before[$1] = $3; cpu[$1] = $4; next}
   ($1 in before) {name = ($1 == pid) ? "main" : $2;
-    printf "wake-ups/s %-16s %.2f\n", name, ($3 - before[$1]) / (t1 - t0)}' "$work/sw0" "$work/sw1"
+    printf "wake-ups/s %-16s %.2f  (cpu %.3f %%)\n", name, ($3 - before[$1]) / (t1 - t0), 100 * ($4 - cpu[$1]) / hz / (t1 - t0)}' "$work/sw0" "$work/sw1"
 awk -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" -v hz="$tick" 'BEGIN {
   cpu = (c1 - c0) / hz; wall = t1 - t0;
   printf "cpu %.2f s / wall %.2f s = %.3f %%\n", cpu, wall, 100 * cpu / wall }'

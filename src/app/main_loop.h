@@ -38,6 +38,9 @@ class MainLoop {
   ViewportMapping mapping() const;
   // Composes and writes canvas × scale to `path`; false (logged) when it cannot be written.
   bool write_screenshot(const std::string& path);
+  // Seconds until the next frame has work: the tree's next event, the script's next event or
+  // the time limit (0 with a frame limit, which counts frames). A window sleeps this long.
+  double time_to_next_frame() const;
 
  private:
   void handle_platform_event(PlatformEvent& event);
@@ -46,9 +49,6 @@ class MainLoop {
   void run_script_events();
   void begin_close();
   void present_if_needed();
-  // Seconds until the next frame has work: the tree's next event, the script's next event or
-  // the time limit (0 with a frame limit, which counts frames).
-  double time_to_next_frame() const;
 
   SceneTree& tree_;
   Platform& platform_;

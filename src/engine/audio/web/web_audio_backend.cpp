@@ -14,7 +14,9 @@ namespace {
 EM_JS(int, sv_wa_init, (), {
   if (Module.svAudio) return Module.svAudio.ctx ? 1 : 0;
   var C = window.AudioContext || window.webkitAudioContext;
-  var A = Module.svAudio = {ctx: C ? new C() : null, clips: {}, voices: {}, ended: []};
+  // The page may have made the context already, while the program downloaded.
+  var ctx = Module['svAudioContext'] || (C ? new C() : null);
+  var A = Module.svAudio = {ctx: ctx, clips: {}, voices: {}, ended: []};
   if (!A.ctx) return 0;
   var gestures = ['pointerdown', 'keydown', 'touchend'];
   var unlock = function() {
