@@ -26,6 +26,7 @@
 
 namespace {
 
+// The page reads Module.svResting: 1 while the animation frames are stopped.
 struct WebProgram {
   sv::WebPlatform platform;
   std::unique_ptr<sv::Clock> clock;
@@ -58,6 +59,7 @@ struct WebProgram {
     if (!resting) {
       emscripten_pause_main_loop();
       resting = true;
+      EM_ASM({ Module['svResting'] = 1; });
     }
     if (wake_timer != 0) emscripten_clear_timeout(wake_timer);
     // A hair late, so that what is due then has surely come; a minute at most.
@@ -67,6 +69,7 @@ struct WebProgram {
   void wake() {
     if (over || !resting) return;
     resting = false;
+    EM_ASM({ Module['svResting'] = 0; });
     if (wake_timer != 0) {
       emscripten_clear_timeout(wake_timer);
       wake_timer = 0;
