@@ -6,7 +6,8 @@
 //
 // The panel's layout is the scene description ui/developer_panel.json. Its buttons name actions
 // that the modules offer through their developer hooks (developer_hook.h); its texts are what the
-// modules write there. This module only lays them out and runs them.
+// modules write there. This module only lays them out and runs them; what the developer day
+// itself does is plain code over the context (developer_day.h).
 #pragma once
 
 #include <functional>
@@ -58,7 +59,6 @@ class DeveloperToolsModule : public RoomModule {
 
   // The status text, rebuilt in full from every module's lines.
   std::string status_text(const RoomContext& ctx) const;
-  std::string day_label_text(const RoomContext& ctx) const;
   // A panel button by its text or node name (tests), nullptr when there is none.
   Button* find_button(const std::string& text) const;
   Control* panel() const { return panel_; }
@@ -70,24 +70,9 @@ class DeveloperToolsModule : public RoomModule {
   void perform(RoomContext& ctx, const std::function<void(DeveloperRefresh&)>& step);
   void apply_refresh(RoomContext& ctx, const DeveloperRefresh& refresh);
 
-  void ensure_history(RoomContext& ctx);
-  void show_developer_plant(RoomContext& ctx);
-  void set_debug_day(RoomContext& ctx, int day_index);
-  void previous_day(RoomContext& ctx, DeveloperRefresh& refresh);
-  void next_day(RoomContext& ctx, DeveloperRefresh& refresh);
-  void step_month(RoomContext& ctx, int delta, DeveloperRefresh& refresh);
-  void decide(RoomContext& ctx, WaterDecision decision, DeveloperRefresh& refresh);
-  void set_dust_lock(RoomContext& ctx, bool locked, int level);
-  void set_growth_days(RoomContext& ctx, int growth_days);
-  void shift_topiary(RoomContext& ctx, bool to_end);
-  void start_timeline(RoomContext& ctx, const std::string& date_key);
-  void plant_test_reset(RoomContext& ctx, DeveloperRefresh& refresh);
-  void start_cloud_run(RoomContext& ctx, bool all_days, DeveloperRefresh& refresh);
-  void move_to_pending_day(RoomContext& ctx);
   void keep_apart_from_menu(RoomContext& ctx);
 
   void release_ui_focus();
-  void print_debug_day_info(const RoomContext& ctx) const;
   void update_texts(RoomContext& ctx);
   void update_day_label(RoomContext& ctx);
   void refresh_top_right_controls(const RoomContext& ctx);
