@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "app/ui_dump.h"
@@ -252,9 +253,12 @@ TEST(DeveloperTools, EveryDumpedPathOfTheOpenPanelResolves) {
   for (int wheel = 0; wheel < 40; ++wheel) {
     const std::optional<Variant> dump = parse_json(dump_ui_json(director));
     ASSERT_TRUE(dump.has_value());
+    std::set<std::string> seen;
     for (const Variant& node : *dump->get("nodes").array()) {
       const std::string path = node.get("path").as_string();
       if (path.rfind(DeveloperToolsModule::PANEL_PATH, 0) != 0) continue;
+      // Two siblings of one name would leave the second one out of reach.
+      EXPECT_TRUE(seen.insert(path).second) << "two nodes at " << path;
       Node* found = director.get_node(path);
       ASSERT_NE(found, nullptr) << path;
       EXPECT_NE(dynamic_cast<CanvasItem*>(found), nullptr) << path;
@@ -268,6 +272,7 @@ TEST(DeveloperTools, EveryDumpedPathOfTheOpenPanelResolves) {
     room.step_frames(1);
   }
   EXPECT_GT(buttons, 60) << "the panel's buttons, the scrolled ones included";
+  EXPECT_EQ(room.count_log_lines_containing("no module offers the action"), 0);
   EXPECT_GT(checked, buttons);
 }
 
