@@ -11,7 +11,7 @@ FUZZ_SECONDS ?= 10
 # Debian's Emscripten finds its node modules only here.
 export NODE_PATH ?= /usr/share/nodejs
 
-.PHONY: deps build release play test test-main test-asan fuzz-smoke bench assets clean web
+.PHONY: deps build release play test test-main test-asan fuzz-smoke bench assets previews clean web
 
 deps:
 	@tools/install_deps.sh
@@ -64,6 +64,13 @@ web: deps
 
 assets: build
 	cmake --build $(BUILD) -j $(JOBS) --target assets
+
+# Pictures of the room, the plant views, the save notice and the interface to look at, one folder
+# each under $(PREVIEWS).
+PREVIEWS ?= $(BUILD)/previews
+previews: build
+	cmake --build $(BUILD) -j $(JOBS) --target sillvane_previews
+	$(BUILD)/sillvane_previews $(PREVIEWS)
 
 clean:
 	rm -rf $(WEB_BUILD) $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(RELEASE_BUILD) $(RELEASE_BUILD)-bench

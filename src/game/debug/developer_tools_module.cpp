@@ -554,7 +554,7 @@ void DeveloperToolsModule::ensure_history(RoomContext& ctx) {
   if (!dev.is_mode_active()) return;
   dev.debug_day_override_enabled = true;
   if (!dev.debug_timeline.is_initialized()) {
-    const std::string today = today_from_clock(ctx.clock).date_key;
+    const std::string today = DateService::get_today(ctx.clock).date_key;
     dev.debug_timeline.ensure_initialized(today.empty() ? DebugPlantTimeline::FALLBACK_BASE_DATE : today);
   }
   dev.debug_plant_history_enabled = true;
@@ -566,7 +566,7 @@ void DeveloperToolsModule::start_fresh_timeline(RoomContext& ctx) {
   dev.debug_day_index = 0;
   dev.debug_plant_history_enabled = true;
   dev.debug_timeline = DebugPlantTimeline(ctx.topiary_asset_exists);
-  dev.debug_timeline.start(today_from_clock(ctx.clock).date_key);
+  dev.debug_timeline.start(DateService::get_today(ctx.clock).date_key);
   dev.debug_preview_plant_state.reset();
   dev.pending_debug_day_index = -1;
   dev.debug_played_death_events.clear();
@@ -846,21 +846,13 @@ void DeveloperToolsModule::start_synthetic_date(RoomContext& ctx, const std::str
   set_debug_day(ctx, 0);
 }
 
+// Start-up's fresh timeline, with the season, the dust and the clouds back on the real day.
 void DeveloperToolsModule::plant_test_reset(RoomContext& ctx) {
+  start_fresh_timeline(ctx);
   DeveloperOverrides& dev = ctx.overrides;
-  dev.debug_timeline = DebugPlantTimeline(ctx.topiary_asset_exists);
-  dev.debug_timeline.start(today_from_clock(ctx.clock).date_key);
-  dev.debug_plant_history_enabled = true;
   dev.debug_season_start_day_index = ctx.view.real_day_index;
   dev.debug_window_dust_locked = false;
   dev.debug_window_dust_level = 0;
-  dev.debug_played_death_events.clear();
-  ctx.death_animation.day_index = -1;
-  ctx.death_animation.completed = false;
-  if (auto* view = plant_view()) {
-    view->cancel_death(ctx);
-    view->stop_leaf_fall();
-  }
   set_debug_day(ctx, 0);
   restart_clouds(ctx);
 }
