@@ -173,8 +173,4 @@ bool CloudMover::update(double delta, bool debug_fast, int wind_strength) {
   return completed;
 }
 
-void CloudMover::set_tint(const Color& tint) {
-  if (node_) node_->set_self_modulate(tint);
-}
-
 }  // namespace sv

@@ -46,9 +46,6 @@ class CloudMover {
   // True when a flight ended during this update.
   bool update(double delta, bool debug_fast, int wind_strength);
 
-  // Multiplies what the cloud draws (the lighting tint; white is plain day).
-  void set_tint(const Color& tint);
-
   const std::string& cloud_name() const { return cloud_name_; }
   bool is_active() const { return active_; }
   bool is_shown() const { return shown_; }

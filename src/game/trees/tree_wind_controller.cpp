@@ -152,11 +152,6 @@ int TreeWindController::_requested_level(int region_position) const {
              : 0;
 }
 
-int TreeWindController::_position_of_region(int region_index) const {
-  for (std::size_t i = 0; i < tree_regions_.size(); ++i) if (tree_regions_[i].index == region_index) return static_cast<int>(i);
-  return -1;
-}
-
 bool TreeWindController::_next_to_taken(const Point& p) const {
   return std::any_of(accents_.begin(), accents_.end(), [&](const WindAccent& a) { return chebyshev(a.base_position, p) <= 1; });
 }
