@@ -11,7 +11,7 @@ FUZZ_SECONDS ?= 10
 # Debian's Emscripten finds its node modules only here.
 export NODE_PATH ?= /usr/share/nodejs
 
-.PHONY: deps build release play test test-main test-asan fuzz-smoke bench assets previews clean web
+.PHONY: deps build release play test test-main test-asan fuzz-smoke bench assets clean web
 
 deps:
 	@tools/install_deps.sh
@@ -68,6 +68,7 @@ assets: build
 # Pictures of the room, the plant views, the save notice and the interface to look at, one folder
 # each under $(PREVIEWS).
 PREVIEWS ?= $(BUILD)/previews
+.PHONY: previews
 previews: build
 	cmake --build $(BUILD) -j $(JOBS) --target sillvane_previews
 	$(BUILD)/sillvane_previews $(PREVIEWS)

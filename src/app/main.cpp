@@ -75,8 +75,8 @@ int main(int argc, char** argv) {
     platform = std::make_unique<sv::SdlPlatform>();
   }
   sv::PlatformConfig window;
-  window.title = app.title;
   window.present = present_from_environment();
+  window.title = app.title;
   if (!platform->open(window)) return 1;
   sv::EngineServices services(*clock, *platform, app);
 
