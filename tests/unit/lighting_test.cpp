@@ -300,8 +300,8 @@ TEST_F(TimeOfDayControllerTest, LayersAndQueries) {
   EXPECT_EQ(layers->get_child_count(), 3 + 5);
 
   controller->apply_lighting(16, WEATHER_STORMY, MODE_NIGHT);
-  EXPECT_EQ(controller->get_mode_name(), "NIGHT");
-  EXPECT_EQ(controller->get_weather_name(), "stormy");
+  EXPECT_EQ(controller->get_mode(), LightingMode::NIGHT);
+  EXPECT_EQ(controller->get_weather(), WeatherMode::STORMY);
   EXPECT_EQ(controller->get_moon_phase_name(), "Waning");
   EXPECT_EQ(controller->get_month_day_number(), 17);
   EXPECT_TRUE(controller->is_moon_visible());

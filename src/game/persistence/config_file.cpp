@@ -210,6 +210,12 @@ std::string errno_text(int err) { return format("%d (%s)", err, std::strerror(er
 
 }  // namespace
 
+std::string config_value_to_text(const Variant& value) {
+  std::string out;
+  append_value(out, value);
+  return out;
+}
+
 bool ConfigFile::has_section(const std::string& section) const { return sections_.count(section) > 0; }
 
 bool ConfigFile::has_section_key(const std::string& section, const std::string& key) const {

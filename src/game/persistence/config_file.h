@@ -80,6 +80,9 @@ class ConfigFile {
   std::vector<std::string> order_;
 };
 
+// One value as the file writes it: compact JSON, numbers always with a point or an exponent.
+std::string config_value_to_text(const Variant& value);
+
 // An integer read from a stored value: an integer, a number that is exactly one (3.0, as a
 // JSON round trip makes it), or text that is exactly such a number ("7", "7.0"; not "7x", " 7"
 // or one beyond 64 bits). Anything else gives `fallback`.
