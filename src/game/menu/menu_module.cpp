@@ -71,9 +71,15 @@ void MenuModule::bind(Node& room, RoomContext& ctx) {
   ctx.changes.menu = true;
 }
 
+// Escape, Back and M open a closed menu and close an open one, so a player without a pointer
+// can reach it (the menu button takes no focus).
 bool MenuModule::on_key(RoomContext&, const InputEvent& event) {
-  if (!is_open() || (event.key != Key::ESCAPE && event.key != Key::BACK)) return false;
-  close_menu();
+  if (menu_ == nullptr || (event.key != Key::ESCAPE && event.key != Key::BACK && event.key != Key::M)) return false;
+  if (is_open()) {
+    close_menu();
+  } else {
+    open_menu();
+  }
   return true;
 }
 
