@@ -42,6 +42,7 @@ const char* name_of(PlantCase c) {
 class MenuLayoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    h.set_touch_screen(touch);
     h.set_now("2026-07-14T12:00");
     h.start();
     h.step_frames(3);
@@ -111,6 +112,12 @@ class MenuLayoutTest : public ::testing::Test {
 
   test::RoomHarness h;
   MainMenuController* menu = nullptr;
+  bool touch = false;
+};
+
+class MenuTouchLayoutTest : public MenuLayoutTest {
+ protected:
+  MenuTouchLayoutTest() { touch = true; }
 };
 
 // Every visible control of a subtree, with the nearest scrolling page above it (or null).
@@ -331,6 +338,43 @@ TEST_F(MenuLayoutTest, SlidersLineUpAndTogglesShowACheckMark) {
   EXPECT_GT(ink(0.82f, 0.22f), 0) << "the tick's top right";
   EXPECT_EQ(ink(0.18f, 0.18f), 0) << "nothing in the top-left corner";
   EXPECT_EQ(settings.show_clock_toggle->get_text(), "");
+}
+
+// On a touch screen every target of the menu (and the menu button) is at least 11 canvas pixels
+// tall, which a phone held sideways shows at 44 CSS px or more; the pages still fit their panel.
+TEST_F(MenuTouchLayoutTest, EveryTargetIsTallEnoughForAFingerAndNothingSpills) {
+  ASSERT_TRUE(menu->uses_touch_sizes());
+  auto* menu_button = h.director().get_node_as<Button>(MenuModule::MENU_BUTTON_PATH);
+  ASSERT_NE(menu_button, nullptr);
+  EXPECT_GE(menu_button->get_size().y, MainMenuController::TOUCH_TARGET_HEIGHT);
+  int targets = 0;
+  for (const char* locale : {"ru", "en", "es", "tr"}) {
+    set_language(locale);
+    for (PlantCase plant : {PlantCase::SPROUT, PlantCase::DEAD}) {
+      set_plant(plant);
+      for (const char* id : {"care", "journal", "info", "settings"}) {
+        for (int scale : {4, 13}) {
+          menu->show_page(id, false);
+          lay_out(scale);
+          SCOPED_TRACE(std::string(locale) + " " + name_of(plant) + " " + id + " x" + std::to_string(scale));
+          for (const std::string& s : spills(*menu->menu_panel())) ADD_FAILURE() << s;
+          std::vector<std::pair<Control*, ScrollContainer*>> all;
+          collect(menu->menu_panel(), nullptr, all);
+          for (auto [c, page] : all) {
+            if (dynamic_cast<Button*>(c) == nullptr && dynamic_cast<HSlider*>(c) == nullptr) continue;
+            EXPECT_GE(c->get_size().y, MainMenuController::TOUCH_TARGET_HEIGHT) << c->get_name();
+            ++targets;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(targets, 100);
+}
+
+TEST_F(MenuLayoutTest, APointerKeepsTheCompactSizes) {
+  EXPECT_FALSE(menu->uses_touch_sizes());
+  EXPECT_EQ(menu->care_page().water_button->get_custom_minimum_size(), Vec2i(37, 9));
 }
 
 }  // namespace
