@@ -38,7 +38,7 @@ expect_value "$save" stats current_streak 1
 cat >"$E2E_TMP/wipe.txt" <<SCRIPT
 0.3 click_node $MENU
 1.0 dump_ui $E2E_TMP/dusty.json
-1.1 click_node $CARE/CareActionsRow/WipeWindowButton
+1.1 click_node $CARE/WindowActionsRow/WipeWindowButton
 1.4 dump_ui $E2E_TMP/wiped.json
 1.5 click_node UIOverlay/MainMenuOverlay/MenuPanel/MainVBox/Footer/CloseButton
 SCRIPT

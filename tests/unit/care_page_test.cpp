@@ -140,7 +140,7 @@ TEST_F(CarePageTest, ButtonsAndLinesFollowEachStateOfThePlantAndTheWindow) {
     UiTextLookup& t = page.lookup;
     const CarePage& p = page.care;
     const Expect& e = c.expect;
-    EXPECT_EQ(p.water_button->is_visible(), e.water_key != nullptr);
+    EXPECT_EQ(p.care_actions_row->is_visible(), e.water_key != nullptr);
     if (e.water_key != nullptr) {
       EXPECT_EQ(p.water_button->is_disabled(), e.water_disabled);
       EXPECT_EQ(p.water_button->get_text(), t.tr(e.water_key));

@@ -62,15 +62,16 @@ void CarePage::build(VBoxContainer& box, UiTextLookup& t) {
   dry_days = add_value_label(box, "dry_days");
   sprout_status = add_value_label(box, "sprout_status");
 
+  care_actions_row = add_centred_row(box, "CareActionsRow");
+  water_button = care_actions_row->create_child<Button>("WaterButton");
+  style_menu_button(*water_button, {37, 9});
+
   // Then the window.
   window_title = add_page_title(box, "CARE_WINDOW_TITLE");
   window_dust_level = add_value_label(box, "window_dust_level");
   window_status = add_value_label(box, "window_status");
-
-  HBoxContainer* actions = add_centred_row(box, "CareActionsRow");
-  water_button = actions->create_child<Button>("WaterButton");
-  style_menu_button(*water_button, {37, 9});
-  wipe_window_button = actions->create_child<Button>("WipeWindowButton");
+  HBoxContainer* window_actions = add_centred_row(box, "WindowActionsRow");
+  wipe_window_button = window_actions->create_child<Button>("WipeWindowButton");
   style_menu_button(*wipe_window_button, {43, 9});
 
   // Then shaping.
@@ -132,7 +133,8 @@ void CarePage::refresh(const MenuSnapshot& s, UiTextLookup& t) {
   set_line(*sprout_status, care_status_text(s, t));
   refresh_window_block(s, t);
 
-  water_button->set_visible(!dead);
+  // The row holds Water alone: it goes with the button.
+  care_actions_row->set_visible(!dead);
   water_button->set_disabled(watered || dead);
   water_button->set_text(t.tr(watered ? "CARE_WATERED" : "CARE_WATER"));
   refresh_trim_row(s, plant, t);

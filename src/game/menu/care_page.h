@@ -38,6 +38,7 @@ class CarePage {
   Label* growth_progress = nullptr;
   Label* watered_today = nullptr;
   Label* dry_days = nullptr;
+  HBoxContainer* care_actions_row = nullptr;
   Button* water_button = nullptr;
   Button* wipe_window_button = nullptr;
   Button* trim_button = nullptr;
