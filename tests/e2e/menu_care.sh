@@ -71,10 +71,10 @@ expect_value "$save" plant planted_date '"2026-07-26"'
 expect_value "$save" stats plants_planted 2
 expect_value "$save" stats plants_lost 1
 
-# ---- the keyboard alone: the Care tab has the focus once the menu is open --------------------
+# ---- the keyboard alone: Escape opens the menu, the Care tab has the focus once it is open ----
 # Tab order: Care tab, Journal tab, Info tab, then the page's Water button.
 cat >"$E2E_TMP/keys.txt" <<SCRIPT
-0.3 click_node $MENU
+0.3 key ESCAPE
 1.0 key TAB
 1.1 key TAB
 1.2 key TAB

@@ -31,10 +31,14 @@ namespace {
 enum class PlantCase { SPROUT, ADULT, TOPIARY, DEAD };
 const char* name_of(PlantCase c) {
   switch (c) {
-    case PlantCase::SPROUT: return "sprout";
-    case PlantCase::ADULT: return "adult";
-    case PlantCase::TOPIARY: return "topiary";
-    case PlantCase::DEAD: return "dead";
+    case PlantCase::SPROUT:
+      return "sprout";
+    case PlantCase::ADULT:
+      return "adult";
+    case PlantCase::TOPIARY:
+      return "topiary";
+    case PlantCase::DEAD:
+      return "dead";
   }
   return "?";
 }
@@ -148,7 +152,8 @@ std::vector<std::string> spills(Panel& panel) {
       out.push_back("below or above the panel: " + describe(c, r));
     if (page != nullptr) {
       const Rect2i g = page->get_global_rect();
-      const int right = g.x + g.w - (page->is_v_scrollbar_visible() ? page->get_theme_constant("scrollbar_width", 3) : 0);
+      const int right =
+          g.x + g.w - (page->is_v_scrollbar_visible() ? page->get_theme_constant("scrollbar_width", 3) : 0);
       if (r.x < g.x || r.x + r.w > right) out.push_back("over the page's edge or scroll bar: " + describe(c, r));
     }
     const int scale = c->get_layout_scale();
@@ -165,7 +170,8 @@ std::vector<std::string> spills(Panel& panel) {
 }
 
 TEST_F(MenuLayoutTest, NothingSpillsAtAnyScaleInAnyLanguageForAnyPlant) {
-  const char* pages[][2] = {{"care", "CarePage"}, {"journal", "JournalPage"}, {"info", "InfoPage"}, {"settings", "SettingsPage"}};
+  const char* pages[][2] = {
+      {"care", "CarePage"}, {"journal", "JournalPage"}, {"info", "InfoPage"}, {"settings", "SettingsPage"}};
   int checked = 0;
   for (const char* locale : {"ru", "en", "es", "tr"}) {
     set_language(locale);
@@ -239,38 +245,50 @@ TEST_F(MenuLayoutTest, EveryTextIsReadableOnItsFaceInTheDrawnFrame) {
   constexpr int kScale = 8;
   const char* pages[] = {"care", "journal", "info", "settings"};
   int measured = 0;
+  int disabled_measured = 0;
   for (PlantCase plant : {PlantCase::SPROUT, PlantCase::ADULT, PlantCase::TOPIARY, PlantCase::DEAD}) {
-    set_plant(plant);
-    for (const char* id : pages) {
-      menu->show_page(id, false);
-      lay_out(kScale);
-      // The pointer away from every control, so nothing shows its hover look.
-      InputEvent away = InputEvent::mouse_motion_event(Vec2(158.0f, 88.0f));
-      h.tree().dispatch_input(away);
-      const Image frame = draw(kScale);
-      std::vector<std::pair<Control*, ScrollContainer*>> all;
-      collect(menu->menu_panel(), nullptr, all);
-      for (auto [c, page] : all) {
-        std::string text;
-        bool disabled = false;
-        if (auto* b = dynamic_cast<Button*>(c)) {
-          text = b->get_text();
-          disabled = b->is_disabled();
-        } else if (auto* l = dynamic_cast<Label*>(c)) {
-          text = l->get_text();
+    for (bool done_today : {false, true}) {
+      set_plant(plant);
+      if (done_today) {
+        // Watered and a clean window: Water and Wipe show their dimmed looks.
+        ctx().plant.water_today("2026-07-14");
+        ctx().window_dust.set_dust_level(0);
+        update_day_view(ctx(), true);
+        menu->set_snapshot(build_menu_snapshot(ctx(), false));
+      }
+      for (const char* id : pages) {
+        menu->show_page(id, false);
+        lay_out(kScale);
+        // The pointer away from every control, so nothing shows its hover look.
+        InputEvent away = InputEvent::mouse_motion_event(Vec2(158.0f, 88.0f));
+        h.tree().dispatch_input(away);
+        const Image frame = draw(kScale);
+        std::vector<std::pair<Control*, ScrollContainer*>> all;
+        collect(menu->menu_panel(), nullptr, all);
+        for (auto [c, page] : all) {
+          std::string text;
+          bool disabled = false;
+          if (auto* b = dynamic_cast<Button*>(c)) {
+            text = b->get_text();
+            disabled = b->is_disabled();
+          } else if (auto* l = dynamic_cast<Label*>(c)) {
+            text = l->get_text();
+          }
+          if (text.empty() || text == "i") continue;
+          // Only what is fully in sight is measured (a page scrolls the rest into view).
+          if (c->get_visible_rect().h != c->get_size().y || c->get_visible_rect().w != c->get_size().x) continue;
+          const double ratio = measured_contrast(frame, c->get_global_rect(), kScale, dynamic_cast<Button*>(c) ? 1 : 0);
+          const double need = disabled ? 3.0 : 4.5;
+          EXPECT_GE(ratio, need) << name_of(plant) << " " << id << ": " << c->get_name() << " '" << text << "'"
+                                 << (disabled ? " (disabled)" : "");
+          ++measured;
+          if (disabled) ++disabled_measured;
         }
-        if (text.empty() || text == "i") continue;
-        // Only what is fully in sight is measured (a page scrolls the rest into view).
-        if (c->get_visible_rect().h != c->get_size().y || c->get_visible_rect().w != c->get_size().x) continue;
-        const double ratio = measured_contrast(frame, c->get_global_rect(), kScale, dynamic_cast<Button*>(c) ? 1 : 0);
-        const double need = disabled ? 3.0 : 4.5;
-        EXPECT_GE(ratio, need) << name_of(plant) << " " << id << ": " << c->get_name() << " '" << text << "'"
-                               << (disabled ? " (disabled)" : "");
-        ++measured;
       }
     }
   }
-  EXPECT_GT(measured, 60);
+  EXPECT_GT(measured, 120);
+  EXPECT_GE(disabled_measured, 8) << "the dimmed trim, Water and Wipe buttons were measured";
 }
 
 TEST_F(MenuLayoutTest, TheWheelOverASliderScrollsThePageAndLeavesTheVolumes) {
@@ -309,7 +327,8 @@ TEST_F(MenuLayoutTest, TheWheelOverASliderScrollsThePageAndLeavesTheVolumes) {
   EXPECT_DOUBLE_EQ(ctx().save.get_setting("sfx_volume").as_float(), 0.55);
 }
 
-// The three sliders start and end in line, and a toggle that is on shows a tick (ink along the
+// The three sliders start and end in line, apart from the scroll bar, their level shows in its own
+// colour, and a toggle that is on shows a tick (ink along the
 // bottom middle and the top right, none in the top-left corner where an "X" would have it).
 TEST_F(MenuLayoutTest, SlidersLineUpAndTogglesShowACheckMark) {
   constexpr int kScale = 8;
@@ -323,12 +342,26 @@ TEST_F(MenuLayoutTest, SlidersLineUpAndTogglesShowACheckMark) {
   EXPECT_EQ(a.w, b.w);
   EXPECT_EQ(a.w, c.w);
 
+  // At 100 % the handle keeps apart from the page's scroll bar.
+  ScrollContainer* page_box = page("SettingsPage");
+  ASSERT_TRUE(page_box->is_v_scrollbar_visible());
+  const Rect2i pg = page_box->get_global_rect();
+  const int bar_x = pg.x + pg.w - page_box->get_theme_constant("scrollbar_width", 3);
+  for (const Rect2i& r : {a, b, c}) EXPECT_LE(r.x + r.w, bar_x - 1) << "a gap before the scroll bar";
+
+  // Half way, the filled part shows in its own colour, the rest in the track's.
+  settings.master_volume->set_value_no_signal(0.5);
   settings.show_clock_toggle->set_pressed_no_signal(true);
   const Image frame = draw(kScale);
+  const int mid_y = (a.y + a.h / 2) * kScale;
+  const Color filled = frame.get_pixel((a.x + a.w / 5) * kScale, mid_y);
+  const Color empty = frame.get_pixel((a.x + a.w * 4 / 5) * kScale, mid_y);
+  EXPECT_GT(contrast(filled, empty), 3.0) << "the level reads at a glance";
   const Rect2i t = settings.show_clock_toggle->get_global_rect();
   const Color face = frame.get_pixel((t.x + 1) * kScale + 1, (t.y + 1) * kScale + 1);
   auto ink = [&](float fx, float fy) {
-    const int x = static_cast<int>((t.x + 1 + fx * (t.w - 2)) * kScale), y = static_cast<int>((t.y + 1 + fy * (t.h - 2)) * kScale);
+    const int x = static_cast<int>((t.x + 1 + fx * (t.w - 2)) * kScale),
+              y = static_cast<int>((t.y + 1 + fy * (t.h - 2)) * kScale);
     int n = 0;
     for (int dy = -2; dy <= 2; ++dy)
       for (int dx = -2; dx <= 2; ++dx) n += contrast(frame.get_pixel(x + dx, y + dy), face) > 3.0 ? 1 : 0;
