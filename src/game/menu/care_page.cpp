@@ -75,12 +75,11 @@ void CarePage::build(VBoxContainer& box, UiTextLookup& t) {
   style_menu_button(*wipe_window_button, {43, 9});
 
   // Then shaping.
-  HBoxContainer* trim_row = add_centred_row(box, "TrimActionsRow");
-  trim_actions_row = trim_row;
-  trim_button = trim_row->create_child<Button>("TrimButton");
+  trim_actions_row = add_centred_row(box, "TrimActionsRow");
+  trim_button = trim_actions_row->create_child<Button>("TrimButton");
   style_menu_button(*trim_button, {32, 8});
   apply_trim_look(*trim_button);
-  trim_status_label = trim_row->create_child<Label>("TrimStatusLabel");
+  trim_status_label = trim_actions_row->create_child<Label>("TrimStatusLabel");
   trim_status_label->set_custom_minimum_size({48, 8});
   trim_status_label->add_theme_font_size_override(menu_styles::TEXT_FONT_SIZE);
   trim_status_label->set_vertical_alignment(TextAlign::CENTER);
