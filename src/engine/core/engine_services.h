@@ -43,6 +43,11 @@ class EngineServices {
   // elsewhere. Not owned; must outlive the services.
   JavaScriptBridge* page() const { return page_; }
   void set_page(JavaScriptBridge* page) { page_ = page; }
+  // The whole scale the interface will be drawn at (window pixels per canvas pixel), set by the
+  // main loop before each frame; 0 until known. Text is measured for it before anything draws,
+  // so a layout is the same with or without a frame drawn.
+  int interface_scale() const { return interface_scale_; }
+  void set_interface_scale(int scale) { interface_scale_ = scale; }
 
   // What the layers above build once per run and share (the UI's built-in theme with its font
   // strikes), by a name of the layer's choosing; empty until someone fills it. Lives as long as
@@ -55,6 +60,7 @@ class EngineServices {
   AppConfig config_;
   JavaScriptBridge* page_ = nullptr;
   std::map<std::string, std::shared_ptr<const void>> shared_;
+  int interface_scale_ = 0;
 };
 
 }  // namespace sv

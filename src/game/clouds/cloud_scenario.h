@@ -48,8 +48,6 @@ class CloudScenario {
   // The nearest next step of the three clouds (a big cloud starts only when one ends a flight).
   double time_to_next_step() const;
 
-  void set_tint(const Color& tint);
-
   CloudMover& cloud(int index) { return movers_[static_cast<std::size_t>(index - 1)]; }  // 1-3
   const CloudMover& cloud(int index) const { return movers_[static_cast<std::size_t>(index - 1)]; }
   bool is_big_cloud_flying() const { return movers_[2].is_active(); }

@@ -60,9 +60,6 @@ class CatController : public CanvasItem {
   // The next frame of the animation (or the end of the idle hold); never while the cat is away.
   double _time_to_next_process() const override;
 
-  // Multiplies what the cat draws (the lighting tint; white is plain day).
-  void set_tint(const Color& tint);
-
   bool is_cat_visible() const { return active_ && is_visible(); }
   int get_current_frame_number() const { return current_frame_index_ + 1; }
   int get_x_offset() const { return x_offset_; }
