@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
@@ -203,6 +204,9 @@ bool MainLoop::iterate() {
   update_interface_scale();
   if (platform_.take_quit_request()) begin_close();
   run_script_events();
+  // A slow frame (a screenshot on a busy machine) must not carry a window past the script's next
+  // event or the time limit: the event would run late on a later state, or never.
+  if (!fixed) delta = std::min(delta, std::max(0.0, time_to_script_or_limit()));
 
   tree_.services().clock().advance(delta);
   tree_.process_frame(delta);
@@ -243,11 +247,16 @@ bool MainLoop::iterate() {
   return true;
 }
 
-double MainLoop::time_to_next_frame() const {
-  double wait = tree_.time_to_next_event();
+double MainLoop::time_to_script_or_limit() const {
+  double wait = std::numeric_limits<double>::infinity();
   if (next_script_event_ < options_.script.size())
     wait = std::min(wait, options_.script[next_script_event_].time - game_time_);
   if (options_.seconds) wait = std::min(wait, *options_.seconds - game_time_);
+  return wait;
+}
+
+double MainLoop::time_to_next_frame() const {
+  double wait = std::min(tree_.time_to_next_event(), time_to_script_or_limit());
   if (options_.frames) wait = 0.0;
   return wait;
 }

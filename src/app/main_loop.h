@@ -41,6 +41,8 @@ class MainLoop {
   // Seconds until the next frame has work: the tree's next event, the script's next event or
   // the time limit (0 with a frame limit, which counts frames). A window sleeps this long.
   double time_to_next_frame() const;
+  // Seconds of game time to the script's next event or the time limit; infinity for neither.
+  double time_to_script_or_limit() const;
 
  private:
   void handle_platform_event(PlatformEvent& event);

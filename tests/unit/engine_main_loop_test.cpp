@@ -241,11 +241,12 @@ class SleepyWindow : public Platform {
   void present(const Image&, const std::vector<Rect2i>&) override { ++presented; }
   void wait_for_events(double seconds) override {
     sleeps.push_back(seconds);
-    now += seconds;
+    now += seconds + oversleep;
   }
   double monotonic_seconds() const override { return now; }
 
   double now = 100.0;
+  double oversleep = 0.0;  // a busy machine wakes the loop this much late
   std::vector<double> sleeps;
   int presented = 0;
 };
@@ -297,4 +298,21 @@ TEST(MainLoop, AWindowSleepsUntilTheNextDueStepScriptEventOrLimitAndHandsOverThe
   // A sleep the loop chose is no stall: the node gets all of it, not a clamped half second.
   ASSERT_GE(stepper->deltas.size(), 2u);
   EXPECT_NEAR(stepper->deltas[1], window.sleeps[0], 1e-9);
+}
+
+TEST(MainLoop, AWindowWokenLateStillRunsEveryScriptEventAtItsTimeBeforeTheLimit) {
+  SceneTree tree;
+  auto* stepper = static_cast<FiveSecondStepper*>(tree.set_current_scene(std::make_unique<FiveSecondStepper>()));
+  SleepyWindow window;
+  window.oversleep = 2.0;
+  MainLoopOptions o;
+  o.seconds = 1.5;
+  o.script = script("1 key F1\n1.3 key F2\n");
+  MainLoop loop(tree, window, o);
+  EXPECT_EQ(loop.run(), 0);
+  EXPECT_EQ(stepper->keys, (std::vector<Key>{Key::F1, Key::F2}));
+  // The steps stop at each event and at the limit however late the wake-ups came.
+  double total = 0.0;
+  for (double d : stepper->deltas) total += d;
+  EXPECT_NEAR(total, 1.5, 1e-6);
 }
