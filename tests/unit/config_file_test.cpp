@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/file_commit.h"
 #include "support/test_values.h"
 
 using namespace sv;
@@ -168,6 +169,40 @@ TEST(ConfigFileTest, SaveIsAtomicAndAFailedWriteKeepsTheOldFile) {
 
   EXPECT_EQ(second.save(dir.path() + "/missing/f.cfg", &error), CONFIG_CANNOT_WRITE);
   EXPECT_NE(error.find("No such file"), std::string::npos) << error;
+}
+
+TEST(ConfigFileTest, ASaveOfWhatTheFileHoldsIsNotWrittenAgain) {
+  TempDir dir;
+  const std::string path = dir.path() + "/save.cfg";
+  std::vector<std::string> told;
+  set_file_commit_hook([&](const std::string& p) { told.push_back(p); });
+  auto inode = [&] {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0);
+    return st.st_ino;
+  };
+  // text, whether it replaces the file (a new file each time) and is told to the hook
+  struct Case {
+    const char* text;
+    bool written;
+  };
+  const Case cases[] = {
+      {"[game]\nday=1\n", true},
+      {"[game]\nday=1\n", false},
+      {"[game]\nday=2\n", true},        // same size, other bytes
+      {"[game]\nday=2\nx=1\n", true},  // the old text is a prefix
+      {"[game]\nday=2\n", true},        // the new text is a prefix
+  };
+  ino_t before = 0;
+  for (const Case& c : cases) {
+    const std::size_t told_before = told.size();
+    ASSERT_EQ(write_text_file_atomic(path, c.text), CONFIG_OK) << c.text;
+    EXPECT_EQ(read_all(path), c.text);
+    EXPECT_EQ(inode() != before, c.written) << c.text;
+    EXPECT_EQ(told.size() - told_before, c.written ? 1u : 0u) << c.text;
+    before = inode();
+  }
+  set_file_commit_hook(nullptr);
 }
 
 TEST(ConfigFileTest, SavesRacingForTheSameFileNeverMixTheirTexts) {

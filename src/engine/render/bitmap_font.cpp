@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <span>
 
 #include "engine/core/log.h"
 #include "engine/core/read_file.h"
@@ -115,6 +116,7 @@ class TableReader {
   std::size_t pos() const { return pos_; }
   std::size_t remaining() const { return size_ - pos_; }
   const uint8_t* here() const { return data_ + pos_; }
+  uint32_t format() const { return format_; }
 
  private:
   bool big() const { return (format_ & PCF_BYTE_MASK) != 0; }
@@ -234,8 +236,8 @@ bool BitmapFont::load_from_memory(const uint8_t* bytes, std::size_t size) {
     const int64_t n = compressed ? static_cast<uint16_t>(r.i16()) : r.i32();
     const std::size_t each = compressed ? 5 : 12;
     if (r.failed || n <= 0 || static_cast<uint64_t>(n) * each > r.remaining()) return false;
-    metrics.reserve(static_cast<std::size_t>(n));
-    for (int64_t i = 0; i < n; ++i) metrics.push_back(read_metric(r, compressed));
+    metrics.resize(static_cast<std::size_t>(n));
+    for (Metric& m : metrics) m = read_metric(r, compressed);
     if (r.failed) return false;
   }
 
@@ -253,15 +255,22 @@ bool BitmapFont::load_from_memory(const uint8_t* bytes, std::size_t size) {
     const int pad = 1 << (fmt & PCF_GLYPH_PAD_MASK);
     const uint32_t data_size = sizes[fmt & PCF_GLYPH_PAD_MASK];
     if (r.failed || data_size > r.remaining()) return false;
-    std::vector<uint8_t> data(r.here(), r.here() + data_size);
-
+    // Most fonts store the order drawn here already; only the others are copied and reordered.
     const bool msb_bits = (fmt & PCF_BIT_MASK) != 0;
     const bool msb_bytes = (fmt & PCF_BYTE_MASK) != 0;
     const std::size_t unit = std::size_t{1} << ((fmt >> PCF_SCAN_UNIT_SHIFT) & 3);
-    if (!msb_bits)
-      for (auto& b : data) b = reverse_bits(b);
-    if (msb_bytes != msb_bits && unit > 1)
-      for (std::size_t i = 0; i + unit <= data.size(); i += unit) std::reverse(&data[i], &data[i] + unit);
+    const bool swap_units = msb_bytes != msb_bits && unit > 1;
+    std::vector<uint8_t> reordered;
+    std::span<const uint8_t> data(r.here(), data_size);
+    if (!msb_bits || swap_units) {
+      reordered.assign(data.begin(), data.end());
+      if (!msb_bits)
+        for (auto& b : reordered) b = reverse_bits(b);
+      if (swap_units)
+        for (std::size_t i = 0; i + unit <= reordered.size(); i += unit)
+          std::reverse(&reordered[i], &reordered[i] + unit);
+      data = reordered;
+    }
 
     uint64_t total = 0;
     glyphs_.reserve(metrics.size());
@@ -303,6 +312,7 @@ bool BitmapFont::load_from_memory(const uint8_t* bytes, std::size_t size) {
       }
       glyphs_.push_back(glyph);
     }
+    pixels_.shrink_to_fit();  // the reserve counted the padding
   }
 
   // Encodings: a two-byte table (byte1 = high byte of the code, byte2 = low byte).
@@ -323,9 +333,12 @@ bool BitmapFont::load_from_memory(const uint8_t* bytes, std::size_t size) {
       return false;
     }
     page_of_high_byte_.assign(256, kNoPage);
+    // The size is checked above: the cells are read straight from the table.
+    const uint8_t* cell = r.here();
+    const bool big = (r.format() & PCF_BYTE_MASK) != 0;
     for (int b1 = min1; b1 <= max1; ++b1) {
-      for (int b2 = min2; b2 <= max2; ++b2) {
-        const uint16_t index = static_cast<uint16_t>(r.i16());
+      for (int b2 = min2; b2 <= max2; ++b2, cell += 2) {
+        const uint16_t index = big ? static_cast<uint16_t>(cell[0] << 8 | cell[1]) : static_cast<uint16_t>(cell[1] << 8 | cell[0]);
         if (index == kNoGlyph || index >= glyphs_.size()) continue;
         uint16_t& page = page_of_high_byte_[static_cast<std::size_t>(b1)];
         if (page == kNoPage) {

@@ -437,6 +437,26 @@ std::string parent_dir(const std::string& path) {
   return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
 }
 
+// True when `path` is a file holding exactly `text`: writing it again (and waiting for the disk
+// twice) would change nothing.
+bool file_holds(const std::string& path, std::string_view text) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+              static_cast<unsigned long long>(st.st_size) == text.size();
+  std::size_t done = 0;
+  char buffer[16384];
+  while (same && done < text.size()) {
+    ssize_t n = ::read(fd, buffer, std::min(sizeof(buffer), text.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || std::memcmp(buffer, text.data() + done, static_cast<std::size_t>(n)) != 0) same = false;
+    if (n > 0) done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  return same;
+}
+
 ConfigResult write_text_file_atomic_unlocked(const std::string& path, std::string_view text,
                                              std::string* error) {
   const std::string tmp = path + ".tmp";
@@ -508,6 +528,8 @@ ConfigResult write_text_file_atomic(const std::string& path, std::string_view te
   ConfigResult result;
   {
     SaveLock lock(path);
+    // A save that changes nothing (start-up saves the state it has just read) is not written.
+    if (file_holds(path, text)) return CONFIG_OK;
     result = write_text_file_atomic_unlocked(path, text, error);
   }
   if (result == CONFIG_OK) notify_file_committed(path);
