@@ -198,10 +198,15 @@ TEST(ConfigFileTest, ASaveOfWhatTheFileHoldsIsNotWrittenAgain) {
     const std::size_t told_before = told.size();
     ASSERT_EQ(write_text_file_atomic(path, c.text), CONFIG_OK) << c.text;
     EXPECT_EQ(read_all(path), c.text);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp")) << c.text;
     EXPECT_EQ(inode() != before, c.written) << c.text;
     EXPECT_EQ(told.size() - told_before, c.written ? 1u : 0u) << c.text;
     before = inode();
   }
+  // Unchanged text into a folder that takes no writes still fails, as a real write would.
+  std::filesystem::create_directories(path + ".tmp");
+  EXPECT_EQ(write_text_file_atomic(path, "[game]\nday=2\n"), CONFIG_CANNOT_WRITE);
+  std::filesystem::remove(path + ".tmp");
   set_file_commit_hook(nullptr);
 }
 

@@ -457,6 +457,18 @@ bool file_holds(const std::string& path, std::string_view text) {
   return same;
 }
 
+ConfigResult probe_temporary_file(const std::string& path, std::string* error) {
+  const std::string tmp = path + ".tmp";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    if (error) *error = errno_text(errno);
+    return CONFIG_CANNOT_WRITE;
+  }
+  ::close(fd);
+  ::unlink(tmp.c_str());
+  return CONFIG_OK;
+}
+
 ConfigResult write_text_file_atomic_unlocked(const std::string& path, std::string_view text,
                                              std::string* error) {
   const std::string tmp = path + ".tmp";
@@ -528,8 +540,10 @@ ConfigResult write_text_file_atomic(const std::string& path, std::string_view te
   ConfigResult result;
   {
     SaveLock lock(path);
-    // A save that changes nothing (start-up saves the state it has just read) is not written.
-    if (file_holds(path, text)) return CONFIG_OK;
+    // A save that changes nothing (start-up saves the state it has just read) is not written
+    // again and waits for no disk; the temporary file is still made and removed, so a folder
+    // that takes no writes is found out as early as before.
+    if (file_holds(path, text)) return probe_temporary_file(path, error);
     result = write_text_file_atomic_unlocked(path, text, error);
   }
   if (result == CONFIG_OK) notify_file_committed(path);
