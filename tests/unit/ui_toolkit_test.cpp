@@ -255,6 +255,18 @@ TEST_F(Ui, FocusMovingIntoAScrolledListBringsTheControlIntoView) {
   key(Key::UP);
   key(Key::UP);
   EXPECT_EQ(scroll->get_v_scroll(), 0);
+
+  // A button in a taller line of the list (beside its text, say) brings the whole line into view.
+  auto* row = list->create_child<HBoxContainer>("Row");
+  auto* in_row = row->create_child<Button>("InRow");
+  in_row->set_custom_minimum_size({10, 8});
+  in_row->set_v_size_flags(Control::SIZE_SHRINK_BEGIN);
+  row->create_child<Control>("Text")->set_custom_minimum_size({10, 14});
+  frame();
+  in_row->grab_focus();
+  frame();
+  EXPECT_LE(row->get_global_rect().end_y(), 20) << "the line's foot is in sight";
+  EXPECT_EQ(scroll->get_v_scroll(), scroll->get_max_v_scroll());
 }
 
 TEST_F(Ui, AHintAppearsBesideThePointerAfterARestAndGoesWithIt) {
