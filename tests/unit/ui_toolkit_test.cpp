@@ -267,6 +267,23 @@ TEST_F(Ui, FocusMovingIntoAScrolledListBringsTheControlIntoView) {
   frame();
   EXPECT_LE(row->get_global_rect().end_y(), 20) << "the line's foot is in sight";
   EXPECT_EQ(scroll->get_v_scroll(), scroll->get_max_v_scroll());
+
+  // A pointer press does not scroll: the button half below the fold stays under the pointer
+  // until the release, which presses it.
+  scroll->set_v_scroll(5);
+  frame();
+  Button* cut = buttons[2];
+  ASSERT_GT(cut->get_global_rect().end_y(), 20);
+  ASSERT_LT(cut->get_global_rect().y, 20);
+  int presses = 0;
+  cut->pressed.connect([&presses] { ++presses; });
+  const Vec2 at(5.0f, static_cast<float>(cut->get_global_rect().y) + 1.0f);
+  click(at, true);
+  frame();
+  EXPECT_EQ(scroll->get_v_scroll(), 5);
+  EXPECT_TRUE(cut->has_focus());
+  click(at, false);
+  EXPECT_EQ(presses, 1);
 }
 
 TEST_F(Ui, AHintAppearsBesideThePointerAfterARestAndGoesWithIt) {
