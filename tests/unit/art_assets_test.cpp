@@ -126,7 +126,7 @@ std::vector<std::string> topiaries() {
 }
 std::vector<std::string> calendar_pages() {
   std::vector<std::string> v;
-  for (int d = 1; d <= 30; ++d) v.push_back(name("assets/room/sillvane/calendar/calendar_%02d.png", d));
+  for (int d = 1; d <= 31; ++d) v.push_back(name("assets/room/sillvane/calendar/calendar_%02d.png", d));
   return v;
 }
 

@@ -938,7 +938,7 @@ void DeveloperToolsModule::print_debug_day_info(const RoomContext& ctx) const {
   const DayView& v = ctx.view;
   const DayState& s = v.day_state;
   log_info(format("Sillvane debug day set: Day %d/%d", v.day_index + 1, DebugPlantTimeline::MAX_DAYS));
-  log_info(format("Calendar: %s", calendar_file_name_for_day(v.visual_day_index).c_str()));
+  log_info(format("Calendar: %s", calendar_file_name_for_day(v.visual_day_index, v.calendar_page_day()).c_str()));
   log_info(format("Wind: %s", wind_direction_to_string(s.wind_direction)));
   log_info(format("Tree wind: %s", wind_strength_name(v.tree_wind_strength)));
   log_info(format("Cloudy: %s", s.cloudy ? "true" : "false"));

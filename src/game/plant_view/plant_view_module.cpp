@@ -1,5 +1,8 @@
 #include "game/plant_view/plant_view_module.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
 #include "engine/render/sprite.h"
@@ -11,6 +14,45 @@
 #include "game/plant_view/plant_visual_capture.h"
 
 namespace sv {
+
+namespace {
+
+// Every plant picture is a full-canvas layer; another size would stand in the wrong place.
+void check_plant_picture_size(const TextureRef& texture, const std::string& file_name) {
+  if (texture && (texture->width() != 160 || texture->height() != 90)) {
+    log_warning(format("WARNING: %s size is not 160x90. Check Pixelorama export settings.", file_name.c_str()));
+  }
+}
+
+// Per canvas column, the row a crumbling pixel comes to rest on: just above the first opaque
+// pixel of the pot or the shelf, and never lower than the shelf's top row.
+std::vector<int> crumble_ground_rows(const TextureRef& pot, const TextureRef& shelf) {
+  int shelf_top = -1;
+  if (shelf) {
+    const Image& img = shelf->image();
+    for (int y = 0; y < img.height() && shelf_top < 0; ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (img.get_pixel(x, y).a > 0.0f) {
+          shelf_top = y;
+          break;
+        }
+  }
+  if (shelf_top < 0) return {};
+  std::vector<int> rows(160, shelf_top - 1);
+  for (const TextureRef& t : {pot, shelf}) {
+    if (!t) continue;
+    const Image& img = t->image();
+    for (int x = 0; x < std::min(img.width(), 160); ++x)
+      for (int y = 0; y < std::min(img.height(), shelf_top); ++y)
+        if (img.get_pixel(x, y).a > 0.0f) {
+          rows[static_cast<std::size_t>(x)] = std::min(rows[static_cast<std::size_t>(x)], y - 1);
+          break;
+        }
+  }
+  return rows;
+}
+
+}  // namespace
 
 void PlantViewModule::bind(Node& room, RoomContext& ctx) {
   ctx_ = &ctx;
@@ -28,10 +70,24 @@ void PlantViewModule::bind(Node& room, RoomContext& ctx) {
       continue;
     }
     adult_pictures_[static_cast<std::size_t>(stage - 1)] = ctx.resources.load_texture(path);
+    check_plant_picture_size(adult_pictures_[static_cast<std::size_t>(stage - 1)], format("plant/flower_%02d.png", stage));
   }
   if (topiary_) topiary_->set_texture_source(PlantTopiaryDisplay::source_from(ctx.resources));
   if (death_) death_->death_animation_finished.connect([this] { on_crumble_finished(); }, room.lifetime());
-  if (pot_) pot_->show();
+  if (pot_) {
+    if (!pot_->get_texture()) {
+      log_warning("plant/clay_pot_0001.png texture is missing.");
+      log_warning("Clay pot texture is missing.");
+      pot_->hide();
+    } else {
+      check_plant_picture_size(pot_->get_texture(), "plant/clay_pot_0001.png");
+      pot_->show();
+    }
+  }
+  if (death_) {
+    Sprite* shelf = room.get_node_as<Sprite>("Layers/Shelf");
+    death_->set_ground_rows(crumble_ground_rows(pot_ ? pot_->get_texture() : nullptr, shelf ? shelf->get_texture() : nullptr));
+  }
 }
 
 void PlantViewModule::apply_day(RoomContext& ctx) {
