@@ -81,7 +81,7 @@ void PlantViewModule::bind(Node& room, RoomContext& ctx) {
       pot_->hide();
     } else {
       check_plant_picture_size(pot_->get_texture(), "plant/clay_pot_0001.png");
-      pot_->show();
+      show_pot();
     }
   }
   if (death_) {
@@ -110,6 +110,11 @@ void PlantViewModule::flush(RoomContext& ctx) {
   if (ctx.changes.plant_view) refresh(ctx, false);
 }
 
+void PlantViewModule::show_pot() {
+  // Without its picture the pot stays hidden, as start-up left it.
+  if (pot_ && pot_->get_texture()) pot_->show();
+}
+
 void PlantViewModule::set_tint(const Color& tint) {
   for (CanvasItem* item : std::array<CanvasItem*, 5>{pot_, plant_, sprout_, death_, leaves_}) {
     if (item) item->set_modulate(tint);
@@ -121,7 +126,7 @@ void PlantViewModule::set_tint(const Color& tint) {
 
 void PlantViewModule::refresh(RoomContext& ctx, bool death_found_now) {
   ctx.overrides.debug_visual_topiary_id.clear();
-  if (pot_) pot_->show();
+  show_pot();
   DeathAnimationRecord& record = ctx.death_animation;
   record.playing = death_ && death_->is_playing();
 
@@ -252,7 +257,7 @@ void PlantViewModule::on_crumble_finished() {
   if (!ctx_) return;
   RoomContext& ctx = *ctx_;
   if (plant_) plant_->hide();
-  if (pot_) pot_->show();
+  show_pot();
   DeathAnimationRecord& record = ctx.death_animation;
   if (!ctx.view.developer_day) {
     record = PlantViewChooser::finished_record(record, ctx.view.day_index);
@@ -310,7 +315,7 @@ bool PlantViewModule::show_topiary_preview(RoomContext& ctx, const std::string& 
   cancel_death(ctx);
   stop_and_clear_leaves();
   hide_static_views();
-  if (pot_) pot_->show();
+  show_pot();
   green_pixel_count_ = 0;
   return topiary_ && topiary_->show_topiary(shape_id);
 }
