@@ -44,7 +44,7 @@ constexpr int CAT_X = 105;
 void paint_outside(AssetList& out);     // sky, buildings, trees, clouds
 void paint_room(AssetList& out);        // wall, shelf, painting, photo, table, chair
 void paint_props(AssetList& out);       // stickers, green book, pens, cups, steam
-void paint_calendar(AssetList& out);    // 30 calendar pages
+void paint_calendar(AssetList& out);    // 31 calendar pages, one per day of a month
 void paint_plant(AssetList& out);       // clay pot and the 15 adult pictures
 void paint_topiary(AssetList& out);     // the nine topiary shapes
 void paint_visitors(AssetList& out);    // cat and bird frames
