@@ -4,8 +4,7 @@
 // day's wind to the rain, and lights the city's windows and the room's warm light at evening and
 // night.
 //
-// Other renderers light their own nodes with one call, from their bind or later:
-//   lighting::register_lighting_subject(ctx, sprite, lighting::ROLE_DECOR);
+// A drawn node of the room is lit by a line in ROOM_LIGHTING_SUBJECTS (room_lighting_subjects.h).
 // The lighting owns the subject's self-modulate; a renderer fades or hides through modulate or
 // visibility.
 #pragma once
@@ -23,10 +22,6 @@ namespace lighting {
 class TimeOfDayController;
 class CityWindowLights;
 class RoomWarmLight;
-
-// Lights `node` with `role` (a ROLE_* text): tinted at once and on every later application. Before
-// the lighting module has bound, the node is tagged so that the controller's setup picks it up.
-void register_lighting_subject(RoomContext& ctx, CanvasItem* node, const char* role);
 
 class LightingModule : public RoomModule {
  public:
