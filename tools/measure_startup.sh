@@ -24,10 +24,13 @@ args=("${mode[@]}" --no-splash --frames 1 --now 2026-07-14T12:00 --data-dir "$wo
 
 # The first run writes the save; the measured ones start from it, as a player's second start does.
 "${wrap[@]}" "$bin" "${args[@]}" >/dev/null 2>&1 || true
+# The wall time to the millisecond from the shell (time's own %e has 10 ms steps); CPU and peak
+# memory from /usr/bin/time.
+TIMEFORMAT='%3R'
 for i in $(seq "$runs"); do
-  "${wrap[@]}" /usr/bin/time -f "%e %U %S %M" -o "$work/time.$i" "$bin" "${args[@]}" >/dev/null 2>&1 || true
+  { time "${wrap[@]}" /usr/bin/time -f "%U %S %M" -o "$work/time.$i" "$bin" "${args[@]}" >/dev/null 2>&1 || true; } 2>"$work/wall.$i"
 done
-cat "$work"/time.* | awk '{print $1, $2 + $3, $4 / 1024}' >"$work/all"
+for i in $(seq "$runs"); do echo "$(cat "$work/wall.$i") $(cat "$work/time.$i")"; done | awk '{print $1, $2 + $3, $4 / 1024}' >"$work/all"
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 wall="$(cut -d' ' -f1 "$work/all" | median)"
 cpu="$(cut -d' ' -f2 "$work/all" | median)"
