@@ -14,6 +14,8 @@ endforeach()
 file(GLOB_RECURSE _engine CONFIGURE_DEPENDS src/engine/*.cpp)
 list(FILTER _engine EXCLUDE REGEX "/(platform|audio)/sdl/")
 file(GLOB_RECURSE _game CONFIGURE_DEPENDS src/game/*.cpp)
+# The page is a release build: no developer tools (room_director.cpp leaves them out too).
+list(FILTER _game EXCLUDE REGEX "/src/game/debug/")
 add_library(sillvane_engine STATIC ${_engine})
 target_include_directories(sillvane_engine PUBLIC src)
 target_include_directories(sillvane_engine SYSTEM PUBLIC ${_sysinc} ${_sysinc}/stb)

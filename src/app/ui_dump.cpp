@@ -7,6 +7,7 @@
 #include "engine/core/strings.h"
 #include "engine/core/variant.h"
 #include "engine/ui/button.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/ui/label.h"
 
 namespace sv {
@@ -26,6 +27,7 @@ void collect(const Node& node, const std::string& path, VariantArray& out) {
     if (const auto* button = dynamic_cast<const Button*>(control)) {
       disabled = button->is_disabled();
       text = button->get_text();
+      if (button->is_toggle_mode()) entry["pressed"] = Variant(button->is_pressed());
     } else if (const auto* label = dynamic_cast<const Label*>(control)) {
       text = label->get_text();
     }
@@ -48,6 +50,9 @@ std::string dump_ui_json(const Node& base) {
   for (const auto& child : base.children()) collect(*child, child->get_name(), nodes);
   VariantDict root;
   root["nodes"] = Variant(std::move(nodes));
+  // True while something slides or fades (the menu opening, a page changing): what a press
+  // would hit is still moving.
+  root["animating"] = Variant(base.tree() != nullptr && base.tree()->has_running_tweens());
   return to_json(Variant(std::move(root)));
 }
 

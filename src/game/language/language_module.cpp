@@ -41,8 +41,9 @@ void LanguageModule::on_menu_language_changed(RoomContext& ctx, const std::strin
   ctx.changes.save = ctx.changes.menu = true;
 }
 
-void LanguageModule::reapply_saved_language(RoomContext& ctx) {
+void LanguageModule::on_file_replaced(RoomContext& ctx) {
   if (selection_) selection_->apply_saved_language(stored_choice(ctx));
+  ctx.changes.menu = true;
 }
 
 void LanguageModule::apply_locale(const std::string& locale) {
