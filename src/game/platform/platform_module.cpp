@@ -38,7 +38,7 @@ void PlatformModule::merge_late_cloud_save(const VariantDict& cloud) {
   if (!save_ || !ctx_ || developer_fresh_session_) return;
   const bool replaced = save_->merge_cloud_dictionary(cloud, ctx_->view.date_info.date_key, startup_merge_baseline_);
   log_info(replaced ? "Sillvane: the cloud save replaced the local file"
-                    : "Sillvane: the cloud save came late and the local file is newer");
+                    : "Sillvane: the late cloud save did not replace the local file");
   if (steps_.take_late_cloud_save) steps_.take_late_cloud_save(replaced);
 }
 
