@@ -258,12 +258,11 @@
     registerLanguageCallback: function (callback) {
       onLanguage = callback;
     },
+    // A read that answers after the game has started is handed to it here.
     registerCloudSaveCallback: function (callback) {
       onCloudSave = callback;
       deliverLate();
-    },
-    // For the page: whether the platform has paused the game.
-    isPaused: function () { return platformPaused; }
+    }
   };
   window.SillvaneYandexBridge = bridge;
 })();
