@@ -54,6 +54,8 @@ add_custom_command(OUTPUT ${_pack}.stamp
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${_src}/assets/room ${_pack}/assets/room
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${_src}/assets/branding ${_pack}/assets/branding
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${_src}/ui ${_pack}/ui
+  # The developer panel is not part of a release.
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${_pack}/ui/developer_panel.json
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${_src}/localization ${_pack}/localization
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${_src}/themes ${_pack}/themes
   COMMAND python3 ${_src}/tools/web/subset_fonts.py ${_src}/assets/fonts/terminus ${_pack}/assets/fonts/terminus

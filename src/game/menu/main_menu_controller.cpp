@@ -8,6 +8,7 @@
 #include "engine/scene/tween.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
+#include "engine/ui/h_slider.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/scroll_container.h"
@@ -168,10 +169,35 @@ void MainMenuController::build() {
 
   style_menu_button(*settings_button_, {27, 8});
   style_menu_button(*close_button_, {29, 8});
+  if (tree() != nullptr && tree()->services().window().has_touch_screen()) use_touch_sizes();
 
   Control::set_visible(false);
   refresh_texts();
   first_layout_wait_frames_ = OPEN_WAIT_FRAMES;
+}
+
+// A finger needs taller targets than a pointer: every button and slider of the menu gets at
+// least TOUCH_TARGET_HEIGHT canvas pixels (the pages scroll what no longer fits).
+void MainMenuController::use_touch_sizes() {
+  touch_sizes_ = true;
+  std::vector<Control*> stack{this};
+  while (!stack.empty()) {
+    Control* c = stack.back();
+    stack.pop_back();
+    if (dynamic_cast<Button*>(c) != nullptr || dynamic_cast<HSlider*>(c) != nullptr) {
+      const Vec2i min = c->get_custom_minimum_size();
+      c->set_custom_minimum_size({min.x, std::max(min.y, TOUCH_TARGET_HEIGHT)});
+    }
+    for (int i = 0; i < c->get_child_count(); ++i)
+      if (auto* child = dynamic_cast<Control*>(c->get_child(i))) stack.push_back(child);
+  }
+  // The taller header and footer take their room from the pages.
+  const int taller = 2 * (TOUCH_TARGET_HEIGHT - 8);
+  page_host_->set_custom_minimum_size({LAST_RESORT_PAGE_SIZE.x, LAST_RESORT_PAGE_SIZE.y - taller});
+  for (auto& [id, entry] : page_registry_) {
+    entry.page->set_custom_minimum_size(page_host_->get_custom_minimum_size());
+    entry.page->set_size(page_host_->get_custom_minimum_size());
+  }
 }
 
 ScrollContainer* MainMenuController::make_scroll_page(const std::string& name, VBoxContainer** vbox) {
