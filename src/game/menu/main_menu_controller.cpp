@@ -365,6 +365,30 @@ void MainMenuController::stop_slide() {
   page_fade_.reset();
 }
 
+bool MainMenuController::start_slide(bool opening) {
+  slide_ = create_tween();
+  if (!slide_) return false;
+  Panel* panel = menu_panel_;
+  const float y = menu_open_position_.y;
+  const float hidden_x = menu_hidden_position_.x;
+  const float open_x = menu_open_position_.x;
+  const double duration = opening ? OPEN_DURATION : CLOSE_DURATION;
+  slide_->set_parallel(true);
+  slide_->tween_float([panel, y](float x) { panel->set_position({x, y}); }, opening ? hidden_x : open_x,
+                      opening ? open_x : hidden_x, duration, opening ? Tween::CUBIC_OUT : Tween::CUBIC_IN);
+  slide_->tween_float([this](float f) { set_dimmer_factor(f); }, opening ? 0.0f : 1.0f, opening ? 1.0f : 0.0f,
+                      duration);
+  slide_->set_parallel(false);
+  slide_->tween_callback([this, opening] {
+    if (opening) {
+      finish_open();
+    } else {
+      finish_close();
+    }
+  });
+  return true;
+}
+
 void MainMenuController::begin_open_slide() {
   size_pages_showing_active();
   compute_positions();
@@ -381,20 +405,10 @@ void MainMenuController::begin_open_slide() {
   page->set_position({0, 0});
   page->set_modulate(Color(1, 1, 1, 0));
 
-  slide_ = create_tween();
-  if (!slide_) {
+  if (!start_slide(true)) {
     finish_open();
     return;
   }
-  Panel* panel = menu_panel_;
-  const float y = menu_open_position_.y;
-  slide_->set_parallel(true);
-  slide_->tween_float([panel, y](float x) { panel->set_position({x, y}); }, menu_hidden_position_.x,
-                      menu_open_position_.x, OPEN_DURATION, Tween::CUBIC_OUT);
-  slide_->tween_float([this](float f) { set_dimmer_factor(f); }, 0.0f, 1.0f, OPEN_DURATION);
-  slide_->set_parallel(false);
-  slide_->tween_callback([this] { finish_open(); });
-
   page_fade_ = create_tween();
   if (page_fade_) {
     page_fade_->tween_interval(OPEN_PAGE_FADE_DELAY);
@@ -415,19 +429,7 @@ void MainMenuController::finish_open() {
 void MainMenuController::begin_close_slide() {
   compute_positions();
   stop_slide();
-  slide_ = create_tween();
-  if (!slide_) {
-    finish_close();
-    return;
-  }
-  Panel* panel = menu_panel_;
-  const float y = menu_open_position_.y;
-  slide_->set_parallel(true);
-  slide_->tween_float([panel, y](float x) { panel->set_position({x, y}); }, menu_open_position_.x,
-                      menu_hidden_position_.x, CLOSE_DURATION, Tween::CUBIC_IN);
-  slide_->tween_float([this](float f) { set_dimmer_factor(f); }, 1.0f, 0.0f, CLOSE_DURATION);
-  slide_->set_parallel(false);
-  slide_->tween_callback([this] { finish_close(); });
+  if (!start_slide(false)) finish_close();
 }
 
 void MainMenuController::finish_close() {

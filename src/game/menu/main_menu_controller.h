@@ -115,6 +115,9 @@ class MainMenuController : public Control {
   void first_layout_pass();
   void begin_open_slide();
   void begin_close_slide();
+  // The panel between its hidden and open places and the dimmer with it, then finish_open or
+  // finish_close. False when no tween could be made.
+  bool start_slide(bool opening);
   void stop_slide();
   void finish_open();
   void finish_close();
