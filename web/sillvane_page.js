@@ -57,24 +57,35 @@
   }
 
   // Calls `start` once this tab holds the game's lock, for as long as the page lives. Without
-  // Web Locks (an old browser) the game starts at once.
+  // Web Locks (an old browser), or when the browser refuses them (storage denied), the game starts
+  // at once: a page that never starts is worse than a second copy.
   function whenSoleCopy(start) {
-    var locks = navigator.locks;
-    if (!locks || typeof locks.request !== 'function') {
-      start();
-      return;
-    }
-    var hold = function () {
+    var started = false;
+    var once = function () {
+      if (started) return;
+      started = true;
       showNotice(false);
       start();
+    };
+    var hold = function () {
+      once();
       return new Promise(function () {});
     };
-    locks.request(LOCK, {ifAvailable: true}, function (lock) {
-      if (lock) return hold();
-      showNotice(true);
-      locks.request(LOCK, hold);
-      return null;
-    }).catch(function () { start(); });
+    try {
+      var locks = navigator.locks;
+      if (!locks || typeof locks.request !== 'function') {
+        once();
+        return;
+      }
+      locks.request(LOCK, {ifAvailable: true}, function (lock) {
+        if (lock) return hold();
+        showNotice(true);
+        locks.request(LOCK, hold).catch(once);
+        return null;
+      }).catch(once);
+    } catch (e) {
+      once();
+    }
   }
 
   window.SillvanePage = {whenSoleCopy: whenSoleCopy, language: language, text: text, refresh: showHint};

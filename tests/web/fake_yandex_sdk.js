@@ -5,7 +5,7 @@
 //   window.__sdkFailReads     getData is rejected while this is true
 //   window.__sdkPauseAtStart  the platform pauses the game as soon as the page listens (an advert)
 (function () {
-  var sdk = window.__sdk = { calls: [], handlers: {}, saved: null, writes: [], held: [] };
+  var sdk = window.__sdk = { calls: [], handlers: {}, saved: null, writes: [], writeTimes: [], held: [] };
   var note = function (name) { sdk.calls.push(name); };
   sdk.answer = function () {
     var held = sdk.held;
@@ -37,6 +37,7 @@
               note('setData:' + flush);
               sdk.saved = data;
               sdk.writes.push(data);
+              sdk.writeTimes.push(Date.now());
               return Promise.resolve();
             }
           });

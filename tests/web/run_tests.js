@@ -271,20 +271,23 @@ const tests = {
     await page.waitForFunction(() => Module.svAudio && Module.svAudio.state().clips.every((k) => k.decoded) &&
                                      Module.svAudio.state().clips.length > 0);
     // Voices of the page's own (silent, ids far above the game's) near the end of the watering clip.
-    const ended = await page.evaluate(async () => {
-      const A = Module.svAudio, seen = [];
+    await page.evaluate(() => {
+      const A = Module.svAudio, seen = window.__endedSeen = [];
       const push = A.ended.push.bind(A.ended);
       A.ended.push = (id) => { seen.push(id); return push(id); };
       const clip = Number(Object.keys(A.clips).find((k) => A.clips[k].url.includes('water_plant')));
-      const near = A.clips[clip].buffer.duration - 0.2;
-      sv_wa_play(1000001, clip, near, 0, 0);   // runs out
-      sv_wa_play(1000002, clip, near, 0, 0);   // stopped first
+      window.__near = A.clips[clip].buffer.duration - 0.2;
+      sv_wa_play(1000001, clip, window.__near, 0, 0);   // runs out
+      sv_wa_play(1000002, clip, window.__near, 0, 0);   // stopped first
       sv_wa_stop(1000002);
-      sv_wa_play(1000003, clip, near, 0, 0);   // paused where it is
+      sv_wa_play(1000003, clip, window.__near, 0, 0);   // paused where it is
       sv_wa_pause(1000003, 1);
-      await new Promise((ok) => setTimeout(ok, 800));
-      return { seen, active: [1000001, 1000002, 1000003].map((v) => sv_wa_active(v)), near, paused: sv_wa_position(1000003) };
     });
+    // The first voice has run out; the others had their chance to be (wrongly) reported by then.
+    await page.waitForFunction(() => window.__endedSeen.includes(1000001));
+    await frames(page, 5);
+    const ended = await page.evaluate(() => ({ seen: window.__endedSeen, active: [1000001, 1000002, 1000003].map((v) => sv_wa_active(v)),
+                                              near: window.__near, paused: sv_wa_position(1000003) }));
     assert.deepEqual(ended.seen, [1000001]);
     assert.deepEqual(ended.active, [0, 0, 1]);
     assert.ok(Math.abs(ended.paused - ended.near) < 0.05, 'the paused voice kept its place: ' + JSON.stringify(ended));
@@ -304,12 +307,12 @@ const tests = {
     await frames(page, 10);
     assert.equal((await page.evaluate(() => Module.svAudio.state().voices[0].position)), held.voices[0].position);
     await page.mouse.click(5, 5);
-    await page.waitForFunction(() => Module.svAudio.state().context === 'running', null, { timeout: 5000 });
+    await page.waitForFunction(() => Module.svAudio.state().context === 'running');
     await page.waitForFunction((p) => Module.svAudio.state().voices[0].position > p, held.voices[0].position);
     await context.close();
   },
 
-  async 'a platform pause or a hidden tab silences the game within 2 s, stops play, and the resume brings the theme back where it was'(browser, base) {
+  async 'a platform pause or a hidden tab silences the game at once, stops play, and the resume brings the theme back where it was'(browser, base) {
     const setHidden = (page, hidden) => page.evaluate((h) => {
       Object.defineProperty(document, 'hidden', { value: h, configurable: true });
       Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
@@ -327,8 +330,9 @@ const tests = {
       const { page } = await openGame(context, base, { pageObject: MOCK });
       await page.waitForFunction(() => Module.svAudio && Module.svAudio.state().voices.some((v) => v.sounding && v.position > 0.2));
       await c.pause(page);
-      await page.waitForFunction(() => Module.svAudio.state().voices.every((v) => !v.sounding || v.gain === 0),
-                                 null, { timeout: 2000 });
+      // At once: by the game's next frames, whatever the machine's load.
+      await frames(page, 2);
+      assert.deepEqual(await audible(page), [], c.name + ': silent two frames after the pause');
       assert.deepEqual((await play(page)).slice(-1), ['gameplayStop'], c.name);
       const [theme] = await page.evaluate(() => Module.svAudio.state().voices);
       assert.ok(theme && theme.paused, c.name + ': the theme is paused, not dropped');
@@ -336,8 +340,7 @@ const tests = {
       assert.deepEqual(await audible(page), [], c.name + ': still silent');
 
       await c.resume(page);
-      await page.waitForFunction(() => Module.svAudio.state().voices.some((v) => v.sounding && v.gain > 0),
-                                 null, { timeout: 2000 });
+      await page.waitForFunction(() => Module.svAudio.state().voices.some((v) => v.sounding && v.gain > 0));
       const [back] = await page.evaluate(() => Module.svAudio.state().voices);
       assert.equal(back.voice, theme.voice, c.name + ': the same voice continues');
       assert.ok(back.position >= theme.position && back.position < theme.position + 1, c.name + ': ' + JSON.stringify([theme, back]));
@@ -397,9 +400,9 @@ const tests = {
     const context = await browser.newContext({ viewport: { width: 1000, height: 700 } });
     const { page } = await openGame(context, base, { pageObject: '' });
     await page.keyboard.press('F11');
-    await page.waitForFunction(() => !!document.fullscreenElement, null, { timeout: 5000 });
+    await page.waitForFunction(() => !!document.fullscreenElement);
     await page.keyboard.press('F11');
-    await page.waitForFunction(() => !document.fullscreenElement, null, { timeout: 5000 });
+    await page.waitForFunction(() => !document.fullscreenElement);
     await page.setViewportSize({ width: 500, height: 400 });
     await page.waitForFunction(() => document.getElementById('canvas').width === 480);
     await context.close();
@@ -597,26 +600,92 @@ const tests = {
     await context.close();
   },
 
-  async 'a burst of 21 changes sends at most 3 cloud copies, the last with the final state'(browser, base) {
+  // The page spaces copies CLOUD_GAP (5 s) apart while changes keep coming. A burst that a busy
+  // machine stretches over more than one gap may send one more copy per gap; the spacing is the
+  // rule, and a burst shorter than two gaps sends at most 3.
+  async 'a burst of 20 changes sends at most 3 cloud copies, spaced, the last with the final state'(browser, base) {
+    const GAP = 5000;
+    const cases = [
+      { name: 'the clock box pressed 21 times',
+        burst: async (page, press) => {
+          const box = await settledNode(page, SHOW_CLOCK);
+          for (let i = 0; i < 21; i++) {
+            await press(box);
+            await frames(page, 1);
+          }
+          assert.equal(await pressedIn(page, SHOW_CLOCK), false, 'an odd number of presses turns the clock off');
+        },
+        final: (save) => save.settings.show_clock === false },
+      { name: 'the master volume dragged from full to nothing in 20 steps',
+        burst: async (page) => {
+          const slider = await page.evaluate(() => Module.svUiDump().nodes.find((n) => n.path.endsWith('/master_volume')).path);
+          const s = await settledNode(page, slider);
+          const box = await page.evaluate(() => document.getElementById('canvas').getBoundingClientRect());
+          const [x, , w] = s.rect;
+          const right = box.left + (x + w - 0.5) * box.width / 160, left = box.left + (x - 2) * box.width / 160;
+          await page.mouse.move(right, s.y);
+          await page.mouse.down();
+          for (let i = 1; i <= 20; i++) {
+            await page.mouse.move(right + (left - right) * i / 20, s.y);
+            await frames(page, 1);
+          }
+          await page.mouse.up();
+        },
+        final: (save) => save.settings.master_volume === 0 },
+    ];
+    for (const c of cases) {
+      const context = await browser.newContext();
+      const { page } = await openGame(context, base, { scripts: { '**/sdk.js': FAKE_SDK } });
+      await page.waitForFunction(() => window.__sdk.saved !== null);
+      await openSettings(page, (p) => page.mouse.click(p.x, p.y));
+      const before = await page.evaluate(() => window.__sdk.writes.length);
+      const began = await page.evaluate(() => Date.now());
+      await c.burst(page, (p) => page.mouse.click(p.x, p.y));
+      const took = (await page.evaluate(() => Date.now())) - began;
+      await page.waitForFunction((f) => {
+        const w = window.__sdk.writes;
+        return new Function('save', 'return ' + f)(JSON.parse(w[w.length - 1].sillvane_save));
+      }, '(' + c.final.toString() + ')(save)');
+      const times = (await page.evaluate(() => window.__sdk.writeTimes)).slice(before);
+      const what = c.name + ': ' + times.length + ' copies over a burst of ' + took + ' ms, at ' + times.map((t) => t - began).join(', ');
+      assert.ok(times.length >= 1 && times.length <= 2 + Math.floor(took / GAP), what);
+      if (took < 2 * GAP) assert.ok(times.length <= 3, what);
+      for (let i = 1; i < times.length; i++) assert.ok(times[i] - times[i - 1] >= GAP - 10, 'spaced: ' + what);
+      // Nothing more is on its way: the last copy had the final state.
+      await frames(page, 5);
+      assert.equal((await page.evaluate(() => window.__sdk.writes.length)) - before, times.length, what);
+      await context.close();
+    }
+  },
+
+  async 'a copy that says nothing new is not sent; a hidden tab sends a waiting one at once'(browser, base) {
     const context = await browser.newContext();
     const { page } = await openGame(context, base, { scripts: { '**/sdk.js': FAKE_SDK } });
     await page.waitForFunction(() => window.__sdk.saved !== null);
     const writes = () => page.evaluate(() => window.__sdk.writes.length);
-    await openSettings(page, (p) => page.mouse.click(p.x, p.y));
-    const before = await writes();
-    const box = await settledNode(page, SHOW_CLOCK);
-    for (let i = 0; i < 21; i++) {
-      await page.mouse.click(box.x, box.y);
-      await frames(page, 1);
+    const lastCopy = () => page.evaluate(() => { const w = window.__sdk.writes; return JSON.parse(w[w.length - 1].sillvane_save); });
+    const first = await writes();
+    // The menu opened and closed, the tab hidden and shown: the game saves each time, with nothing new.
+    for (let i = 0; i < 3; i++) {
+      const menu = await settledNode(page, MENU);
+      await page.mouse.click(menu.x, menu.y);
+      await settledNode(page, WATER);
+      await page.keyboard.press('Escape');
+      await page.waitForFunction((p) => { const d = Module.svUiDump(); return !d.animating && !d.nodes.some((n) => n.path === p); }, WATER);
+      await setHidden(page, true);
+      await setHidden(page, false);
+      await frames(page, 2);
     }
-    const final = await pressedIn(page, SHOW_CLOCK);
-    assert.equal(final, false, 'an odd number of presses turns the clock off');
-    await page.waitForFunction((f) => {
-      const w = window.__sdk.writes;
-      return JSON.parse(w[w.length - 1].sillvane_save).settings.show_clock === f;
-    }, final, { timeout: 60000 });
-    const sent = (await writes()) - before;
-    assert.ok(sent >= 1 && sent <= 3, 'cloud copies for the burst: ' + sent);
+    assert.equal(await writes(), first, 'identical copies are not sent again');
+    // A change right after a copy waits for the gap; hiding the tab sends it at once.
+    await openSettings(page, (p) => page.mouse.click(p.x, p.y));
+    const box = await settledNode(page, SHOW_CLOCK);
+    await page.mouse.click(box.x, box.y);
+    await page.waitForFunction(() => { const w = window.__sdk.writes; return JSON.parse(w[w.length - 1].sillvane_save).settings.show_clock === false; });
+    await page.mouse.click(box.x, box.y);
+    await frames(page, 2);
+    await setHidden(page, true);
+    assert.equal((await lastCopy()).settings.show_clock, true, 'the hidden tab sent the last change at once');
     await context.close();
   },
 
@@ -628,9 +697,9 @@ const tests = {
     assert.equal(box.text !== undefined, true);
     assert.equal(await pressedIn(page, FULLSCREEN), false);
     const follows = async (full, what) => {
-      await page.waitForFunction((f) => !!document.fullscreenElement === f, full, { timeout: 10000 });
+      await page.waitForFunction((f) => !!document.fullscreenElement === f, full);
       await page.waitForFunction(([p, f]) => Module.svUiDump().nodes.find((x) => x.path === p).pressed === f,
-                                 [FULLSCREEN, full], { timeout: 10000 }).catch(async () => {
+                                 [FULLSCREEN, full]).catch(async () => {
         assert.fail(what + ': the box shows ' + (await pressedIn(page, FULLSCREEN)) + ', the window full=' + full);
       });
     };
@@ -705,6 +774,23 @@ const tests = {
     await second.page.waitForFunction(() => window.svFirstFrameAt !== undefined, null, { timeout: 60000 });
     assert.equal(await second.page.evaluate(() => document.getElementById('already-open').className), '');
     await context.close();
+  },
+
+  async 'the game starts at once where Web Locks are missing or refused'(browser, base) {
+    const cases = [
+      { name: 'no Web Locks', init: () => { Object.defineProperty(Navigator.prototype, 'locks', { configurable: true, get: () => undefined }); } },
+      { name: 'refused', init: () => { LockManager.prototype.request = () => Promise.reject(new DOMException('denied', 'SecurityError')); } },
+      { name: 'throws', init: () => { LockManager.prototype.request = () => { throw new DOMException('denied', 'SecurityError'); }; } },
+    ];
+    for (const c of cases) {
+      const context = await browser.newContext();
+      await context.addInitScript(c.init);
+      const { page, log } = await openGame(context, base, { pageObject: MOCK }).catch((e) => assert.fail(c.name + ': ' + e.message));
+      await roomStarted(page, log);
+      assert.equal(await page.evaluate(() => document.getElementById('already-open').className), '', c.name);
+      assert.deepEqual(log.filter((l) => l.startsWith('PAGEERROR')), [], c.name);
+      await context.close();
+    }
   },
 
   async 'a page object that cannot be read is a missing one: the page still starts the game'(browser, base) {
