@@ -5,7 +5,7 @@ sillvane.wasm + sillvane.js at most 350 KB gzipped.
 
     tools/web/sizes.py [SITE]      (SITE: build-web/site by default)
 
-Exits 1 when the program is over the goal, 2 when the site is missing.
+Exits 1 when the program is over the goal, 77 (skipped) when the site is missing.
 """
 import gzip
 import os
@@ -19,8 +19,8 @@ PAGE = ["index.html", "sillvane_yandex_bridge.js", "sillvane_page.js", "sillvane
 def main():
     site = sys.argv[1] if len(sys.argv) > 1 else "build-web/site"
     if not os.path.isfile(os.path.join(site, "sillvane.wasm")):
-        print(f"no web build at {site} (make web)")
-        return 2
+        print(f"skipped: no web build at {site} (make web)")
+        return 77
     sizes = {}
     for name in PROGRAM + PAGE:
         path = os.path.join(site, name)
