@@ -73,6 +73,8 @@ class SceneTree {
   // Seconds until the next timer fires or tween step is due: 0 while a tween runs, infinity
   // when nothing is scheduled. The desktop loop sleeps this long at most.
   double time_to_next_event() const;
+  // Whether a tween is under way (its waits included): something slides or fades.
+  bool has_running_tweens() const;
 
   // Internal: nodes entering/leaving.
   void _node_entered(Node* node);
