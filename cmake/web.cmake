@@ -1,6 +1,13 @@
 # The browser build (Emscripten): the engine on its web backend, the game, and the page.
 # Configured by `make web` with emcmake; the desktop targets and tests are not part of it.
 set(_src ${CMAKE_CURRENT_SOURCE_DIR})
+set(SILLVANE_WEB_OPT "-Os" CACHE STRING "Optimization of the browser build's release program (-Os, -Oz, -O2 ...)")
+
+# The page downloads the program before anything shows: optimized for size (compile and link,
+# where wasm-opt runs). tools/web/sizes.py prints what it comes to.
+foreach(_flags CMAKE_C_FLAGS_RELEASE CMAKE_CXX_FLAGS_RELEASE)
+  string(REGEX REPLACE "-O[0-9s]" "${SILLVANE_WEB_OPT}" ${_flags} "${${_flags}}")
+endforeach()
 
 # Header-only libraries from the system, without the rest of /usr/include.
 set(_sysinc ${CMAKE_BINARY_DIR}/sysinc)
@@ -14,6 +21,8 @@ endforeach()
 file(GLOB_RECURSE _engine CONFIGURE_DEPENDS src/engine/*.cpp)
 list(FILTER _engine EXCLUDE REGEX "/(platform|audio)/sdl/")
 file(GLOB_RECURSE _game CONFIGURE_DEPENDS src/game/*.cpp)
+# The page is a release build: no developer tools (room_director.cpp leaves them out too).
+list(FILTER _game EXCLUDE REGEX "/src/game/debug/")
 add_library(sillvane_engine STATIC ${_engine})
 target_include_directories(sillvane_engine PUBLIC src)
 target_include_directories(sillvane_engine SYSTEM PUBLIC ${_sysinc} ${_sysinc}/stb)
@@ -45,6 +54,8 @@ add_custom_command(OUTPUT ${_pack}.stamp
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${_src}/assets/room ${_pack}/assets/room
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${_src}/assets/branding ${_pack}/assets/branding
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${_src}/ui ${_pack}/ui
+  # The developer panel is not part of a release.
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${_pack}/ui/developer_panel.json
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${_src}/localization ${_pack}/localization
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${_src}/themes ${_pack}/themes
   COMMAND python3 ${_src}/tools/web/subset_fonts.py ${_src}/assets/fonts/terminus ${_pack}/assets/fonts/terminus
@@ -77,11 +88,14 @@ add_custom_target(web_site ALL
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${_site}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${_site}/assets/audio/music ${_site}/assets/audio/sfx
   COMMAND ${CMAKE_COMMAND} -E copy ${_src}/web/index.html ${_src}/web/sillvane_yandex_bridge.js ${_site}/
+  COMMAND python3 ${_src}/tools/web/page_texts.py ${_src}/localization ${_site}/sillvane_page.js ${_src}/web/sillvane_page.js
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:sillvane>/sillvane.js $<TARGET_FILE_DIR:sillvane>/sillvane.wasm
           $<TARGET_FILE_DIR:sillvane>/sillvane.data ${_site}/
   ${_sound_copies}
   COMMAND ${CMAKE_COMMAND} -E rm -f ${CMAKE_BINARY_DIR}/sillvane-web.zip
   COMMAND sh -c "cd ${_site} && zip -q -r -9 ${CMAKE_BINARY_DIR}/sillvane-web.zip ."
-  DEPENDS sillvane ${_sounds} ${_src}/web/index.html ${_src}/web/sillvane_yandex_bridge.js
+  DEPENDS sillvane ${_sounds} ${_src}/web/index.html ${_src}/web/sillvane_yandex_bridge.js ${_src}/web/sillvane_page.js
+          ${_src}/tools/web/page_texts.py ${_src}/localization/ui.ru.po ${_src}/localization/ui.en.po
+          ${_src}/localization/ui.es.po ${_src}/localization/ui.tr.po
   COMMENT "Writing build-web/site and build-web/sillvane-web.zip"
   VERBATIM)

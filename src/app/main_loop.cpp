@@ -101,6 +101,8 @@ void MainLoop::handle_platform_event(PlatformEvent& event) {
       tree_.notify_all(Node::NOTIFICATION_WM_FOCUS_IN);
       break;
     case PlatformEvent::Kind::RESIZED:
+      tree_.notify_all(Node::NOTIFICATION_WM_SIZE_CHANGED);
+      [[fallthrough]];
     case PlatformEvent::Kind::EXPOSED:
       // The window's contents may be gone: present it whole.
       compositor_.invalidate();

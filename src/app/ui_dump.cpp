@@ -7,16 +7,18 @@
 #include "engine/core/strings.h"
 #include "engine/core/variant.h"
 #include "engine/ui/button.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/ui/label.h"
 
 namespace sv {
 
 namespace {
 
-void collect(const Node& node, const std::string& path, VariantArray& out) {
+void collect(const Node& node, const std::string& path, VariantArray& out, bool& moving) {
   const auto* item = dynamic_cast<const CanvasItem*>(&node);
   if (item != nullptr && !item->is_visible()) return;  // nothing below a hidden item shows
   if (const auto* control = dynamic_cast<const Control*>(&node)) {
+    if (control->is_in_transition()) moving = true;
     VariantDict entry;
     entry["path"] = Variant(path);
     entry["type"] = Variant(control->get_theme_type());
@@ -26,6 +28,7 @@ void collect(const Node& node, const std::string& path, VariantArray& out) {
     if (const auto* button = dynamic_cast<const Button*>(control)) {
       disabled = button->is_disabled();
       text = button->get_text();
+      if (button->is_toggle_mode()) entry["pressed"] = Variant(button->is_pressed());
     } else if (const auto* label = dynamic_cast<const Label*>(control)) {
       text = label->get_text();
     }
@@ -37,7 +40,7 @@ void collect(const Node& node, const std::string& path, VariantArray& out) {
   }
   for (const auto& child : node.children()) {
     const std::string child_path = path.empty() ? child->get_name() : path + "/" + child->get_name();
-    collect(*child, child_path, out);
+    collect(*child, child_path, out, moving);
   }
 }
 
@@ -45,9 +48,13 @@ void collect(const Node& node, const std::string& path, VariantArray& out) {
 
 std::string dump_ui_json(const Node& base) {
   VariantArray nodes;
-  for (const auto& child : base.children()) collect(*child, child->get_name(), nodes);
+  bool moving = false;
+  for (const auto& child : base.children()) collect(*child, child->get_name(), nodes, moving);
   VariantDict root;
   root["nodes"] = Variant(std::move(nodes));
+  // True while something slides or fades (the menu opening, a page changing): what a press
+  // would hit is still moving.
+  root["animating"] = Variant(moving || (base.tree() != nullptr && base.tree()->has_running_tweens()));
   return to_json(Variant(std::move(root)));
 }
 

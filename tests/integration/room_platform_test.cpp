@@ -2,10 +2,12 @@
 // models are read, one cloud copy per write of the file, the two pause causes, readiness once.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "engine/core/json.h"
 #include "engine/scene/node.h"
+#include "game/audio/audio_module.h"
 #include "game/platform/platform_module.h"
 #include "game/platform/yandex_platform_bridge.h"
 #include "support/fake_page.h"
@@ -149,6 +151,74 @@ TEST(RoomPlatform, AnOpenMenuHoldsPlayStoppedThroughAPauseAndItsResume) {
   EXPECT_EQ(stops(), 1);
   platform->menu_closed();
   EXPECT_EQ(starts(), 2);
+}
+
+// The page started the game before its read of the player's data answered ("{}" at start-up).
+TEST(RoomPlatform, ALateCloudAnswerIsWeighedAgainstTheFileAsItWasAtStartUpAndShownAtOnce) {
+  struct Case {
+    const char* name;
+    bool existing_file;         // this device has played before
+    int64_t cloud_age_seconds;  // relative to the file before this start (to now without a file)
+    bool replaces;
+  };
+  const Case cases[] = {
+      // A new device: the room's own start-up and pause saves are newer, yet the platform's wins.
+      {"new device, platform's save from yesterday", false, -86400, true},
+      {"older than the file on disk", true, -60, false},
+      {"newer than the file on disk", true, 60, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RoomHarness h;
+    h.set_now("2026-07-14T12:00");
+    h.start();
+    VariantDict cloud = h.read_save().to_cloud_dictionary();
+    const int64_t before = h.read_save().get_updated_at();
+    h.close();
+    if (!c.existing_file) std::remove(h.save_path().c_str());
+    cloud["game"].dictionary()->insert_or_assign("updated_at", before + c.cloud_age_seconds);
+    cloud["plant"].dictionary()->insert_or_assign("planted_date", std::string("2026-07-01"));
+    cloud["stats"].dictionary()->insert_or_assign("total_watered_days", 9);
+
+    FakePage page;
+    page.cloud = "{}";
+    h.set_page(&page);
+    h.set_now("2026-07-14T12:05");
+    RoomDirector& room = h.start();
+    h.tree().notify_all(Node::NOTIFICATION_WM_FOCUS_OUT);  // a pause writes the file while waiting
+    h.resume();
+    h.step_frames(2);
+    const int pushes = page.cloud_pushes();
+    const int applications = room.get_day_application_count();
+    page.late_cloud_answer(to_json(Variant(cloud)));
+    EXPECT_EQ(room.context().plant.planted_date == "2026-07-01", c.replaces);
+    EXPECT_EQ(room.context().stats.total_watered_days == 9, c.replaces);
+    EXPECT_EQ(room.get_day_application_count() > applications, c.replaces) << "the room shows it at once";
+    EXPECT_EQ(dict_string(h.read_save().get_plant_data(), "planted_date", "") == "2026-07-01", c.replaces);
+    EXPECT_EQ(page.cloud_pushes(), pushes + 1) << "the platform gets the winner at once";
+    EXPECT_EQ(last_cloud_copy(page), h.read_save().to_cloud_dictionary());
+  }
+}
+
+TEST(RoomPlatform, APauseHandedOverAtRegistrationStartsTheRoomPausedAndSilentUntilTheResume) {
+  FakePage page;
+  page.paused_before_register = true;
+  RoomHarness h;
+  h.set_page(&page);
+  RoomDirector& room = h.start();
+  auto* audio = room.find_module<AudioModule>();
+  ASSERT_NE(audio, nullptr);
+  h.step_frames(3);
+  EXPECT_TRUE(h.tree().is_paused());
+  EXPECT_EQ(page.count(YandexPlatformBridge::SCRIPT_GAME_READY), 1);
+  EXPECT_EQ(page.count(YandexPlatformBridge::SCRIPT_GAMEPLAY_START), 0);
+  EXPECT_FALSE(audio->room_audio().is_main_theme_playing());
+
+  page.platform_resume();
+  h.step_frames(1);
+  EXPECT_FALSE(h.tree().is_paused());
+  EXPECT_EQ(page.count(YandexPlatformBridge::SCRIPT_GAMEPLAY_START), 1);
+  EXPECT_TRUE(audio->room_audio().is_main_theme_playing());
 }
 
 TEST(RoomPlatform, ReadinessIsReportedOnceAtTheEndOfTheFirstFrame) {

@@ -18,6 +18,8 @@ class FakePage : public JavaScriptBridge {
   std::optional<std::string> language = std::string("tr");
   std::optional<std::string> cloud = std::string("{}");
   bool has_page_object = true;
+  // The platform paused the game before it registered: the page hands the pause over then.
+  bool paused_before_register = false;
   std::vector<std::string> evaluated;
   std::vector<std::pair<std::string, std::vector<int>>> calls;
   std::vector<Callback> callbacks;
@@ -39,6 +41,7 @@ class FakePage : public JavaScriptBridge {
   bool has_object(const std::string& name) override { return has_page_object && name == "SillvaneYandexBridge"; }
   bool call_with_callbacks(const std::string& object, const std::string& method, const std::vector<int>& ids) override {
     calls.push_back({object + "." + method, ids});
+    if (paused_before_register && method == "registerGameApiCallbacks" && !ids.empty()) callbacks[ids[0]]({});
     return true;
   }
 
@@ -54,16 +57,18 @@ class FakePage : public JavaScriptBridge {
     return n;
   }
   // The platform's pause (first) and resume (second) callbacks, as registered.
-  void call_registered(const std::string& method, std::size_t index) {
+  void call_registered(const std::string& method, std::size_t index, const std::vector<std::string>& args = {}) {
     for (const auto& [name, ids] : calls) {
       if (name == std::string(YandexPlatformBridge::PAGE_OBJECT) + "." + method && index < ids.size()) {
-        callbacks[ids[index]]({});
+        callbacks[ids[index]](args);
         return;
       }
     }
   }
   void platform_pause() { call_registered("registerGameApiCallbacks", 0); }
   void platform_resume() { call_registered("registerGameApiCallbacks", 1); }
+  // The page's read of the player's data answered after the game had started.
+  void late_cloud_answer(const std::string& text) { call_registered("registerCloudSaveCallback", 0, {text}); }
 };
 
 }  // namespace sv::test

@@ -31,13 +31,7 @@ class PlatformBridgeTest : public ::testing::Test {
   std::vector<std::string> warnings;
 };
 
-VariantDict loaded_cloud(PlatformBridge& bridge) {
-  VariantDict got{{"sentinel", true}};
-  int id = bridge.cloud_data_loaded.connect([&](const VariantDict& d) { got = d; });
-  bridge.load_cloud_save();
-  bridge.cloud_data_loaded.disconnect(id);
-  return got;
-}
+VariantDict loaded_cloud(PlatformBridge& bridge) { return bridge.load_cloud_save(); }
 
 TEST_F(PlatformBridgeTest, DesktopFallsBackToStandaloneWithoutPageScript) {
   FakePage page;
@@ -61,10 +55,11 @@ TEST_F(PlatformBridgeTest, YandexBridgeTalksToThePageObject) {
   std::unique_ptr<PlatformBridge> bridge = choose_platform_bridge(&page, true);
   ASSERT_EQ(bridge->get_platform_name(), "yandex");
   EXPECT_EQ(page.count(YandexPlatformBridge::SCRIPT_INITIALIZE), 1);
-  ASSERT_EQ(page.calls.size(), 2u);
+  ASSERT_EQ(page.calls.size(), 3u);
   EXPECT_EQ(page.calls[0].first, "SillvaneYandexBridge.registerGameApiCallbacks");
   EXPECT_EQ(page.calls[0].second.size(), 2u);
   EXPECT_EQ(page.calls[1].first, "SillvaneYandexBridge.registerLanguageCallback");
+  EXPECT_EQ(page.calls[2].first, "SillvaneYandexBridge.registerCloudSaveCallback");
   EXPECT_EQ(bridge->get_preferred_language(), "tr");
   EXPECT_EQ(bridge->language(), "tr") << "named during initialize, kept for whoever listens later";
 
@@ -82,6 +77,17 @@ TEST_F(PlatformBridgeTest, YandexBridgeTalksToThePageObject) {
   EXPECT_EQ(resumes, 1);
   EXPECT_EQ(languages, std::vector<std::string>{"es"});
   EXPECT_EQ(bridge->language(), "es");
+  EXPECT_FALSE(bridge->platform_paused()) << "the last word was the resume";
+
+  // A late answer of the page's cloud read reaches cloud_data_loaded, parsed as load_cloud_save
+  // parses.
+  std::vector<VariantDict> late;
+  bridge->cloud_data_loaded.connect([&](const VariantDict& d) { late.push_back(d); });
+  page.callbacks[page.calls[2].second[0]]({"{\"game\":{\"updated_at\":7}}"});
+  page.callbacks[page.calls[2].second[0]]({"not json"});
+  ASSERT_EQ(late.size(), 2u);
+  EXPECT_EQ(late[0], (VariantDict{{"game", VariantDict{{"updated_at", 7}}}}));
+  EXPECT_EQ(late[1], VariantDict{});
 
   bridge->game_ready();
   bridge->game_ready();
@@ -105,9 +111,11 @@ TEST_F(PlatformBridgeTest, PageWithoutTheObjectWarnsOnceAndRegistersNothing) {
   page.cloud = std::nullopt;
   std::unique_ptr<PlatformBridge> bridge = choose_platform_bridge(&page, true);
   EXPECT_TRUE(page.calls.empty());
-  ASSERT_EQ(warnings.size(), 2u) << "the missing object, then the empty language";
-  warnings.clear();
+  ASSERT_EQ(warnings.size(), 1u) << "the missing object";
   EXPECT_EQ(loaded_cloud(*bridge), VariantDict{});
+  bridge->gameplay_start();
+  bridge->save_cloud_data({{"game", VariantDict{{"updated_at", 5}}}});
+  EXPECT_TRUE(page.evaluated.empty()) << "no page script can reach a missing object";
   EXPECT_EQ(warnings.size(), 1u);
 }
 

@@ -38,11 +38,49 @@ async function launch() {
 
 // Serves `pageObject` (script text) in place of the reference page script (null leaves it as is)
 // and each of `scripts` (URL pattern -> script text), such as a stand-in platform SDK.
-async function openGame(context, base, { pageObject = null, scripts = {}, now = '2026-07-14T12:00', splash = false } = {}) {
-  const page = await context.newPage();
+// The page's console lines as they come; log.waitFor(test) resolves with the first line (seen
+// before or later) that passes `test`, so a test waits for what the game says, not for a time.
+function consoleLog(page) {
   const log = [];
-  page.on('console', (m) => log.push(m.text()));
-  page.on('pageerror', (e) => log.push('PAGEERROR ' + e.message));
+  const waiting = [];
+  const add = (line) => {
+    log.push(line);
+    for (let i = waiting.length - 1; i >= 0; i--) {
+      if (waiting[i].test(line)) waiting.splice(i, 1)[0].found(line);
+    }
+  };
+  page.on('console', (m) => add(m.text()));
+  page.on('pageerror', (e) => add('PAGEERROR ' + e.message));
+  log.waitFor = (test, what = String(test)) => {
+    const seen = log.find(test);
+    if (seen !== undefined) return Promise.resolve(seen);
+    return new Promise((found, failed) => {
+      const entry = { test, found };
+      waiting.push(entry);
+      setTimeout(() => {
+        const i = waiting.indexOf(entry);
+        if (i >= 0) { waiting.splice(i, 1); failed(new Error('no console line ' + what + ' in:\n' + log.join('\n'))); }
+      }, 60000);
+    });
+  };
+  return log;
+}
+
+// Resolves after the page has drawn `n` more animation frames: everything the game had queued
+// before has been handled by then (its loop runs in the page's animation frames).
+function frames(page, n = 3) {
+  return page.evaluate((count) => new Promise((done) => {
+    const step = (left) => (left <= 0 ? done() : requestAnimationFrame(() => step(left - 1)));
+    step(count);
+  }), n);
+}
+
+async function openGame(context, base, { pageObject = null, scripts = {}, now = '2026-07-14T12:00', splash = false,
+                                         wait = true } = {}) {
+  const page = await context.newPage();
+  // Only how long a wait may take before it fails: every wait is for a state.
+  page.setDefaultTimeout(60000);
+  const log = consoleLog(page);
   if (pageObject !== null) {
     await page.route('**/sillvane_yandex_bridge.js', (r) => r.fulfill({ contentType: 'text/javascript', body: pageObject }));
   }
@@ -50,8 +88,8 @@ async function openGame(context, base, { pageObject = null, scripts = {}, now = 
     await page.route(pattern, (r) => r.fulfill({ contentType: 'text/javascript', body }));
   }
   await page.goto(base + '/?now=' + encodeURIComponent(now) + (splash ? '' : '&nosplash=1'));
-  await page.waitForFunction(() => window.svFirstFrameAt !== undefined, null, { timeout: 30000 });
+  if (wait) await page.waitForFunction(() => window.svFirstFrameAt !== undefined, null, { timeout: 60000 });
   return { page, log };
 }
 
-module.exports = { serve, launch, openGame, chromiumPath };
+module.exports = { serve, launch, openGame, chromiumPath, frames };

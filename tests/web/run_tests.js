@@ -1,12 +1,20 @@
 // Browser tests of the web build: node tests/web/run_tests.js <site dir> [part of a test name]
-// Exits 77 (skipped) when there is no site or no chromium, 1 on a failure.
+// Exits 77 (skipped) when there is no site, no chromium or no playwright-core, 1 on a failure.
+// Every wait is for a state (a console line, the UI dump, a call the page saw, a number of the
+// page's frames), never for a time: the tests run on busy machines.
 'use strict';
 const assert = require('assert/strict');
 const fs = require('fs');
 const path = require('path');
-const { serve, launch, openGame, chromiumPath } = require('./harness');
 
 const site = path.resolve(process.argv[2] || 'build-web/site');
+try {
+  require.resolve('playwright-core');
+} catch (e) {
+  console.log('skipped: playwright-core is not installed (cd tests/web && npm ci)');
+  process.exit(77);
+}
+const { serve, launch, openGame, chromiumPath, frames } = require('./harness');
 if (!fs.existsSync(path.join(site, 'index.html')) || !chromiumPath()) {
   console.log('skipped: no web build at ' + site + ' (make web) or no chromium');
   process.exit(77);
@@ -16,10 +24,7 @@ const FAKE_SDK = fs.readFileSync(path.join(__dirname, 'fake_yandex_sdk.js'), 'ut
 const calls = (page, name) => page.evaluate((n) => window.__calls.filter((c) => c.name === n), name);
 const pushed = async (page) => JSON.parse(await page.evaluate(() => window.__lastCloud));
 // The room is built behind the splash, after the first frame; its start-up logs the year seed.
-const roomStarted = async (page, log) => {
-  for (let i = 0; i < 300 && !log.some((l) => l.startsWith('Sillvane: year_seed')); i++) await page.waitForTimeout(100);
-  assert.ok(log.some((l) => l.startsWith('Sillvane: year_seed')), 'the room started');
-};
+const roomStarted = (page, log) => log.waitFor((l) => l.startsWith('Sillvane: year_seed'), 'the room started');
 const settle = (page) => page.waitForFunction(() => !window.Module.svSyncing && window.__lastCloud !== undefined);
 
 const MENU = 'UIOverlay/TopRightControls/MenuButton';
@@ -37,16 +42,49 @@ const nodeAt = (page, nodePath) => page.evaluate((p) => {
   return { x: box.left + (x + w / 2) * box.width / 160, y: box.top + (y + h / 2) * box.height / 90,
            rect: n.rect, disabled: n.disabled, text: n.text };
 }, nodePath);
-// The node once it has stopped moving (the menu slides in).
+// The node once it shows and nothing is moving any more (the UI dump says when the menu has
+// finished sliding in and its page has faded in).
 const settledNode = async (page, nodePath) => {
-  let last = null;
-  for (let i = 0; i < 60; i++) {
-    const now = await nodeAt(page, nodePath);
-    if (now && last && JSON.stringify(now.rect) === JSON.stringify(last.rect)) return now;
-    last = now;
-    await page.waitForTimeout(100);
-  }
-  assert.fail('not shown or still moving: ' + nodePath + ' ' + JSON.stringify(last));
+  await page.waitForFunction((p) => {
+    const dump = Module.svUiDump();
+    return !dump.animating && dump.nodes.some((x) => x.path === p);
+  }, nodePath, { timeout: 60000 });
+  return nodeAt(page, nodePath);
+};
+const pressedIn = (page, nodePath) => page.evaluate((p) => {
+  const n = Module.svUiDump().nodes.find((x) => x.path === p);
+  return n ? n.pressed : undefined;
+}, nodePath);
+const SETTINGS = 'UIOverlay/MainMenuOverlay/MenuPanel/MainVBox/Header/SettingsButton';
+const SETTINGS_ROWS = 'UIOverlay/MainMenuOverlay/MenuPanel/MainVBox/Body/PageHost/SettingsPage/PageVBox/';
+const SHOW_CLOCK = SETTINGS_ROWS + 'SETTINGS_SHOW_CLOCK_Row/ShowClockCheckBox';
+const FULLSCREEN = SETTINGS_ROWS + 'SETTINGS_FULLSCREEN_Row/FullScreenCheckBox';
+// The menu, then its Settings page, each pressed once it has settled.
+const openSettings = async (page, press) => {
+  await press(await settledNode(page, MENU));
+  await press(await settledNode(page, SETTINGS));
+  await settledNode(page, SHOW_CLOCK);
+};
+const setHidden = (page, hidden) => page.evaluate((h) => {
+  Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+  Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
+// A catalogue's texts (msgid -> msgstr, one-line entries).
+const catalogue = (lang) => {
+  const text = fs.readFileSync(path.join(__dirname, '..', '..', 'localization', 'ui.' + lang + '.po'), 'utf8');
+  const out = {};
+  for (const m of text.matchAll(/^msgid "(.*)"\nmsgstr "(.*)"$/gm)) out[m[1]] = JSON.parse('"' + m[2] + '"');
+  return out;
+};
+// A platform's cloud save with an adult plant, saved long ago (newer than any new local file).
+const ADULT = {
+  save: { schema_version: 8 },
+  game: { start_state_version: 1, start_unix_time: 1781049600, updated_at: 1700000000, year_seed: 1234567 },
+  plant: { current_lifecycle_id: 1, decisions_by_date: { '2026-07-13': 1 }, dry_days: 0, is_dead: false,
+           is_sprouting: false, last_processed_date: '2026-07-13', last_watered_date: '2026-07-13',
+           planted_date: '2026-06-10', sprout_started_date: '2026-06-10', stage: 10,
+           successful_growth_days: 28, visual_growth_phase: 'ADULT' },
 };
 const cloudSaves = (page) => page.evaluate(() => window.__calls.filter((c) => c.name === 'saveCloudSave').length);
 
@@ -55,7 +93,8 @@ const tests = {
     const context = await browser.newContext();
     const { page, log } = await openGame(context, base, { pageObject: MOCK });
     await roomStarted(page, log);
-    await page.waitForTimeout(1000);
+    await page.waitForFunction(() => window.__calls.some((c) => c.name === 'gameReady'));
+    await frames(page, 5);
     assert.equal((await calls(page, 'gameReady')).length, 1);
     assert.equal((await calls(page, 'initialize')).length, 1);
     assert.deepEqual((await calls(page, 'registerGameApiCallbacks'))[0].args, ['function', 'function']);
@@ -129,13 +168,13 @@ const tests = {
     await setHidden(true);
     assert.equal(await saves(), before + 1, 'hiding the tab saves at once, without waiting for a frame');
     await windowEvent('blur');
-    await page.waitForTimeout(200);
+    await frames(page);
     assert.equal(await saves(), before + 1, 'the blur of the same focus loss does not save again');
     await setHidden(false);
-    await page.waitForTimeout(200);
+    await frames(page);
     assert.equal(await saves(), before + 1, 'still blurred: no focus gained');
     await windowEvent('focus');
-    await page.waitForTimeout(200);
+    await frames(page);
     const resumed = await saves();  // the resume refresh may save too
     await windowEvent('blur');
     assert.equal(await saves(), resumed + 1, 'a new focus loss saves again');
@@ -157,7 +196,7 @@ const tests = {
     assert.equal(await saves(), before + 1, 'the pause saves and pushes at once');
     await windowEvent('blur');
     await windowEvent('focus');
-    await page.waitForTimeout(200);
+    await frames(page);
     assert.deepEqual(await play(), ['gameplayStart', 'gameplayStop'], 'a focus gain under the platform pause');
     assert.equal(await saves(), before + 1, 'the blur under the pause saves nothing more');
     await page.evaluate(() => window.__resume());
@@ -169,7 +208,7 @@ const tests = {
     const context = await browser.newContext();
     const { page, log } = await openGame(context, base, { pageObject: '' });
     await roomStarted(page, log);
-    await page.waitForTimeout(500);
+    await frames(page);
     assert.equal(log.filter((l) => l.includes('has no SillvaneYandexBridge')).length, 1);
     assert.deepEqual(log.filter((l) => l.startsWith('PAGEERROR')), []);
     const drawn = await page.evaluate(() => {
@@ -182,7 +221,7 @@ const tests = {
 
   async 'a page object that throws or answers with the wrong types costs one warning each'(browser, base) {
     const context = await browser.newContext();
-    const broken = MOCK.replace("return 'en';", "throw new Error('no language');")
+    const broken = MOCK.replace("return window.__mockLanguage || 'en';", "throw new Error('no language');")
                        .replace("return window.__mockCloud || '{}';", 'return 42;')
                        .replace('registerGameApiCallbacks: function', 'registerGameApiCallbacks: 7, unused: function');
     const { page, log } = await openGame(context, base, { pageObject: broken });
@@ -219,8 +258,7 @@ const tests = {
       assert.deepEqual(state.clips.map((k) => k.path).sort(), sounds.map((n) => n + c.ext), c.name);
       assert.deepEqual(state.voices.map((v) => [v.path, v.loop]), [[sounds[0] + c.ext, true]], c.name + ': the theme loops');
       assert.ok(state.voices[0].gain > 0, c.name);
-      await page.waitForTimeout(300);
-      assert.ok((await page.evaluate(() => Module.svAudio.state().voices[0].position)) > state.voices[0].position, 'it plays');
+      await page.waitForFunction((p) => Module.svAudio.state().voices[0].position > p, state.voices[0].position);
       assert.deepEqual(fetched.sort(), sounds.map((n) => n + c.ext), c.name + ': each fetched once, nothing else');
       assert.deepEqual(log.filter((l) => l.startsWith('PAGEERROR') || l.includes('did not decode')), []);
       await context.close();
@@ -233,20 +271,23 @@ const tests = {
     await page.waitForFunction(() => Module.svAudio && Module.svAudio.state().clips.every((k) => k.decoded) &&
                                      Module.svAudio.state().clips.length > 0);
     // Voices of the page's own (silent, ids far above the game's) near the end of the watering clip.
-    const ended = await page.evaluate(async () => {
-      const A = Module.svAudio, seen = [];
+    await page.evaluate(() => {
+      const A = Module.svAudio, seen = window.__endedSeen = [];
       const push = A.ended.push.bind(A.ended);
       A.ended.push = (id) => { seen.push(id); return push(id); };
       const clip = Number(Object.keys(A.clips).find((k) => A.clips[k].url.includes('water_plant')));
-      const near = A.clips[clip].buffer.duration - 0.2;
-      sv_wa_play(1000001, clip, near, 0, 0);   // runs out
-      sv_wa_play(1000002, clip, near, 0, 0);   // stopped first
+      window.__near = A.clips[clip].buffer.duration - 0.2;
+      sv_wa_play(1000001, clip, window.__near, 0, 0);   // runs out
+      sv_wa_play(1000002, clip, window.__near, 0, 0);   // stopped first
       sv_wa_stop(1000002);
-      sv_wa_play(1000003, clip, near, 0, 0);   // paused where it is
+      sv_wa_play(1000003, clip, window.__near, 0, 0);   // paused where it is
       sv_wa_pause(1000003, 1);
-      await new Promise((ok) => setTimeout(ok, 800));
-      return { seen, active: [1000001, 1000002, 1000003].map((v) => sv_wa_active(v)), near, paused: sv_wa_position(1000003) };
     });
+    // The first voice has run out; the others had their chance to be (wrongly) reported by then.
+    await page.waitForFunction(() => window.__endedSeen.includes(1000001));
+    await frames(page, 5);
+    const ended = await page.evaluate(() => ({ seen: window.__endedSeen, active: [1000001, 1000002, 1000003].map((v) => sv_wa_active(v)),
+                                              near: window.__near, paused: sv_wa_position(1000003) }));
     assert.deepEqual(ended.seen, [1000001]);
     assert.deepEqual(ended.active, [0, 0, 1]);
     assert.ok(Math.abs(ended.paused - ended.near) < 0.05, 'the paused voice kept its place: ' + JSON.stringify(ended));
@@ -263,15 +304,15 @@ const tests = {
     await page.waitForFunction(() => Module.svAudio && Module.svAudio.state().voices.some((v) => v.sounding));
     const held = await page.evaluate(() => Module.svAudio.state());
     assert.equal(held.context, 'suspended');
-    await page.waitForTimeout(300);
+    await frames(page, 10);
     assert.equal((await page.evaluate(() => Module.svAudio.state().voices[0].position)), held.voices[0].position);
     await page.mouse.click(5, 5);
-    await page.waitForFunction(() => Module.svAudio.state().context === 'running', null, { timeout: 5000 });
+    await page.waitForFunction(() => Module.svAudio.state().context === 'running');
     await page.waitForFunction((p) => Module.svAudio.state().voices[0].position > p, held.voices[0].position);
     await context.close();
   },
 
-  async 'a platform pause or a hidden tab silences the game within 2 s, stops play, and the resume brings the theme back where it was'(browser, base) {
+  async 'a platform pause or a hidden tab silences the game at once, stops play, and the resume brings the theme back where it was'(browser, base) {
     const setHidden = (page, hidden) => page.evaluate((h) => {
       Object.defineProperty(document, 'hidden', { value: h, configurable: true });
       Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
@@ -289,17 +330,17 @@ const tests = {
       const { page } = await openGame(context, base, { pageObject: MOCK });
       await page.waitForFunction(() => Module.svAudio && Module.svAudio.state().voices.some((v) => v.sounding && v.position > 0.2));
       await c.pause(page);
-      await page.waitForFunction(() => Module.svAudio.state().voices.every((v) => !v.sounding || v.gain === 0),
-                                 null, { timeout: 2000 });
+      // At once: by the game's next frames, whatever the machine's load.
+      await frames(page, 2);
+      assert.deepEqual(await audible(page), [], c.name + ': silent two frames after the pause');
       assert.deepEqual((await play(page)).slice(-1), ['gameplayStop'], c.name);
       const [theme] = await page.evaluate(() => Module.svAudio.state().voices);
       assert.ok(theme && theme.paused, c.name + ': the theme is paused, not dropped');
-      await page.waitForTimeout(300);
+      await frames(page, 10);
       assert.deepEqual(await audible(page), [], c.name + ': still silent');
 
       await c.resume(page);
-      await page.waitForFunction(() => Module.svAudio.state().voices.some((v) => v.sounding && v.gain > 0),
-                                 null, { timeout: 2000 });
+      await page.waitForFunction(() => Module.svAudio.state().voices.some((v) => v.sounding && v.gain > 0));
       const [back] = await page.evaluate(() => Module.svAudio.state().voices);
       assert.equal(back.voice, theme.voice, c.name + ': the same voice continues');
       assert.ok(back.position >= theme.position && back.position < theme.position + 1, c.name + ': ' + JSON.stringify([theme, back]));
@@ -327,8 +368,9 @@ const tests = {
       };
       await roomStarted(page, log);
       assert.equal(locale(), c.start, JSON.stringify(c));
+      // The page's callback reaches the game at once.
       await page.evaluate(() => window.__language('tr-TR'));
-      await page.waitForTimeout(300);
+      await frames(page);
       assert.equal(locale(), c.after, JSON.stringify(c));
       await context.close();
     }
@@ -358,9 +400,9 @@ const tests = {
     const context = await browser.newContext({ viewport: { width: 1000, height: 700 } });
     const { page } = await openGame(context, base, { pageObject: '' });
     await page.keyboard.press('F11');
-    await page.waitForFunction(() => !!document.fullscreenElement, null, { timeout: 5000 });
+    await page.waitForFunction(() => !!document.fullscreenElement);
     await page.keyboard.press('F11');
-    await page.waitForFunction(() => !document.fullscreenElement, null, { timeout: 5000 });
+    await page.waitForFunction(() => !document.fullscreenElement);
     await page.setViewportSize({ width: 500, height: 400 });
     await page.waitForFunction(() => document.getElementById('canvas').width === 480);
     await context.close();
@@ -513,6 +555,275 @@ const tests = {
     await page.waitForFunction(() => !!localStorage.getItem('sillvane_cloud_save'));
     const stored = JSON.parse(await page.evaluate(() => localStorage.getItem('sillvane_cloud_save')));
     assert.ok(stored.game && stored.game.year_seed !== undefined);
+    assert.deepEqual(log.filter((l) => l.startsWith('PAGEERROR')), []);
+    await context.close();
+  },
+
+  async 'a cloud read that answers late keeps the platform\'s adult plant: nothing is written before it, the adult shows after it'(browser, base) {
+    const context = await browser.newContext();
+    await context.addInitScript((t) => { window.__sdkData = { sillvane_save: t }; window.__sdkHoldRead = true; },
+                                JSON.stringify(ADULT));
+    const { page, log } = await openGame(context, base, { scripts: { '**/sdk.js': FAKE_SDK } });
+    await log.waitFor((l) => /^Day \d+\/360 started/.test(l), 'the first day, with a new sprout');
+    await setHidden(page, true);   // a pause writes the file at once
+    await setHidden(page, false);
+    await frames(page);
+    assert.deepEqual(await page.evaluate(() => window.__sdk.calls.filter((c) => c.startsWith('setData'))), [],
+                     'no write before the read answered');
+    const shown = log.length;
+    await page.evaluate(() => window.__sdk.answer());
+    await log.waitFor((l) => l === 'Sillvane: the cloud save replaced the local file');
+    await log.waitFor((l) => / plant: .*stage=10 /.test(l), 'the adult shown');
+    assert.ok(log.slice(shown).filter((l) => / plant: /.test(l)).every((l) => / stage=10 /.test(l)), log.slice(shown).join('\n'));
+    await page.waitForFunction(() => window.__sdk.saved !== null);
+    const saved = JSON.parse(await page.evaluate(() => window.__sdk.saved.sillvane_save));
+    assert.equal(saved.plant.stage, 10);
+    assert.equal(saved.game.year_seed, ADULT.game.year_seed);
+    await shoot(page, 'late_cloud_adult.png');
+    await context.close();
+  },
+
+  async 'a rejected cloud read writes nothing to the platform and is tried again until it answers'(browser, base) {
+    const context = await browser.newContext();
+    // A new player: the platform has nothing stored yet, once it answers.
+    await context.addInitScript(() => { window.__sdkData = {}; window.__sdkFailReads = true; });
+    const { page, log } = await openGame(context, base, { scripts: { '**/sdk.js': FAKE_SDK } });
+    await roomStarted(page, log);
+    await setHidden(page, true);
+    await setHidden(page, false);
+    await page.waitForFunction(() => window.__sdk.calls.filter((c) => c === 'getData').length >= 2, null, { timeout: 60000 });
+    assert.deepEqual(await page.evaluate(() => window.__sdk.calls.filter((c) => c.startsWith('setData'))), []);
+    assert.ok(log.some((l) => l.includes('could not read the player\'s data')), log.join('\n'));
+    // Once the platform answers, the local save goes out.
+    await page.evaluate(() => { window.__sdkFailReads = false; });
+    await log.waitFor((l) => l === 'Sillvane: the late cloud save did not replace the local file');
+    await page.waitForFunction(() => window.__sdk.saved !== null, null, { timeout: 60000 });
+    const saved = JSON.parse(await page.evaluate(() => window.__sdk.saved.sillvane_save));
+    const seed = log.find((l) => l.startsWith('Sillvane: year_seed=')).slice('Sillvane: year_seed='.length);
+    assert.equal(String(saved.game.year_seed), seed);
+    assert.equal(saved.plant.stage, 1);
+    await context.close();
+  },
+
+  async 'a platform pause before the game listens holds play and sound until the resume'(browser, base) {
+    const context = await browser.newContext();
+    await context.addInitScript(() => { window.__sdkPauseAtStart = true; });
+    const { page, log } = await openGame(context, base, { scripts: { '**/sdk.js': FAKE_SDK } });
+    await roomStarted(page, log);
+    await page.waitForFunction(() => window.__sdk.calls.includes('LoadingAPI.ready'));
+    await page.waitForFunction(() => Module.svAudio && Module.svAudio.state().clips.length > 0 &&
+                                     Module.svAudio.state().clips.every((k) => k.decoded));
+    await frames(page, 10);
+    const audible = () => page.evaluate(() => Module.svAudio.state().voices.filter((v) => v.sounding && v.gain > 0));
+    assert.deepEqual(await page.evaluate(() => window.__sdk.calls.filter((c) => c.startsWith('GameplayAPI'))), []);
+    assert.deepEqual(await audible(), []);
+    await page.evaluate(() => window.__sdk.handlers.game_api_resume());
+    await page.waitForFunction(() => window.__sdk.calls.includes('GameplayAPI.start'));
+    await page.waitForFunction(() => Module.svAudio.state().voices.some((v) => v.sounding && v.gain > 0));
+    await context.close();
+  },
+
+  // The page spaces copies CLOUD_GAP (5 s) apart while changes keep coming. A burst that a busy
+  // machine stretches over more than one gap may send one more copy per gap; the spacing is the
+  // rule, and a burst shorter than two gaps sends at most 3.
+  async 'a burst of 20 changes sends at most 3 cloud copies, spaced, the last with the final state'(browser, base) {
+    const GAP = 5000;
+    const cases = [
+      { name: 'the clock box pressed 21 times',
+        burst: async (page, press) => {
+          const box = await settledNode(page, SHOW_CLOCK);
+          for (let i = 0; i < 21; i++) {
+            await press(box);
+            await frames(page, 1);
+          }
+          assert.equal(await pressedIn(page, SHOW_CLOCK), false, 'an odd number of presses turns the clock off');
+        },
+        final: (save) => save.settings.show_clock === false },
+      { name: 'the master volume dragged from full to nothing in 20 steps',
+        burst: async (page) => {
+          const slider = await page.evaluate(() => Module.svUiDump().nodes.find((n) => n.path.endsWith('/master_volume')).path);
+          const s = await settledNode(page, slider);
+          const box = await page.evaluate(() => document.getElementById('canvas').getBoundingClientRect());
+          const [x, , w] = s.rect;
+          const right = box.left + (x + w - 0.5) * box.width / 160, left = box.left + (x - 2) * box.width / 160;
+          await page.mouse.move(right, s.y);
+          await page.mouse.down();
+          for (let i = 1; i <= 20; i++) {
+            await page.mouse.move(right + (left - right) * i / 20, s.y);
+            await frames(page, 1);
+          }
+          await page.mouse.up();
+        },
+        final: (save) => save.settings.master_volume === 0 },
+    ];
+    for (const c of cases) {
+      const context = await browser.newContext();
+      const { page } = await openGame(context, base, { scripts: { '**/sdk.js': FAKE_SDK } });
+      await page.waitForFunction(() => window.__sdk.saved !== null);
+      await openSettings(page, (p) => page.mouse.click(p.x, p.y));
+      const before = await page.evaluate(() => window.__sdk.writes.length);
+      const began = await page.evaluate(() => Date.now());
+      await c.burst(page, (p) => page.mouse.click(p.x, p.y));
+      const took = (await page.evaluate(() => Date.now())) - began;
+      await page.waitForFunction((f) => {
+        const w = window.__sdk.writes;
+        return new Function('save', 'return ' + f)(JSON.parse(w[w.length - 1].sillvane_save));
+      }, '(' + c.final.toString() + ')(save)');
+      const times = (await page.evaluate(() => window.__sdk.writeTimes)).slice(before);
+      const what = c.name + ': ' + times.length + ' copies over a burst of ' + took + ' ms, at ' + times.map((t) => t - began).join(', ');
+      assert.ok(times.length >= 1 && times.length <= 2 + Math.floor(took / GAP), what);
+      if (took < 2 * GAP) assert.ok(times.length <= 3, what);
+      for (let i = 1; i < times.length; i++) assert.ok(times[i] - times[i - 1] >= GAP - 10, 'spaced: ' + what);
+      // Nothing more is on its way: the last copy had the final state.
+      await frames(page, 5);
+      assert.equal((await page.evaluate(() => window.__sdk.writes.length)) - before, times.length, what);
+      await context.close();
+    }
+  },
+
+  async 'a copy that says nothing new is not sent; a hidden tab sends a waiting one at once'(browser, base) {
+    const context = await browser.newContext();
+    const { page } = await openGame(context, base, { scripts: { '**/sdk.js': FAKE_SDK } });
+    await page.waitForFunction(() => window.__sdk.saved !== null);
+    const writes = () => page.evaluate(() => window.__sdk.writes.length);
+    const lastCopy = () => page.evaluate(() => { const w = window.__sdk.writes; return JSON.parse(w[w.length - 1].sillvane_save); });
+    const first = await writes();
+    // The menu opened and closed, the tab hidden and shown: the game saves each time, with nothing new.
+    for (let i = 0; i < 3; i++) {
+      const menu = await settledNode(page, MENU);
+      await page.mouse.click(menu.x, menu.y);
+      await settledNode(page, WATER);
+      await page.keyboard.press('Escape');
+      await page.waitForFunction((p) => { const d = Module.svUiDump(); return !d.animating && !d.nodes.some((n) => n.path === p); }, WATER);
+      await setHidden(page, true);
+      await setHidden(page, false);
+      await frames(page, 2);
+    }
+    assert.equal(await writes(), first, 'identical copies are not sent again');
+    // A change right after a copy waits for the gap; hiding the tab sends it at once.
+    await openSettings(page, (p) => page.mouse.click(p.x, p.y));
+    const box = await settledNode(page, SHOW_CLOCK);
+    await page.mouse.click(box.x, box.y);
+    await page.waitForFunction(() => { const w = window.__sdk.writes; return JSON.parse(w[w.length - 1].sillvane_save).settings.show_clock === false; });
+    await page.mouse.click(box.x, box.y);
+    await frames(page, 2);
+    await setHidden(page, true);
+    assert.equal((await lastCopy()).settings.show_clock, true, 'the hidden tab sent the last change at once');
+    await context.close();
+  },
+
+  async 'the full-screen box follows the window after a click and after F11'(browser, base) {
+    const context = await browser.newContext({ viewport: { width: 1000, height: 700 } });
+    const { page } = await openGame(context, base, { pageObject: MOCK });
+    await openSettings(page, (p) => page.mouse.click(p.x, p.y));
+    const box = await settledNode(page, FULLSCREEN);
+    assert.equal(box.text !== undefined, true);
+    assert.equal(await pressedIn(page, FULLSCREEN), false);
+    const follows = async (full, what) => {
+      await page.waitForFunction((f) => !!document.fullscreenElement === f, full);
+      await page.waitForFunction(([p, f]) => Module.svUiDump().nodes.find((x) => x.path === p).pressed === f,
+                                 [FULLSCREEN, full]).catch(async () => {
+        assert.fail(what + ': the box shows ' + (await pressedIn(page, FULLSCREEN)) + ', the window full=' + full);
+      });
+    };
+    await page.mouse.click(box.x, box.y);
+    await follows(true, 'a click');
+    await page.keyboard.press('F11');
+    await follows(false, 'F11');
+    await page.keyboard.press('F11');
+    await follows(true, 'F11 again');
+    await context.close();
+  },
+
+  async 'the page keeps the browser\'s menu, selection, scrolling and zoom out, on the bars too'(browser, base) {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 820 } });
+    const { page } = await openGame(context, base, { pageObject: MOCK });
+    const prevented = await page.evaluate(() => {
+      const bar = document.elementFromPoint(640, 10);
+      const fire = (e) => { bar.dispatchEvent(e); return e.defaultPrevented; };
+      return {
+        onCanvas: bar === document.getElementById('canvas'),
+        contextmenu: fire(new MouseEvent('contextmenu', { bubbles: true, cancelable: true, clientX: 640, clientY: 10, button: 2 })),
+        selectstart: fire(new Event('selectstart', { bubbles: true, cancelable: true })),
+        wheel: fire(new WheelEvent('wheel', { bubbles: true, cancelable: true, deltaY: 100, clientX: 640, clientY: 10 })),
+        zoom: fire(new WheelEvent('wheel', { bubbles: true, cancelable: true, deltaY: -100, ctrlKey: true })),
+        select: getComputedStyle(document.body).userSelect,
+      };
+    });
+    assert.deepEqual(prevented, { onCanvas: false, contextmenu: true, selectstart: true, wheel: true, zoom: true, select: 'none' });
+    await page.mouse.click(640, 10, { button: 'right' });
+    await page.mouse.wheel(0, 400);
+    await frames(page);
+    assert.equal(await page.evaluate(() => window.scrollY + document.documentElement.scrollTop), 0);
+    await context.close();
+  },
+
+  async 'an upright phone shows a calm hint to turn it, in each language, over the black area'(browser, base) {
+    for (const lang of ['ru', 'en', 'es', 'tr']) {
+      const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+      await context.addInitScript((l) => { window.__mockLanguage = l; }, lang);
+      const { page } = await openGame(context, base, { pageObject: MOCK });
+      const want = catalogue(lang).UI_TURN_PHONE;
+      await page.waitForFunction((t) => document.querySelector('#turn-phone span').textContent === t, want);
+      const got = await page.evaluate(() => {
+        const hint = document.getElementById('turn-phone');
+        const r = hint.getBoundingClientRect(), c = document.getElementById('canvas').getBoundingClientRect();
+        return { shown: getComputedStyle(hint).display !== 'none', below: r.top >= c.bottom, inside: r.bottom <= innerHeight,
+                 lang: hint.getAttribute('lang') };
+      });
+      assert.deepEqual(got, { shown: true, below: true, inside: true, lang }, lang);
+      await shoot(page, 'turn_phone_' + lang + '.png');
+      await page.setViewportSize({ width: 844, height: 390 });
+      await page.waitForFunction(() => getComputedStyle(document.getElementById('turn-phone')).display === 'none');
+      await context.close();
+    }
+  },
+
+  async 'a second tab says the game is already open, writes nothing, and starts once the first one closes'(browser, base) {
+    const context = await browser.newContext();
+    const first = await openGame(context, base, { pageObject: MOCK });
+    await settle(first.page);
+    const second = await openGame(context, base, { pageObject: MOCK, wait: false });
+    const want = catalogue('en').UI_ALREADY_OPEN;
+    await second.page.waitForFunction((t) => document.getElementById('already-open').textContent === t &&
+                                             document.getElementById('already-open').className === 'shown', want);
+    await frames(second.page, 10);
+    assert.equal(await second.page.evaluate(() => window.svFirstFrameAt === undefined && typeof Module.svUiDump), 'undefined',
+                 'the second tab has not started the program');
+    assert.deepEqual(await second.page.evaluate(() => window.__calls.map((c) => c.name).filter((n) => n !== 'getLanguage')), [],
+                     'the page asked only for the language of its notice');
+    await shoot(second.page, 'already_open.png');
+    await first.page.close();
+    await second.page.waitForFunction(() => window.svFirstFrameAt !== undefined, null, { timeout: 60000 });
+    assert.equal(await second.page.evaluate(() => document.getElementById('already-open').className), '');
+    await context.close();
+  },
+
+  async 'the game starts at once where Web Locks are missing or refused'(browser, base) {
+    const cases = [
+      { name: 'no Web Locks', init: () => { Object.defineProperty(Navigator.prototype, 'locks', { configurable: true, get: () => undefined }); } },
+      { name: 'refused', init: () => { LockManager.prototype.request = () => Promise.reject(new DOMException('denied', 'SecurityError')); } },
+      { name: 'throws', init: () => { LockManager.prototype.request = () => { throw new DOMException('denied', 'SecurityError'); }; } },
+    ];
+    for (const c of cases) {
+      const context = await browser.newContext();
+      await context.addInitScript(c.init);
+      const { page, log } = await openGame(context, base, { pageObject: MOCK }).catch((e) => assert.fail(c.name + ': ' + e.message));
+      await roomStarted(page, log);
+      assert.equal(await page.evaluate(() => document.getElementById('already-open').className), '', c.name);
+      assert.deepEqual(log.filter((l) => l.startsWith('PAGEERROR')), [], c.name);
+      await context.close();
+    }
+  },
+
+  async 'a page object that cannot be read is a missing one: the page still starts the game'(browser, base) {
+    const context = await browser.newContext();
+    await context.addInitScript(() => {
+      Object.defineProperty(window, 'SillvaneYandexBridge', { configurable: true, get: () => { throw new Error('blocked'); } });
+    });
+    const { page, log } = await openGame(context, base);
+    await roomStarted(page, log);
+    assert.equal(log.filter((l) => l.includes('has no SillvaneYandexBridge')).length, 1, log.join('\n'));
     assert.deepEqual(log.filter((l) => l.startsWith('PAGEERROR')), []);
     await context.close();
   },

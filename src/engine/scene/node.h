@@ -21,6 +21,8 @@ class Node {
   static constexpr int NOTIFICATION_WM_CLOSE_REQUEST = 1006;
   static constexpr int NOTIFICATION_WM_FOCUS_IN = 1004;
   static constexpr int NOTIFICATION_WM_FOCUS_OUT = 1005;
+  // The window changed size or mode (a browser enters full screen some time after it is asked).
+  static constexpr int NOTIFICATION_WM_SIZE_CHANGED = 1008;
   static constexpr int NOTIFICATION_TRANSLATION_CHANGED = 2010;
 
   Node();

@@ -238,6 +238,12 @@ void SceneTree::call_group(const std::string& group, const std::function<void(No
     if (live_.count(n) != 0) fn(n);
 }
 
+bool SceneTree::has_running_tweens() const {
+  for (const auto& tw : tweens_)
+    if (tw->is_valid() && tween_runs(*tw)) return true;
+  return false;
+}
+
 double SceneTree::time_to_next_event() const {
   double next = std::numeric_limits<double>::infinity();
   for (const auto& tw : tweens_)

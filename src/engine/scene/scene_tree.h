@@ -76,6 +76,8 @@ class SceneTree {
   double time_to_next_event() const;
   // The nodes whose _process runs, in tree order (the list the frame walks).
   const std::vector<Node*>& processing_nodes();
+  // Whether a tween is under way (its waits included): something slides or fades.
+  bool has_running_tweens() const;
 
   // Internal: nodes entering/leaving.
   void _node_entered(Node* node);

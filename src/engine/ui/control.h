@@ -125,6 +125,9 @@ class Control : public CanvasItem {
   int get_theme_font_size() const;
   // The type the theme knows this control by ("Button", "Label", …).
   virtual std::string get_theme_type() const { return "Control"; }
+  // True while the control moves itself, or is about to (a slide waiting for its layout): what
+  // it shows is not where it will stay. The UI dump reports it.
+  virtual bool is_in_transition() const { return false; }
 
   // ---- the UI root ----
   Control* get_ui_root();

@@ -5,6 +5,7 @@
 #include "engine/platform/platform.h"
 #include "engine/scene/scene_tree.h"
 #include "game/persistence/save_service.h"
+#include "game/platform/platform_module.h"
 #include "game/room/room_host.h"
 
 namespace sv {
@@ -53,6 +54,8 @@ void AudioModule::bind(Node& room, RoomContext& ctx) {
   room.add_child(std::make_unique<AudioPump>(*server_));
   audio_->apply_saved_settings(ctx.save);
   audio_->setup_players();
+  // A room that starts under the platform's pause starts silent; the resume brings the theme.
+  if (auto* host = dynamic_cast<RoomHost*>(&room); host && host->platform().is_paused()) audio_->pause_for_platform();
   audio_->begin(room.has_meta(RoomHost::STARTED_FROM_SPLASH_META));
 }
 
@@ -114,6 +117,10 @@ void AudioModule::set_user_muted(RoomContext& ctx, bool muted) {
   if (!audio_) return;
   audio_->set_user_muted(muted);
   store(ctx);
+}
+
+void AudioModule::on_file_replaced(RoomContext& ctx) {
+  if (audio_) audio_->apply_saved_settings(ctx.save);
 }
 
 }  // namespace sv

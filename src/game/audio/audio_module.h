@@ -38,6 +38,8 @@ class AudioModule : public RoomModule {
   void set_music_volume(RoomContext& ctx, double volume);
   void set_sfx_volume(RoomContext& ctx, double volume);
   void set_user_muted(RoomContext& ctx, bool muted);
+  // A late cloud save replaced the file: its settings apply.
+  void on_file_replaced(RoomContext& ctx) override;
 
   AudioServer& server() { return *server_; }
   AudioSettingsService& settings() { return *settings_; }

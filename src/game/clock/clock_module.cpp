@@ -74,6 +74,10 @@ double ClockModule::time_to_next_update(const RoomContext& ctx) const {
   return std::max(0.0, CHECK_INTERVAL_SECONDS - clock_update_timer_);
 }
 
+void ClockModule::on_file_replaced(RoomContext& ctx) {
+  apply_clock_visibility(ctx, ctx.save.get_setting("show_clock", true).as_bool(true));
+}
+
 void ClockModule::on_resume(RoomContext& ctx) {
   update_day_view(ctx);
   update_clock(ctx, 0.0, true);

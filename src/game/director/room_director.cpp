@@ -13,7 +13,9 @@
 #include "game/audio/audio_module.h"
 #include "game/clock/clock_module.h"
 #include "game/clouds/clouds_module.h"
+#ifdef SILLVANE_DEV_BUILD
 #include "game/debug/developer_tools_module.h"
+#endif
 #include "game/language/language_module.h"
 #include "game/localization/ui_text_lookup.h"
 #include "game/lighting/lighting_module.h"
@@ -51,13 +53,17 @@ void RoomDirector::_ready() {
   overrides_.debug_fresh_session = overrides_.is_mode_active() && overrides_.debug_start_fresh_plant_on_run;
 
   build_context();
-  if (is_developer_build()) DateService::run_debug_assertions();
+#ifdef SILLVANE_DEV_BUILD
+  DateService::run_debug_assertions();
+#endif
   create_modules();
 
   // Only from here on may the models reach the file.
   read_game_values();
   if (overrides_.debug_fresh_session) {
+#ifdef SILLVANE_DEV_BUILD
     developer_tools_->start_fresh_timeline(*ctx_);
+#endif
   } else {
     handle(load_plant_for_today(*ctx_));
     active_real_date_key_ = ctx_->view.date_info.date_key;
@@ -83,7 +89,8 @@ void RoomDirector::build_context() {
   save_->load_game(SaveService::default_save_path(services.data_dir()), !overrides_.debug_fresh_session, today);
   // The cloud save is merged before any model reads the file.
   auto platform = std::make_unique<PlatformModule>(
-      services, PlatformModule::RoomSteps{[this] { save_now(); }, [this] { refresh_after_resume(); }});
+      services, PlatformModule::RoomSteps{[this] { save_now(); }, [this] { refresh_after_resume(); },
+                                          [this](bool replaced) { take_late_cloud_save(replaced); }});
   platform->load_cloud_save(*save_, overrides_.debug_fresh_session, today);
   platform_ = platform.get();
   modules_.push_back(std::move(platform));
@@ -99,8 +106,10 @@ void RoomDirector::build_context() {
 // The modules in the order a day is applied to them; each binds its nodes here. The platform
 // module is already first: it is made where the file is read.
 void RoomDirector::create_modules() {
+#ifdef SILLVANE_DEV_BUILD
   auto developer_tools = std::make_unique<DeveloperToolsModule>();
   developer_tools_ = developer_tools.get();
+#endif
   // The language follows what the platform names, at start-up and later.
   auto language = std::make_unique<LanguageModule>();
   language->set_bridge_language_source([this] { return platform_->bridge().language(); });
@@ -117,7 +126,10 @@ void RoomDirector::create_modules() {
   modules_.push_back(std::make_unique<CloudsModule>());
   modules_.push_back(std::make_unique<WindowDustViewModule>());
   modules_.push_back(std::make_unique<lighting::LightingModule>());
+#ifdef SILLVANE_DEV_BUILD
+  // Release builds leave the developer panel and its tools out altogether.
   modules_.push_back(std::move(developer_tools));
+#endif
   modules_.push_back(std::make_unique<ScreenModule>(*window_));
   modules_.push_back(std::make_unique<ClockModule>());
   modules_.push_back(std::make_unique<MenuModule>(*this, *window_));
@@ -243,6 +255,10 @@ void RoomDirector::_notification(int what) {
     case NOTIFICATION_WM_CLOSE_REQUEST: on_close_requested(); break;
     case NOTIFICATION_WM_FOCUS_OUT: platform_->focus_lost(); break;
     case NOTIFICATION_WM_FOCUS_IN: platform_->focus_gained(); break;
+    case NOTIFICATION_WM_SIZE_CHANGED:
+      if (auto* screen = find_module<ScreenModule>()) screen->on_window_changed(*ctx_);
+      schedule_flush();
+      break;
     default: break;
   }
 }
@@ -279,6 +295,26 @@ void RoomDirector::refresh_after_resume() {
   update_game_day(true);
   ctx_->changes.save = ctx_->changes.menu = ctx_->changes.plant_view = true;
   schedule_flush();
+}
+
+// The platform read the player's data only after the room had started. A save that replaced the
+// file is read as start-up reads it and shown at once; in either case the file and its cloud
+// copy are written now (the platform has had nothing from this page yet).
+void RoomDirector::take_late_cloud_save(bool replaced) {
+  if (!ctx_) return;
+  if (replaced) {
+    update_day_view(*ctx_, true);
+    ctx_->stats = StatisticsRecord::from_dict(save_->get_stats());
+    ctx_->window_dust.load_data(save_->get_window_dust_data(), ctx_->view.date_info.date_key, save_->get_year_seed());
+    read_game_values();
+    for (auto& module : modules_) module->on_file_replaced(*ctx_);
+    handle(load_plant_for_today(*ctx_));
+    regenerate_year_schedule_if_needed(*ctx_);
+    update_game_day(true);
+    ctx_->changes.menu = ctx_->changes.plant_view = ctx_->changes.dust_view = true;
+  }
+  ctx_->changes.save = true;
+  flush();
 }
 
 // Also on a developer fresh start the file is written here (settings survive such a run).

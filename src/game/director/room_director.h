@@ -73,6 +73,7 @@ class RoomDirector : public Node, public RoomHost {
 
   void save_now();
   void refresh_after_resume();
+  void take_late_cloud_save(bool replaced);
   void on_close_requested();
 
   void handle(const CatchUpOutcome& outcome);

@@ -45,6 +45,9 @@ const std::vector<std::string>& UiTextLookup::UI_TRANSLATION_KEYS() {
       "PAGE_CARE", "PAGE_JOURNAL", "PAGE_INFO", "PAGE_SETTINGS", "UI_CLOSE", "UI_MENU", "YES", "NO",
       // The room's notice when the save file cannot be written.
       "UI_SAVE_FAILED",
+      // The browser page's own texts (tools/web/page_texts.py copies them into the page): a second
+      // tab's notice and the hint on an upright phone.
+      "UI_ALREADY_OPEN", "UI_TURN_PHONE",
       // Care page.
       "CARE_WINDOW_TITLE", "CARE_DATE", "CARE_PLANT_DEAD", "CARE_PLANT_AGE", "CARE_GROWTH_ADULT",
       "CARE_WATERED_TODAY", "CARE_NOT_WATERED", "CARE_DRY_DAYS", "CARE_WINDOW_BLOCKING_LIGHT", "CARE_NEXT_DAY",

@@ -70,6 +70,7 @@ class MainMenuController : public Control {
   void close_menu();
   bool is_menu_visible() const { return is_visible(); }
   bool is_transitioning() const { return menu_is_transitioning_; }
+  bool is_in_transition() const override { return menu_is_transitioning_; }
   SlideState slide_state() const { return slide_state_; }
 
   void show_page(const std::string& page_id, bool animate = true);

@@ -489,12 +489,13 @@ VariantDict SaveService::to_cloud_dictionary() const {
   return out;
 }
 
-bool SaveService::merge_cloud_dictionary(const VariantDict& cloud, const std::string& today_key) {
+bool SaveService::merge_cloud_dictionary(const VariantDict& cloud, const std::string& today_key,
+                                         std::optional<int64_t> compare_with) {
   if (cloud.empty()) return false;
   int64_t cloud_updated_at = 0;
   auto game = cloud.find(kGame);
   if (game != cloud.end()) cloud_updated_at = seconds_value(game->second.get("updated_at"), 0);
-  if (cloud_updated_at <= merge_baseline_updated_at_) return false;
+  if (cloud_updated_at <= compare_with.value_or(merge_baseline_updated_at_)) return false;
 
   config_.clear();
   for (const auto& [name, section] : cloud) {

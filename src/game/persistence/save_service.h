@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/core/clock.h"
@@ -87,7 +88,12 @@ class SaveService {
   // a new file), so the save load_game itself writes never beats the cloud; any later save
   // counts as a real change.
   // Sections that are not records are dropped. True when the cloud data replaced the file.
-  bool merge_cloud_dictionary(const VariantDict& cloud, const std::string& today_key = "");
+  // `compare_with` replaces that local time: a cloud answer that comes late is weighed against
+  // the file as it was before the late answer's wait began.
+  bool merge_cloud_dictionary(const VariantDict& cloud, const std::string& today_key = "",
+                              std::optional<int64_t> compare_with = std::nullopt);
+  // The local time the next merge compares with (see merge_cloud_dictionary).
+  int64_t merge_baseline_updated_at() const { return merge_baseline_updated_at_; }
 
   const std::string& get_path() const { return path_; }
   const ConfigFile& config() const { return config_; }

@@ -16,15 +16,16 @@ class PlatformBridge {
   Signal<> platform_pause_requested;
   Signal<> platform_resume_requested;
   Signal<const std::string&> platform_language_received;
-  // The cloud dictionary, or the empty record.
+  // A late answer of the cloud read: the page had not read the player's data yet when
+  // load_cloud_save asked, and has now (the cloud dictionary, or the empty record).
   Signal<const VariantDict&> cloud_data_loaded;
 
   virtual void initialize() {}
   virtual std::string get_platform_name() const { return "unknown"; }
   // The operating system's language code.
   virtual std::string get_preferred_language();
-  // Emits cloud_data_loaded before returning.
-  virtual void load_cloud_save() { cloud_data_loaded.emit(VariantDict{}); }
+  // The cloud dictionary as the page has it now, or the empty record.
+  virtual VariantDict load_cloud_save() { return {}; }
   virtual void save_cloud_data(const VariantDict& data) { (void)data; }
   virtual void gameplay_start() {}
   virtual void gameplay_stop() {}
@@ -34,6 +35,9 @@ class PlatformBridge {
   // The last language the platform named ("" before any), also one named during initialize,
   // before anyone could listen.
   const std::string& language() const { return language_; }
+  // Whether the platform's last word was a pause: a page may hand over a pause that came before
+  // the callbacks were registered, which is before anyone could listen.
+  bool platform_paused() const { return platform_paused_; }
 
  protected:
   // Remembers and emits platform_language_received.
@@ -41,9 +45,19 @@ class PlatformBridge {
     language_ = language;
     platform_language_received.emit(language);
   }
+  // Remember and emit a pause or a resume.
+  void announce_pause(bool paused) {
+    platform_paused_ = paused;
+    if (paused) {
+      platform_pause_requested.emit();
+    } else {
+      platform_resume_requested.emit();
+    }
+  }
 
  private:
   std::string language_;
+  bool platform_paused_ = false;
 };
 
 }  // namespace sv

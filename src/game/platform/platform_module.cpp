@@ -15,23 +15,39 @@ PlatformModule::PlatformModule(const EngineServices& services, RoomSteps steps)
     : bridge_(choose_platform_bridge(services.page(), services.page() != nullptr)), steps_(std::move(steps)) {
   bridge_->platform_pause_requested.connect([this] { pause(PauseState::PLATFORM); });
   bridge_->platform_resume_requested.connect([this] { resume(PauseState::PLATFORM); });
+  bridge_->cloud_data_loaded.connect([this](const VariantDict& cloud) { merge_late_cloud_save(cloud); });
+  // Paused by the platform before the room existed (an advert at start-up): the room starts
+  // paused. There is nothing to save or stop yet; bind pauses the tree.
+  if (bridge_->platform_paused()) pause_state_.pause(PauseState::PLATFORM);
 }
 
 PlatformModule::~PlatformModule() = default;
 
 void PlatformModule::load_cloud_save(SaveService& save, bool developer_fresh_session, const std::string& today_key) {
-  const int id = bridge_->cloud_data_loaded.connect([&](const VariantDict& cloud) {
-    if (developer_fresh_session) return;
-    if (save.merge_cloud_dictionary(cloud, today_key)) log_info("Sillvane: the cloud save replaced the local file");
-  });
-  bridge_->load_cloud_save();
-  bridge_->cloud_data_loaded.disconnect(id);
+  save_ = &save;
+  developer_fresh_session_ = developer_fresh_session;
+  startup_merge_baseline_ = save.merge_baseline_updated_at();
+  const VariantDict cloud = bridge_->load_cloud_save();
+  if (developer_fresh_session) return;
+  if (save.merge_cloud_dictionary(cloud, today_key)) {
+    log_info("Sillvane: the cloud save replaced the local file");
+    startup_merge_baseline_ = save.merge_baseline_updated_at();
+  }
+}
+
+void PlatformModule::merge_late_cloud_save(const VariantDict& cloud) {
+  if (!save_ || !ctx_ || developer_fresh_session_) return;
+  const bool replaced = save_->merge_cloud_dictionary(cloud, ctx_->view.date_info.date_key, startup_merge_baseline_);
+  log_info(replaced ? "Sillvane: the cloud save replaced the local file"
+                    : "Sillvane: the late cloud save did not replace the local file");
+  if (steps_.take_late_cloud_save) steps_.take_late_cloud_save(replaced);
 }
 
 void PlatformModule::bind(Node& room, RoomContext& ctx) {
-  (void)ctx;
+  ctx_ = &ctx;
   room_ = &room;
   SceneTree* tree = room.tree();
+  if (tree && pause_state_.is_paused()) tree->set_paused(true);
   if (!tree) {
     report_ready();
     return;

@@ -4,6 +4,7 @@
 // Readiness is reported once, at the end of start-up's frame.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +26,10 @@ class PlatformModule : public RoomModule {
     std::function<void()> save_now;
     // Bring the room up to the clock after a pause.
     std::function<void()> refresh_after_resume;
+    // A late cloud answer was merged: `replaced` when it replaced the file (the room reads its
+    // models again and shows them). Either way the file and a cloud copy are written now, as
+    // nothing reached the platform before its read answered.
+    std::function<void(bool replaced)> take_late_cloud_save;
   };
 
   // Chooses the bridge: the Yandex one when the services hand over a page that offers it.
@@ -33,7 +38,9 @@ class PlatformModule : public RoomModule {
 
   // Start-up, right after the file was loaded and before any model reads it: asks the bridge
   // for the cloud save and lets a newer one replace the file. A developer fresh start keeps
-  // the file as it is.
+  // the file as it is. A page that reads the player's data only later answers through the
+  // bridge's cloud_data_loaded; that answer is weighed against the file as it was here, so the
+  // room's own writes in between (start-up, pauses) never beat it.
   void load_cloud_save(SaveService& save, bool developer_fresh_session, const std::string& today_key);
 
   void bind(Node& room, RoomContext& ctx) override;
@@ -55,6 +62,7 @@ class PlatformModule : public RoomModule {
  private:
   void pause(PauseState::Cause cause);
   void resume(PauseState::Cause cause);
+  void merge_late_cloud_save(const VariantDict& cloud);
   void report_ready();
   // Tells the platform when play starts and stops, each change once.
   void set_playing(bool playing);
@@ -63,6 +71,10 @@ class PlatformModule : public RoomModule {
   RoomSteps steps_;
   PauseState pause_state_;
   Node* room_ = nullptr;
+  RoomContext* ctx_ = nullptr;
+  SaveService* save_ = nullptr;
+  bool developer_fresh_session_ = false;
+  int64_t startup_merge_baseline_ = 0;
   bool ready_reported_ = false;
   bool playing_ = false;
   bool menu_open_ = false;

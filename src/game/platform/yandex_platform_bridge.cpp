@@ -22,27 +22,38 @@ void YandexPlatformBridge::_register_callbacks() {
   // The page keeps its callbacks for as long as it lives, longer than this bridge may.
   std::weak_ptr<int> alive = alive_;
   pause_callback_ = page_->create_callback([this, alive](const std::vector<std::string>&) {
-    if (!alive.expired()) platform_pause_requested.emit();
+    if (!alive.expired()) announce_pause(true);
   });
   resume_callback_ = page_->create_callback([this, alive](const std::vector<std::string>&) {
-    if (!alive.expired()) platform_resume_requested.emit();
+    if (!alive.expired()) announce_pause(false);
   });
   language_callback_ = page_->create_callback([this, alive](const std::vector<std::string>& args) {
     if (!alive.expired() && !args.empty() && !args[0].empty()) announce_language(args[0]);
   });
-  if (!page_->has_object(PAGE_OBJECT)) {
+  cloud_callback_ = page_->create_callback([this, alive](const std::vector<std::string>& args) {
+    if (!alive.expired()) cloud_data_loaded.emit(_parse_cloud(args.empty() ? std::string() : args[0]));
+  });
+  page_object_ = page_->has_object(PAGE_OBJECT);
+  if (!page_object_) {
     log_warning("YandexPlatformBridge: the page has no SillvaneYandexBridge; no cloud save, platform pause or language");
     return;
   }
-  // Members that are not functions are skipped by the engine's bridge.
+  // Members that are not functions are skipped by the engine's bridge. A page may call the pause
+  // callback during its registration: a pause that came before the game could listen.
   page_->call_with_callbacks(PAGE_OBJECT, "registerGameApiCallbacks", {pause_callback_, resume_callback_});
   page_->call_with_callbacks(PAGE_OBJECT, "registerLanguageCallback", {language_callback_});
+  // A page that reads the player's data after the game has started hands its answer here.
+  page_->call_with_callbacks(PAGE_OBJECT, "registerCloudSaveCallback", {cloud_callback_});
 }
 
-// A script that throws is reported by the engine's bridge.
-void YandexPlatformBridge::_send(const char* script) { page_->eval(script); }
+// A script that throws is reported by the engine's bridge. Without the page object every
+// text would be a no-op.
+void YandexPlatformBridge::_send(const char* script) {
+  if (page_object_) page_->eval(script);
+}
 
 std::string YandexPlatformBridge::_read_text(const char* script, const char* what, const std::string& fallback) {
+  if (!page_object_) return fallback;
   std::optional<std::string> text = page_->eval_string(script);
   if (text) return *text;
   log_warning(format("YandexPlatformBridge: %s did not answer with text; using %s", what, fallback.c_str()));
@@ -54,24 +65,20 @@ std::string YandexPlatformBridge::get_preferred_language() {
   return _read_text(SCRIPT_GET_LANGUAGE, "getLanguage", "");
 }
 
-void YandexPlatformBridge::load_cloud_save() {
-  if (!available_) {
-    cloud_data_loaded.emit(VariantDict{});
-    return;
-  }
-  const std::string text = _read_text(SCRIPT_GET_CLOUD_SAVE, "getCloudSave", "{}");
+VariantDict YandexPlatformBridge::load_cloud_save() {
+  if (!available_) return {};
+  return _parse_cloud(_read_text(SCRIPT_GET_CLOUD_SAVE, "getCloudSave", "{}"));
+}
+
+VariantDict YandexPlatformBridge::_parse_cloud(const std::string& text) {
   if (text.size() > MAX_CLOUD_TEXT_BYTES) {
     log_warning(format("YandexPlatformBridge: cloud save of %zu bytes is over the %zu byte limit; keeping the local file",
                        text.size(), MAX_CLOUD_TEXT_BYTES));
-    cloud_data_loaded.emit(VariantDict{});
-    return;
+    return {};
   }
   std::optional<Variant> parsed = parse_json(text);
-  if (parsed && parsed->is_dictionary()) {
-    cloud_data_loaded.emit(*parsed->dictionary());
-  } else {
-    cloud_data_loaded.emit(VariantDict{});
-  }
+  if (parsed && parsed->is_dictionary()) return *parsed->dictionary();
+  return {};
 }
 
 std::string YandexPlatformBridge::save_cloud_script(const VariantDict& data) {
@@ -82,7 +89,7 @@ std::string YandexPlatformBridge::save_cloud_script(const VariantDict& data) {
 }
 
 void YandexPlatformBridge::save_cloud_data(const VariantDict& data) {
-  if (!available_) return;
+  if (!available_ || !page_object_) return;
   page_->eval(save_cloud_script(data));
 }
 

@@ -48,7 +48,7 @@ class YandexPlatformBridge : public PlatformBridge {
   void initialize() override;
   std::string get_platform_name() const override { return available_ ? "yandex" : "standalone"; }
   std::string get_preferred_language() override;
-  void load_cloud_save() override;
+  VariantDict load_cloud_save() override;
   void save_cloud_data(const VariantDict& data) override;
   void gameplay_start() override;
   void gameplay_stop() override;
@@ -61,6 +61,9 @@ class YandexPlatformBridge : public PlatformBridge {
  private:
   void _register_callbacks();
   void _send(const char* script);
+  // The cloud text as a record: the empty one (with a warning when too large) unless it is a
+  // JSON object.
+  static VariantDict _parse_cloud(const std::string& text);
   // The page's answer when it is text; `fallback` with a warning when the call threw or
   // answered anything else.
   std::string _read_text(const char* script, const char* what, const std::string& fallback);
@@ -73,6 +76,9 @@ class YandexPlatformBridge : public PlatformBridge {
   int pause_callback_ = -1;
   int resume_callback_ = -1;
   int language_callback_ = -1;
+  int cloud_callback_ = -1;
+  // False when the page has no SillvaneYandexBridge (or reading it threw): nothing is sent.
+  bool page_object_ = false;
 };
 
 }  // namespace sv

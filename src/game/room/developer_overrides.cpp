@@ -8,8 +8,6 @@
 
 namespace sv {
 
-bool DeveloperOverrides::is_mode_active() const { return developer_build && debug_mode; }
-
 void DeveloperOverrides::switch_off() {
   debug_day_override_enabled = false;
   debug_time_override_enabled = false;

@@ -62,7 +62,15 @@ struct DeveloperOverrides {
   // Kept by update_day_view: the plant state shown for the developer day.
   PlantState debug_shown_state;
 
-  bool is_mode_active() const;
+  // A release build has no developer mode, whatever the flags say; as a constant there, every
+  // developer branch (and the developer timeline behind it) drops out of the program.
+  bool is_mode_active() const {
+#ifdef SILLVANE_DEV_BUILD
+    return developer_build && debug_mode;
+#else
+    return false;
+#endif
+  }
   bool is_history_active() const { return is_day_override_active() && debug_plant_history_enabled; }
   bool is_day_override_active() const { return is_mode_active() && debug_day_override_enabled; }
 

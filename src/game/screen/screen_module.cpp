@@ -7,6 +7,7 @@
 namespace sv {
 
 void ScreenModule::bind(Node& room, RoomContext&) {
+  shown_fullscreen_ = is_fullscreen();
   day_30_popup_ = room.get_node_as<CanvasItem>("UIOverlay/Day30Popup");
   hide_day_30_popup();
   // Nothing shows the popup; should it ever be shown, "continue" closes it.
@@ -16,6 +17,13 @@ void ScreenModule::bind(Node& room, RoomContext&) {
 }
 
 void ScreenModule::apply_day(RoomContext&) { hide_day_30_popup(); }
+
+void ScreenModule::on_window_changed(RoomContext& ctx) {
+  const bool now = is_fullscreen();
+  if (now == shown_fullscreen_) return;
+  shown_fullscreen_ = now;
+  ctx.changes.menu = true;
+}
 
 void ScreenModule::hide_day_30_popup() {
   if (day_30_popup_) day_30_popup_->hide();
@@ -35,6 +43,7 @@ bool ScreenModule::is_fullscreen() const {
 void ScreenModule::set_fullscreen(RoomContext& ctx, bool enabled) {
   const WindowMode target = enabled ? WindowMode::FULLSCREEN : WindowMode::WINDOWED;
   if (window_.get_window_mode() != target) window_.set_window_mode(target);
+  shown_fullscreen_ = is_fullscreen();
   ctx.changes.menu = true;
 }
 

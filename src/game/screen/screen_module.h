@@ -21,12 +21,16 @@ class ScreenModule : public RoomModule {
   bool is_fullscreen() const;
   // The menu shows the window mode, so a switch marks its snapshot.
   void set_fullscreen(RoomContext& ctx, bool enabled);
+  // The window changed: a browser enters and leaves full screen after it was asked (or by its
+  // own keys), so the menu's box follows the mode the window now has.
+  void on_window_changed(RoomContext& ctx);
 
  private:
   void hide_day_30_popup();
 
   WindowControl& window_;
   CanvasItem* day_30_popup_ = nullptr;
+  bool shown_fullscreen_ = false;
 };
 
 }  // namespace sv

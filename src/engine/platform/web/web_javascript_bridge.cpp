@@ -51,9 +51,14 @@ EM_JS(void, sv_js_make_callback, (int id), {
   };
 });
 
+// A page whose getter for the name throws has no such object.
 EM_JS(int, sv_js_has_object, (const char* name), {
-  var v = window[UTF8ToString(name)];
-  return (v !== null && (typeof v === 'object' || typeof v === 'function')) ? 1 : 0;
+  try {
+    var v = window[UTF8ToString(name)];
+    return (v !== null && (typeof v === 'object' || typeof v === 'function')) ? 1 : 0;
+  } catch (e) {
+    return 0;
+  }
 });
 
 // 1 when window[object][method] is a function and returned; 0 when it is missing, not a
