@@ -147,8 +147,10 @@ TEST(RoomPicture, TheCrumbleLandsOnTheShelfAndNeverFallsBelowItsTop) {
 
 TEST(RoomPicture, WipingTheWindowLightsTheSproutAgainAtOnce) {
   // Dust level 7 blocks the light and the sprout is drawn darker; the wipe redraws it at once.
+  // Year seed 3 makes 2026-07-14 clear: a random one now and then made it cloudy, and darker.
   test::RoomHarness h;
-  start_with_save_edits(h, "2026-07-14T12:00", "2026-07-14T12:00", {{"dust_level=0", "dust_level=7"}});
+  start_with_save_edits(h, "2026-07-14T12:00", "2026-07-14T12:00",
+                        {{"dust_level=0", "dust_level=7"}, {"year_seed=[0-9-]+", "year_seed=3"}});
   const Color blocked = compose(h).get_pixel(32, 14);
   EXPECT_EQ(blocked.to_hex(), "#274a2e");
   h.care(CareAction::WIPE_WINDOW);
