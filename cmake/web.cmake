@@ -21,7 +21,8 @@ target_compile_definitions(sillvane_engine PUBLIC SILLVANE_NO_THREADS=1)
 add_library(sillvane_game STATIC ${_game})
 target_link_libraries(sillvane_game PUBLIC sillvane_engine)
 # No source tree in a page: the package at / is the resource folder (web_main.cpp says so).
-target_compile_definitions(sillvane_game PUBLIC SILLVANE_SOURCE_DIR="")
+target_compile_definitions(sillvane_game PUBLIC SILLVANE_SOURCE_DIR="" SILLVANE_BUILD_DIR=""
+  SILLVANE_VERSION="${PROJECT_VERSION}")
 
 # What the page downloads as one package: pictures, scenes, catalogues, the UI theme and the
 # font strikes the UI needs.
