@@ -38,6 +38,8 @@ foreach(sound ${_sounds})
   list(APPEND _sound_standins COMMAND ${CMAKE_COMMAND} -E touch ${_pack}/${sound})
   list(APPEND _sound_copies COMMAND ${CMAKE_COMMAND} -E copy ${_src}/${sound} ${CMAKE_BINARY_DIR}/site/${sound})
 endforeach()
+# The catalogues only, not the translators' template.
+file(GLOB _catalogues CONFIGURE_DEPENDS ${_src}/localization/*.po)
 file(GLOB_RECURSE _pack_inputs CONFIGURE_DEPENDS assets/room/* assets/branding/* ui/* localization/* themes/* assets/fonts/terminus/*)
 add_custom_command(OUTPUT ${_pack}.stamp
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${_pack}
@@ -46,7 +48,8 @@ add_custom_command(OUTPUT ${_pack}.stamp
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${_src}/assets/room ${_pack}/assets/room
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${_src}/assets/branding ${_pack}/assets/branding
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${_src}/ui ${_pack}/ui
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${_src}/localization ${_pack}/localization
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${_pack}/localization
+  COMMAND ${CMAKE_COMMAND} -E copy ${_catalogues} ${_pack}/localization/
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${_src}/themes ${_pack}/themes
   COMMAND python3 ${_src}/tools/web/subset_fonts.py ${_src}/assets/fonts/terminus ${_pack}/assets/fonts/terminus
   COMMAND ${CMAKE_COMMAND} -E touch ${_pack}.stamp
