@@ -26,10 +26,20 @@
 //   on_pause     the game is paused (the window lost focus, or the platform asked), before the
 //                scene stops; on_resume when it runs again, before the room is brought up to now.
 //   on_startup_reveal  the splash has revealed the room (once; never without the splash).
+//   developer_actions  developer mode only, once after every module has bound: the module
+//                offers its developer actions (developer_hook.h) by id; the panel's description
+//                in ui/ places them.
+//   developer_status   developer mode only, whenever the panel's texts are rewritten (after each
+//                developer action or key, a flush, a day application): the module writes its
+//                status lines, its status labels and the texts of its buttons.
+//   developer_refresh  developer mode only, right after a developer action or key: redo what
+//                the refresh names of this module's own (light the room again, restart the
+//                clouds, play a developer day's death, ...).
 #pragma once
 
 #include "engine/scene/input_event.h"
 #include "game/room/care_outcome.h"
+#include "game/room/developer_hook.h"
 #include "game/room/room_context.h"
 
 namespace sv {
@@ -66,6 +76,18 @@ class RoomModule {
   virtual void on_pause(RoomContext& ctx) { (void)ctx; }
   virtual void on_resume(RoomContext& ctx) { (void)ctx; }
   virtual void on_startup_reveal(RoomContext& ctx) { (void)ctx; }
+  virtual void developer_actions(const RoomContext& ctx, DeveloperActions& actions) {
+    (void)ctx;
+    (void)actions;
+  }
+  virtual void developer_status(const RoomContext& ctx, DeveloperStatus& status) const {
+    (void)ctx;
+    (void)status;
+  }
+  virtual void developer_refresh(RoomContext& ctx, const DeveloperRefresh& refresh) {
+    (void)ctx;
+    (void)refresh;
+  }
 };
 
 }  // namespace sv
