@@ -11,6 +11,8 @@ class WindowControl {
   virtual ~WindowControl() = default;
   virtual void set_window_mode(WindowMode mode) = 0;
   virtual WindowMode get_window_mode() const = 0;
+  // The player points with a finger (a phone or a tablet): touch targets must be larger.
+  virtual bool has_touch_screen() const { return false; }
 };
 
 // Remembers the mode it is given and shows nothing: for trees that run without a backend.

@@ -75,7 +75,7 @@ void RoomDirector::build_context() {
   const EngineServices& services = tree()->services();
   window_ = &services.window();
   const Clock& room_clock = services.clock();
-  const std::string today = today_from_clock(room_clock).date_key;
+  const std::string today = DateService::get_today(room_clock).date_key;
   save_ = std::make_unique<SaveService>(room_clock);
   save_->load_game(SaveService::default_save_path(services.data_dir()), !overrides_.debug_fresh_session, today);
   // The cloud save is merged before any model reads the file.

@@ -11,7 +11,7 @@ const std::map<std::string, std::string>& UiTextLookup::FALLBACK_TRANSLATIONS() 
   static const std::map<std::string, std::string> table = {
       {"CARE_WIPE_WINDOW", "Протереть"},
       {"CARE_WIPE_WINDOW_SHORT", "Протереть"},
-      {"CARE_WINDOW_CLEAN", "Окно чистое"},
+      {"CARE_WINDOW_CLEAN", "Свет проходит свободно"},
       {"CARE_WINDOW_CLEAN_SHORT", "Чисто"},
       {"CARE_WINDOW_WIPED", "Окно протёрто"},
       {"CARE_WINDOW_WIPED_SHORT", "Протёрто"},
