@@ -186,6 +186,10 @@ def check():
     uses = key_uses()
     for key in sorted(set(uses) - set(listed)):
         problems.append(f"{key} (used in {', '.join(uses[key])}) is not in {KEY_LIST}")
+    english = po_entries(read("localization/ui.en.po"))
+    for key in listed:
+        if not english.get(key):
+            problems.append(f"ui.en.po has no English text for {key}")
     if not os.path.exists(os.path.join(ROOT, TEMPLATE)):
         problems.append(f"{TEMPLATE} is missing")
     else:
@@ -197,6 +201,13 @@ def check():
             new = sorted(set(listed) - set(in_template))
             problems.append(f"{TEMPLATE} is behind {KEY_LIST} (new: {' '.join(new) or '-'}; gone: "
                             f"{' '.join(gone) or '-'}; or another order)")
+        else:
+            # The English texts and the notes as the list and ui.en.po give them now; the files
+            # named in the references may drift until the next `make pot` without harm.
+            stale = stale_entries(read(TEMPLATE), build_quietly())
+            if stale:
+                problems.append(f"{TEMPLATE} is out of date for {' '.join(stale)} (an English text or a note "
+                                f"changed): run `make pot`")
         for locale in LOCALES:
             po = os.path.join(ROOT, f"localization/ui.{locale}.po")
             r = run(["msgcmp", po, os.path.join(ROOT, TEMPLATE)])
@@ -209,6 +220,33 @@ def check():
         return 1
     print(f"translations: {len(listed)} keys; template and {len(LOCALES)} catalogues complete")
     return 0
+
+
+def build_quietly():
+    """The template build() would write, or None when ui.en.po lacks a text (reported apart)."""
+    keys = key_list()
+    english = po_entries(read("localization/ui.en.po"))
+    if any(not english.get(k) for k, _ in keys):
+        return None
+    return template(keys, english, key_uses())
+
+
+def stale_entries(current, wanted):
+    """Keys whose entry in the current template differs from the wanted one, references aside."""
+    if wanted is None:
+        return []
+
+    def entries(text):
+        out = {}
+        for block in text.split("\n\n"):
+            lines = [l for l in block.splitlines() if not l.startswith("#:")]
+            ids = [l for l in lines if l.startswith("msgid ")]
+            out[ids[0] if ids else ""] = lines
+        return out
+
+    have, want = entries(current), entries(wanted)
+    # The header (the version in it) is left to the next `make pot`.
+    return [_unescape(k[7:-1]) for k in want if k != 'msgid ""' and k in have and have[k] != want[k]]
 
 
 def po_ids(text):
