@@ -65,7 +65,7 @@ std::string command_line_help(bool developer_build, const std::string& save_dir)
       "\n"
       "Keys:\n"
       "  F11                  full screen on and off\n"
-      "  Escape               close the open menu\n"
+      "  Escape, M            open and close the menu\n"
       "  Tab, Shift+Tab       move between the menu's controls (arrow keys too)\n"
       "  Enter, Space         press the focused button\n";
   if (developer_build) h += "  F10                  the developer panel (with --set debug_mode=true)\n";

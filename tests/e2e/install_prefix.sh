@@ -1,7 +1,8 @@
 # `cmake --install` into a fresh prefix gives a desktop program: it runs from any folder on the
 # data under <prefix>/share/sillvane (and only there: without it the run fails rather than read
 # the source tree), with a valid desktop entry, icons in the theme's sizes, valid AppStream
-# metainfo and the licence files. The .deb that CPack makes holds the same tree under /usr.
+# metainfo, a manual page, the licence files and a copyright file in Debian's format, and the
+# changelog. The .deb that CPack makes holds the same tree under /usr.
 source "$(dirname "$0")/../support/room_e2e.sh"
 : "${SILLVANE_BUILD_DIR:?SILLVANE_BUILD_DIR not set}"
 unset SILLVANE_RESOURCE_DIR
@@ -36,18 +37,35 @@ done
 exe=$(sed -n 's/^Exec=//p' "$desktop")
 [ -x "$prefix/bin/${exe%% *}" ] || fail "Exec=$exe is not the installed program"
 
-for f in LICENSE COPYRIGHT.terminus-font CREDITS.md; do
+for f in LICENSE COPYRIGHT.terminus-font CREDITS.md copyright changelog.gz; do
   [ -s "$prefix/share/doc/sillvane/$f" ] || fail "no share/doc/sillvane/$f"
 done
 grep -q "SIL OPEN FONT LICENSE Version 1.1" "$prefix/share/doc/sillvane/COPYRIGHT.terminus-font" ||
   fail "the fonts' licence is not their own"
 grep -q "MIT License" "$prefix/share/doc/sillvane/LICENSE" || fail "our licence is not installed"
 [ -f "$prefix/share/sillvane/assets/fonts/terminus/COPYRIGHT" ] || fail "the fonts travel without their licence"
+head -n 1 "$prefix/share/doc/sillvane/copyright" | grep -q '^Format: .*copyright-format/1.0' ||
+  fail "share/doc/sillvane/copyright is not in Debian's machine-readable format"
+for lic in MIT CC-BY-4.0 OFL-1.1; do
+  grep -qx "License: $lic" "$prefix/share/doc/sillvane/copyright" || fail "the copyright file lacks $lic"
+done
+man="$prefix/share/man/man6/sillvane.6.gz"
+[ -s "$man" ] || fail "no manual page share/man/man6/sillvane.6.gz"
+zcat "$man" | grep -q '^\.TH SILLVANE 6 ' || fail "the manual page has no .TH SILLVANE 6 line"
+# The manual page names every option of --help and the keys.
+for opt in $("$SILLVANE_BIN" --help | grep -o -- '--[a-z-]*' | sort -u | grep -v -- '--set'); do
+  zcat "$man" | sed 's/\\-/-/g' | grep -q -- "$opt" || fail "the manual page does not name $opt"
+done
+for key in F11 Escape Tab Enter; do zcat "$man" | grep -q "$key" || fail "the manual page does not name $key"; done
 
 # ---- the installed program runs from another folder ----------------------------------------
 version=$("$SILLVANE_BIN" --version)
 [ "$("$bin" --version)" = "$version" ] || fail "the installed --version differs"
 grep -q "<release version=\"${version#sillvane }\"" "$metainfo" || fail "the metainfo's release is not $version"
+zcat "$man" | grep -q "^\.TH SILLVANE 6 .*\"Sillvane ${version#sillvane }\"" || fail "the manual page is not of $version"
+# The package's changelog starts with this version (a new version adds its entry to linux/changelog).
+zcat "$prefix/share/doc/sillvane/changelog.gz" | head -n 1 | grep -q "^sillvane (${version#sillvane }) " ||
+  fail "linux/changelog's first entry is not $version: $(zcat "$prefix/share/doc/sillvane/changelog.gz" | head -n 1)"
 
 # The reference summer day, from another folder: the very picture the build tree's binary draws.
 ref="$(dirname "$0")/reference"
@@ -83,7 +101,8 @@ deb=$(ls "$E2E_TMP"/pkg/*.deb 2>/dev/null | head -n 1)
 dpkg-deb -c "$deb" | awk '{print $6}' >"$E2E_TMP/deb.list"
 for f in ./usr/bin/sillvane ./usr/share/applications/sillvane.desktop \
     ./usr/share/metainfo/org.sillvane.Sillvane.metainfo.xml ./usr/share/icons/hicolor/48x48/apps/sillvane.png \
-    ./usr/share/sillvane/ui/sillvane.json ./usr/share/doc/sillvane/LICENSE; do
+    ./usr/share/sillvane/ui/sillvane.json ./usr/share/doc/sillvane/LICENSE ./usr/share/doc/sillvane/copyright \
+    ./usr/share/doc/sillvane/changelog.gz ./usr/share/man/man6/sillvane.6.gz; do
   grep -qxF "$f" "$E2E_TMP/deb.list" || fail "the .deb lacks $f"
 done
 [ "$(dpkg-deb -f "$deb" Version)" = "${version#sillvane }" ] || fail "the .deb's version is $(dpkg-deb -f "$deb" Version)"

@@ -42,7 +42,7 @@ TEST(CommandLine, AcceptsEveryOptionInBothSpellings) {
 
 TEST(CommandLine, HelpNamesTheKeysAndTheSaveFileVersionTheProjects) {
   const std::string help = command_line_help(false, "/home/u/.local/share/sillvane");
-  for (const char* text : {"F11", "Escape", "Tab", "Enter", "--version", "/home/u/.local/share/sillvane/sillvane_save.cfg"})
+  for (const char* text : {"F11", "Escape, M", "Tab", "Enter", "--version", "/home/u/.local/share/sillvane/sillvane_save.cfg"})
     EXPECT_NE(help.find(text), std::string::npos) << text;
   EXPECT_EQ(help.find("F10"), std::string::npos) << "the developer panel's key only in developer builds";
   EXPECT_NE(command_line_help(true, "/d").find("F10"), std::string::npos);
