@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/command_line.h"
 #include "app/input_script.h"
 #include "app/main_loop.h"
@@ -44,8 +46,15 @@ int main(int argc, char** argv) {
   sv::CommandLineResult parsed = sv::parse_command_line(args, developer);
   if (!parsed.ok) return usage_error(parsed.error, developer);
   const sv::CommandLineOptions& opt = parsed.options;
+  if (opt.version) {
+    std::fputs(sv::command_line_version().c_str(), stdout);
+    return 0;
+  }
   if (opt.help) {
-    std::fputs(sv::command_line_usage(developer).c_str(), stdout);
+    const sv::AppConfig names = sv::game_app_config("");
+    const std::string save_dir =
+        opt.data_dir.empty() ? sv::default_user_data_dir(names.name, names.title) : opt.data_dir;
+    std::fputs(sv::command_line_help(developer, save_dir).c_str(), stdout);
     return 0;
   }
 
@@ -67,6 +76,15 @@ int main(int argc, char** argv) {
     clock = std::make_unique<sv::SystemClock>();
   }
   const sv::AppConfig app = sv::resolve_app_folders(sv::game_app_config(opt.data_dir));
+  if (app.data_dir.empty()) {
+    // Never the working folder: a save there would be lost or scattered over every folder the
+    // game was started from.
+    std::fprintf(stderr,
+                 "sillvane: no folder for the save file: HOME and XDG_DATA_HOME are unset and user %u has no "
+                 "home in the password database; give one with --data-dir DIR\n",
+                 static_cast<unsigned>(getuid()));
+    return 1;
+  }
 
   std::unique_ptr<sv::Platform> platform;
   if (opt.headless) {
@@ -77,6 +95,7 @@ int main(int argc, char** argv) {
   sv::PlatformConfig window;
   window.present = present_from_environment();
   window.title = app.title;
+  window.icon_path = sv::game_window_icon(app.resource_dir);
   if (!platform->open(window)) return 1;
   sv::EngineServices services(*clock, *platform, app);
 

@@ -11,6 +11,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/engine_services.h"
 #include "engine/core/json.h"
+#include "engine/core/system_info.h"
 #include "engine/core/rng.h"
 #include "engine/core/text_hash.h"
 #include "engine/core/variant.h"
@@ -93,6 +94,24 @@ TEST(Clock, FakeClockAdvancesWithGameTime) {
   FakeClock c(1000);
   for (int i = 0; i < 60; ++i) c.advance(1.0 / 60.0);
   EXPECT_EQ(c.unix_time(), 1001);
+}
+
+TEST(AppFolders, PerUserFolderFallsBackToThePasswordDatabaseAndNeverToTheWorkingFolder) {
+  struct Case {
+    const char *xdg, *home, *password_home, *expected;
+  } cases[] = {
+      {"/x", "/h", "/p", "/x/myapp"},
+      {"", "/h", "/p", "/h/.local/share/myapp"},
+      {"rel", "/h", "/p", "/h/.local/share/myapp"},      // relative XDG_DATA_HOME: ignored
+      {"", "", "/p", "/p/.local/share/myapp"},           // neither variable: the user's entry
+      {"", "rel", "/p", "/p/.local/share/myapp"},        // a relative HOME counts as none
+      {"", "", "", ""},                                  // no entry either: no folder at all
+      {"", "", "rel", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(xdg_user_data_dir("myapp", c.xdg, c.home, c.password_home), c.expected)
+        << c.xdg << " | " << c.home << " | " << c.password_home;
+  EXPECT_FALSE(password_database_home().empty()) << "the test's user has an entry";
 }
 
 TEST(AppFolders, DataFolderComesFromTheConfigOrTheAppNameAndIsCreated) {

@@ -23,7 +23,9 @@ struct AppConfig {
 };
 
 // `config` with both folders filled in; the data folder is created when missing (a failure is
-// logged and the path kept, so that the save reports its own error later).
+// logged and the path kept, so that the save reports its own error later). The data folder stays
+// "" when no per-user folder can be found (no HOME, no XDG_DATA_HOME, no password-database
+// entry): the caller refuses to start rather than save into the working folder.
 AppConfig resolve_app_folders(AppConfig config);
 
 class EngineServices {

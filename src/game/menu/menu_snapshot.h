@@ -22,7 +22,7 @@ struct MenuStats {
 };
 
 struct MenuSnapshot {
-  static constexpr const char* DEFAULT_VERSION = "0.1.0";
+  static constexpr const char* DEFAULT_VERSION = SILLVANE_VERSION;
   static constexpr const char* AUTHOR = "Sillvane — a small room, a plant and a calendar";
 
   bool is_fullscreen = false;

@@ -13,6 +13,22 @@ namespace sv {
 
 namespace {
 
+void set_window_icon(SDL_Window* window, const std::string& path) {
+  Image icon;
+  if (!icon.load_png(path)) {
+    log_warning(format("SDL: no window icon %s", path.c_str()));
+    return;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.row(0), icon.width(), icon.height(), 32,
+                                                            icon.width() * 4, SDL_PIXELFORMAT_RGBA32);
+  if (surface == nullptr) {
+    log_warning(format("SDL: no window icon %s: %s", path.c_str(), SDL_GetError()));
+    return;
+  }
+  SDL_SetWindowIcon(window, surface);  // SDL keeps its own copy
+  SDL_FreeSurface(surface);
+}
+
 Key map_key(SDL_Keycode k) {
   if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
   if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::NUM_0) + (k - SDLK_0));
@@ -110,6 +126,7 @@ bool SdlPlatform::open(const PlatformConfig& config) {
     log_error(format("SDL: could not open a window: %s", SDL_GetError()));
     return false;
   }
+  if (!config.icon_path.empty()) set_window_icon(impl_->window, config.icon_path);
   if (config.present != Present::RENDERER) {
     if (SDL_GetWindowSurface(impl_->window) != nullptr) {
       impl_->use_surface = true;
