@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/render/compositor.h"
@@ -14,6 +15,7 @@
 #include "game/localization/ui_text_lookup.h"
 #include "game/save_notice/save_notice_module.h"
 #include "support/room_harness.h"
+#include "support/test_values.h"
 
 namespace sv {
 namespace {
@@ -22,15 +24,15 @@ using test::RoomHarness;
 
 const SaveNoticeModule& notice_of(RoomDirector& room) { return *room.find_module<SaveNoticeModule>(); }
 
+// Saves fail while it lives, as on a full disk; the file on disk stays as it was.
 class BlockedSave {
  public:
-  explicit BlockedSave(const RoomHarness& h) : tmp_(h.save_path() + ".tmp") { block(); }
-  ~BlockedSave() { unblock(); }
-  void block() { std::filesystem::create_directories(tmp_); }
-  void unblock() { std::filesystem::remove(tmp_); }
+  explicit BlockedSave(const RoomHarness& h) { (void)h; block(); }
+  void block() { disk_ = std::make_unique<test::FullDisk>(); }
+  void unblock() { disk_.reset(); }
 
  private:
-  std::string tmp_;
+  std::unique_ptr<test::FullDisk> disk_;
 };
 
 bool decision_in_file(const RoomHarness& h, const std::string& date_key) {

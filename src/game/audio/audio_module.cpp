@@ -79,6 +79,10 @@ void AudioModule::on_startup_reveal(RoomContext&) {
   if (audio_) audio_->complete_startup_reveal();
 }
 
+void AudioModule::on_save_reloaded(RoomContext& ctx) {
+  if (audio_) audio_->apply_saved_settings(ctx.save);
+}
+
 void AudioModule::store(RoomContext& ctx) {
   settings_->store_to(ctx.save);
   ctx.changes.save = true;

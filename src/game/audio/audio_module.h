@@ -29,6 +29,7 @@ class AudioModule : public RoomModule {
   void on_pause(RoomContext& ctx) override;
   void on_resume(RoomContext& ctx) override;
   void on_startup_reveal(RoomContext& ctx) override;
+  void on_save_reloaded(RoomContext& ctx) override;
 
   // The menu's settings ("master_volume", "music_volume", "sfx_volume", "muted"): stored in the
   // save (the flush writes it) and applied at once.

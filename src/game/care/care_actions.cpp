@@ -44,7 +44,7 @@ void mark_model_change(RoomContext& ctx) {
 void count_plant_loss_once(RoomContext& ctx) {
   if (ctx.plant.death_counted) return;
   ctx.plant.death_counted = true;
-  ctx.stats.plants_lost += 1;
+  ctx.stats.plants_lost = StatisticsRecord::add_count(ctx.stats.plants_lost);
 }
 
 void bring_dust_up_to(RoomContext& ctx, const std::string& date_key) {
@@ -77,7 +77,7 @@ CatchUpOutcome catch_up_to_today(RoomContext& ctx, CatchUpMoment moment) {
 
   // Missed days break the watering streak.
   if (result.missed_added > 0) {
-    ctx.stats.total_missed_days += result.missed_added;
+    ctx.stats.total_missed_days = StatisticsRecord::add_count(ctx.stats.total_missed_days, result.missed_added);
     ctx.stats.current_streak = 0;
   }
   outcome.missed_days = result.missed_added;
@@ -132,8 +132,9 @@ CareOutcome care_water(RoomContext& ctx) {
   }
   ctx.care_status_key = "CARE_WATERED";
   StatisticsRecord& stats = ctx.stats;
-  stats.total_watered_days += 1;
-  stats.current_streak = is_yesterday_of(previous_watered_date, today) ? stats.current_streak + 1 : 1;
+  stats.total_watered_days = StatisticsRecord::add_count(stats.total_watered_days);
+  stats.current_streak =
+      is_yesterday_of(previous_watered_date, today) ? StatisticsRecord::add_count(stats.current_streak) : 1;
   stats.best_streak = std::max(stats.best_streak, stats.current_streak);
 
   mark_model_change(ctx);
@@ -155,9 +156,9 @@ CareOutcome care_wipe_window(RoomContext& ctx) {
   }
   if (dust.wipe(today)) {
     StatisticsRecord& stats = ctx.stats;
-    stats.total_window_wipes += 1;
+    stats.total_window_wipes = StatisticsRecord::add_count(stats.total_window_wipes);
     stats.clean_window_streak =
-        continues_wipe_streak(previous_wiped_date, today) ? stats.clean_window_streak + 1 : 1;
+        continues_wipe_streak(previous_wiped_date, today) ? StatisticsRecord::add_count(stats.clean_window_streak) : 1;
     stats.best_clean_window_streak = std::max(stats.best_clean_window_streak, stats.clean_window_streak);
   }
   ctx.care_status_key = "CARE_WINDOW_WIPED";
@@ -184,7 +185,7 @@ CareOutcome care_replant(RoomContext& ctx) {
   if (ctx.view.developer_day) return refused(CareAction::REPLANT, CareRefusal::DEVELOPER_DAY);
   ctx.plant.plant_new(ctx.view.date_info.date_key, true);
   ctx.care_status_key = "CARE_REPLANTED";
-  ctx.stats.plants_planted += 1;
+  ctx.stats.plants_planted = StatisticsRecord::add_count(ctx.stats.plants_planted);
   ctx.death_animation = DeathAnimationRecord{};
 
   mark_model_change(ctx);

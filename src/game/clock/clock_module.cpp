@@ -71,6 +71,10 @@ void ClockModule::bind(Node& room, RoomContext& ctx) {
 
 void ClockModule::update(RoomContext& ctx, double delta) { update_clock(ctx, delta); }
 
+void ClockModule::on_save_reloaded(RoomContext& ctx) {
+  apply_clock_visibility(ctx, ctx.save.get_setting("show_clock", true).as_bool(true));
+}
+
 void ClockModule::on_resume(RoomContext& ctx) {
   update_day_view(ctx);
   update_clock(ctx, 0.0, true);

@@ -26,6 +26,7 @@ class ClockModule : public RoomModule {
   void bind(Node& room, RoomContext& ctx) override;
   void update(RoomContext& ctx, double delta) override;
   void on_resume(RoomContext& ctx) override;
+  void on_save_reloaded(RoomContext& ctx) override;
 
   // The Settings page's "show_clock": stored (the flush saves) and applied; showing it puts
   // the current time up at once.

@@ -19,6 +19,10 @@ void LanguageModule::bind(Node& room, RoomContext& ctx) {
   selection_->apply_saved_language(stored_choice(ctx));
 }
 
+void LanguageModule::on_save_reloaded(RoomContext& ctx) {
+  if (selection_) selection_->apply_saved_language(stored_choice(ctx));
+}
+
 void LanguageModule::set_bridge_language_source(LanguageSelection::LanguageSource source) {
   bridge_language_ = std::move(source);
 }

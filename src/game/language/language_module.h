@@ -21,6 +21,7 @@ class LanguageModule : public RoomModule {
   explicit LanguageModule(LanguageSelection::LanguageSource os_language = {});
 
   void bind(Node& room, RoomContext& ctx) override;
+  void on_save_reloaded(RoomContext& ctx) override;
 
   // The platform bridge's preferred language, asked whenever "auto" is resolved.
   void set_bridge_language_source(LanguageSelection::LanguageSource source);

@@ -26,6 +26,8 @@
 //   on_pause     the game is paused (the window lost focus, or the platform asked), before the
 //                scene stops; on_resume when it runs again, before the room is brought up to now.
 //   on_startup_reveal  the splash has revealed the room (once; never without the splash).
+//   on_save_reloaded  the save file, unreadable at start-up, has just been read: the settings
+//                (and everything else) come from it now; the day is applied right after.
 #pragma once
 
 #include "engine/scene/input_event.h"
@@ -66,6 +68,7 @@ class RoomModule {
   virtual void on_pause(RoomContext& ctx) { (void)ctx; }
   virtual void on_resume(RoomContext& ctx) { (void)ctx; }
   virtual void on_startup_reveal(RoomContext& ctx) { (void)ctx; }
+  virtual void on_save_reloaded(RoomContext& ctx) { (void)ctx; }
 };
 
 }  // namespace sv
