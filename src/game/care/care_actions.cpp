@@ -20,6 +20,20 @@ bool continues_wipe_streak(const std::string& last_wiped, const std::string& tod
   return gap == 1 || gap == 2;
 }
 
+// The game's time never goes backward: once a day is settled (a clock that ran ahead settles
+// days early), care on it would be shown and counted yet never reach the plant. It is refused
+// until the first day after the last settled one, and the Care page says when that is.
+bool refuse_settled_day(RoomContext& ctx) {
+  const std::string& today = ctx.view.date_info.date_key;
+  const std::string& settled = ctx.plant.last_processed_date;
+  if (ctx.view.developer_day || today.empty() || settled.empty()) return false;
+  if (DateService::days_between(settled, today) > 0) return false;
+  ctx.care_status_key = CARE_SETTLED_DAY_KEY;
+  ctx.care_resume_date = DateService::add_days(settled, 1);
+  ctx.changes.menu = true;
+  return true;
+}
+
 CareOutcome refused(CareAction action, CareRefusal refusal) {
   CareOutcome outcome;
   outcome.action = action;
@@ -67,7 +81,10 @@ CatchUpOutcome catch_up_to_today(RoomContext& ctx, CatchUpMoment moment) {
   const std::string today = ctx.view.date_info.date_key;
   if (today.empty() || ctx.plant.planted_date.empty()) return outcome;
   outcome.ran = true;
-  if (moment == CatchUpMoment::NEW_DAY) ctx.care_status_key.clear();
+  if (moment == CatchUpMoment::NEW_DAY) {
+    ctx.care_status_key.clear();
+    ctx.care_resume_date.clear();
+  }
 
   bring_dust_up_to(ctx, today);
   const bool was_dead = ctx.plant.is_dead;
@@ -123,6 +140,7 @@ bool CatchUpGate::is_due(const RoomContext& ctx) {
 CareOutcome care_water(RoomContext& ctx) {
   update_day_view(ctx);
   if (ctx.view.developer_day) return refused(CareAction::WATER, CareRefusal::DEVELOPER_DAY);
+  if (refuse_settled_day(ctx)) return refused(CareAction::WATER, CareRefusal::DAY_SETTLED);
   const std::string today = ctx.view.date_info.date_key;
   const std::string previous_watered_date = ctx.plant.last_watered_date;
 
@@ -131,6 +149,7 @@ CareOutcome care_water(RoomContext& ctx) {
     return refused(CareAction::WATER, ctx.plant.is_dead ? CareRefusal::PLANT_DEAD : CareRefusal::ALREADY_WATERED);
   }
   ctx.care_status_key = "CARE_WATERED";
+  ctx.care_resume_date.clear();
   StatisticsRecord& stats = ctx.stats;
   stats.total_watered_days = StatisticsRecord::add_count(stats.total_watered_days);
   stats.current_streak =
@@ -145,6 +164,7 @@ CareOutcome care_water(RoomContext& ctx) {
 CareOutcome care_wipe_window(RoomContext& ctx) {
   update_day_view(ctx);
   if (ctx.view.developer_day) return refused(CareAction::WIPE_WINDOW, CareRefusal::DEVELOPER_DAY);
+  if (refuse_settled_day(ctx)) return refused(CareAction::WIPE_WINDOW, CareRefusal::DAY_SETTLED);
   const std::string today = ctx.view.date_info.date_key;
   WindowDustState& dust = ctx.window_dust;
   const std::string previous_wiped_date = dust.last_wiped_date;
@@ -162,6 +182,7 @@ CareOutcome care_wipe_window(RoomContext& ctx) {
     stats.best_clean_window_streak = std::max(stats.best_clean_window_streak, stats.clean_window_streak);
   }
   ctx.care_status_key = "CARE_WINDOW_WIPED";
+  ctx.care_resume_date.clear();
   ctx.light_blocked_by_date[today] = false;
 
   mark_model_change(ctx);
@@ -183,8 +204,10 @@ CareOutcome care_replant(RoomContext& ctx) {
     return refused(CareAction::REPLANT, plant.is_dead ? CareRefusal::DEATH_ANIMATION_PLAYING : CareRefusal::PLANT_ALIVE);
   }
   if (ctx.view.developer_day) return refused(CareAction::REPLANT, CareRefusal::DEVELOPER_DAY);
+  if (refuse_settled_day(ctx)) return refused(CareAction::REPLANT, CareRefusal::DAY_SETTLED);
   ctx.plant.plant_new(ctx.view.date_info.date_key, true);
   ctx.care_status_key = "CARE_REPLANTED";
+  ctx.care_resume_date.clear();
   ctx.stats.plants_planted = StatisticsRecord::add_count(ctx.stats.plants_planted);
   ctx.death_animation = DeathAnimationRecord{};
 
@@ -208,9 +231,11 @@ CareOutcome care_trim(RoomContext& ctx) {
     return outcome;
   }
   if (ctx.view.developer_day) return refused(CareAction::TRIM, CareRefusal::DEVELOPER_DAY);
+  if (refuse_settled_day(ctx)) return refused(CareAction::TRIM, CareRefusal::DAY_SETTLED);
   ctx.plant.activate_topiary(eligibility.shape_id, ctx.view.date_key);
   ctx.stats.total_trims = ctx.plant.total_trims;
   ctx.care_status_key = "CARE_TRIMMED";
+  ctx.care_resume_date.clear();
 
   mark_model_change(ctx);
   ctx.changes.plant_view = true;

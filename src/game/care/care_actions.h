@@ -11,6 +11,10 @@
 
 namespace sv {
 
+// The care status of a refusal on a day already settled; ctx.care_resume_date says when care
+// resumes.
+inline constexpr const char* CARE_SETTLED_DAY_KEY = "CARE_SETTLED_DAY";
+
 CareOutcome care_water(RoomContext& ctx);
 CareOutcome care_wipe_window(RoomContext& ctx);
 CareOutcome care_replant(RoomContext& ctx);

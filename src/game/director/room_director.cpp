@@ -296,8 +296,19 @@ void RoomDirector::refresh_after_resume() {
 }
 
 // Also on a developer fresh start the file is written here (settings survive such a run).
+// While saves are failing the write is tried once more; then a window asks before the progress,
+// kept only while the game is open, goes. A file that cannot be read is not the player's
+// progress: it is safe on disk, and nothing was to be written over it.
 void RoomDirector::on_close_requested() {
-  if (!flush()) write_file(false);
+  if (flush() || write_file(false)) return;
+  if (save_->is_file_unreadable() || save_->failed_save_count() == 0) return;
+  if (write_file(false) || headless_run_) return;
+  UiTextLookup text(ctx_->translations);
+  if (!window_->ask("Sillvane", text.tr_or_fallback("UI_QUIT_UNSAVED"), text.tr_or_fallback("UI_QUIT_ANYWAY"),
+                    text.tr_or_fallback("UI_KEEP_PLAYING"))) {
+    log_info("Sillvane: the player stays; the close is cancelled while the save fails");
+    if (SceneTree* t = tree()) t->cancel_close();
+  }
 }
 
 // ---- changes mark, one flush writes -----------------------------------------------------------------

@@ -24,6 +24,14 @@ const std::map<std::string, std::string>& UiTextLookup::FALLBACK_TRANSLATIONS() 
       {"CARE_PLANT_FALLING", "Растение осыпается"},
       {"CARE_WATERED", "Полито"},
       {"UI_SAVE_FAILED", "Не удалось сохранить растение. Пока игра открыта, ничего не потеряется."},
+      {"UI_SAVE_UNREADABLE", "Сохранение сейчас не читается. Пока его не прочитать, ничего не сохраняется; игра пробует снова."},
+      {"UI_SAVE_KEPT_ASIDE", "Сохранение не удалось прочитать; оно сохранено как {file}, и посажено новое растение."},
+      {"UI_ALREADY_OPEN", "Sillvane уже открыта. Закройте другое окно, чтобы играть здесь."},
+      {"UI_QUIT_UNSAVED", "Не удалось сохранить растение. Прогресс хранится, только пока игра открыта. Всё равно выйти?"},
+      {"UI_QUIT_ANYWAY", "Выйти"},
+      {"UI_KEEP_PLAYING", "Остаться"},
+      {"INFO_SAVE_KEPT_AS", "Нечитаемое сохранение сохранено как {file}"},
+      {"CARE_SETTLED_DAY", "Этот день уже учтён. Уход возобновится {date}."},
   };
   return table;
 }
@@ -43,8 +51,9 @@ const std::vector<std::string>& UiTextLookup::UI_TRANSLATION_KEYS() {
   static const std::vector<std::string> keys = {
       // Shell and menu button.
       "PAGE_CARE", "PAGE_JOURNAL", "PAGE_INFO", "PAGE_SETTINGS", "UI_CLOSE", "UI_MENU", "YES", "NO",
-      // The room's notice when the save file cannot be written.
-      "UI_SAVE_FAILED",
+      // The room's notices about the save file, the second copy's notice and the close question.
+      "UI_SAVE_FAILED", "UI_SAVE_UNREADABLE", "UI_SAVE_KEPT_ASIDE", "UI_ALREADY_OPEN", "UI_QUIT_UNSAVED",
+      "UI_QUIT_ANYWAY", "UI_KEEP_PLAYING",
       // Care page.
       "CARE_WINDOW_TITLE", "CARE_DATE", "CARE_PLANT_DEAD", "CARE_PLANT_AGE", "CARE_GROWTH_ADULT",
       "CARE_WATERED_TODAY", "CARE_NOT_WATERED", "CARE_DRY_DAYS", "CARE_WINDOW_BLOCKING_LIGHT", "CARE_NEXT_DAY",
@@ -55,6 +64,7 @@ const std::vector<std::string>& UiTextLookup::UI_TRANSLATION_KEYS() {
       "CARE_TOPIARY_ACTIVE_BUTTON", "CARE_TOPIARY_ACTIVE_DAY", "CARE_NEXT_TOPIARY", "CARE_TRIM_READY",
       "CARE_TRIM_WAIT_MATURE", "CARE_TRIM_ADULT_STAGE", "CARE_TRIM_WATERINGS", "TOPIARY_UNKNOWN",
       "CARE_PLANT_FALLING", "CARE_REPLANT", "CARE_REPLANTED_BUTTON", "CARE_EMPTY_POT", "CARE_PLANT_ALIVE",
+      "CARE_SETTLED_DAY",
       // Shape names.
       "TOPIARY_HEART", "TOPIARY_DOG", "TOPIARY_GNOME", "TOPIARY_SHIP", "TOPIARY_BALL", "TOPIARY_GRASS",
       "TOPIARY_HI", "TOPIARY_ORANGE", "TOPIARY_CHRISTMAS_TREE",
@@ -65,7 +75,7 @@ const std::vector<std::string>& UiTextLookup::UI_TRANSLATION_KEYS() {
       "JOURNAL_DAY_BLOCKED", "JOURNAL_DAY_DRY", "JOURNAL_DAY_TODAY",
       // Info.
       "INFO_DESCRIPTION", "INFO_HOW_TO_PLAY", "INFO_REAL_TIME", "INFO_VERSION", "INFO_GAME_AUTHOR",
-      "INFO_MUSIC_CREDIT",
+      "INFO_MUSIC_CREDIT", "INFO_SAVE_KEPT_AS",
       // Settings.
       "SETTINGS_LANGUAGE", "SETTINGS_LANGUAGE_AUTO", "SETTINGS_SHOW_CLOCK", "SETTINGS_FULLSCREEN",
       "SETTINGS_MASTER_VOLUME", "SETTINGS_MUSIC_VOLUME", "SETTINGS_SFX_VOLUME", "SETTINGS_MUTE",

@@ -123,7 +123,8 @@ void CarePage::refresh(const MenuSnapshot& s, UiTextLookup& t) {
 }
 
 std::string CarePage::care_status_text(const MenuSnapshot& s, UiTextLookup& t) {
-  if (!s.care_status_key.empty()) return t.tr_or_fallback(s.care_status_key);
+  if (!s.care_status_key.empty())
+    return UiTextLookup::fill_placeholders(t.tr_or_fallback(s.care_status_key), {{"date", s.care_resume_date}});
   if (!s.plant_is_sprouting) return "";
   return UiTextLookup::fill_placeholders(t.tr_or_fallback("CARE_SPROUT_PROGRESS_VALUE", "день {current}/{max}"),
                                          {{"current", std::to_string(s.successful_growth_days + 1)},
