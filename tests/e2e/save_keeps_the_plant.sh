@@ -170,11 +170,13 @@ run_second_copy() {
   "$SILLVANE_BIN" --headless --no-splash --now 2026-07-14T10:00 --seconds 1 --data-dir "$data" \
     2>"$E2E_TMP/second.log" || status=$?
   echo "$status" >"$E2E_TMP/second.status"
-  cmp -s "$save" "$E2E_TMP/before_second.cfg" || fail "the second copy wrote the save"
+  # Checked once the first copy has been let go, so that a failure leaves no game waiting.
+  cmp -s "$save" "$E2E_TMP/before_second.cfg" && echo same >"$E2E_TMP/second.wrote" || echo wrote >"$E2E_TMP/second.wrote"
   wait_for_game "$E2E_TMP/go"
   wait "$game" || fail "sillvane exited with $? (log: $(tail -n 5 "$E2E_TMP/first.log"))"
 }
 check_second_copy() {
+  [ "$(cat "$E2E_TMP/second.wrote")" = same ] || fail "the second copy wrote the save"
   [ "$(cat "$E2E_TMP/second.status")" = 3 ] || fail "the second copy exited with $(cat "$E2E_TMP/second.status"), not 3"
   grep -qF "Sillvane is already open. Close the other window to play here." "$E2E_TMP/second.log" ||
     fail "the second copy did not say the game is open: $(tail -n 3 "$E2E_TMP/second.log")"
