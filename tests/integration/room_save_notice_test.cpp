@@ -179,3 +179,50 @@ TEST(SaveNotice, PreviewInFourLanguages) {
 
 }  // namespace
 }  // namespace sv
+
+namespace sv {
+namespace {
+
+// Closing while saves fail: the write is tried once more, and a window asks before the progress
+// that lives only in memory goes; a "no" keeps the game open. A headless run asks nobody.
+TEST(SaveNotice, ClosingWhileSavesFailTriesAgainAndAsksInAWindow) {
+  struct Case {
+    const char* name;
+    bool headless;
+    bool answer;
+    int questions;
+    bool stays_open;
+  };
+  const Case cases[] = {
+      {"WindowQuits", false, true, 1, false},
+      {"WindowStays", false, false, 1, true},
+      {"Headless", true, false, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RoomHarness h;
+    h.set_headless(c.headless);
+    h.set_now("2026-07-14T10:00");
+    h.start();
+    h.platform().set_answer(c.answer);
+    BlockedSave blocked(h);
+    h.care(CareAction::WATER);
+    h.clear_log();
+    h.tree().notify_all(Node::NOTIFICATION_WM_CLOSE_REQUEST);
+    EXPECT_EQ(h.count_log_lines_containing("SaveService: could not save"), 2) << "the close, then once more";
+    EXPECT_EQ(h.platform().questions_asked(), c.questions);
+    EXPECT_EQ(h.tree().take_close_cancelled(), c.stays_open);
+  }
+  // Saves that work: the close writes once and asks nothing.
+  RoomHarness h;
+  h.set_headless(false);
+  h.set_now("2026-07-14T10:00");
+  h.start();
+  h.care(CareAction::WATER);
+  h.tree().notify_all(Node::NOTIFICATION_WM_CLOSE_REQUEST);
+  EXPECT_EQ(h.platform().questions_asked(), 0);
+  EXPECT_FALSE(h.tree().take_close_cancelled());
+}
+
+}  // namespace
+}  // namespace sv

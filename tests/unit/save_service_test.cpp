@@ -794,3 +794,23 @@ TEST_F(SaveServiceTest, AValueThatCannotBeReadReadsAsItsDefaultAndTheRestLoads) 
 }
 
 }  // namespace
+
+namespace {
+
+// Every file the service writes in full is announced (the browser copies its folder then).
+TEST_F(SaveServiceTest, EveryFinishedWriteIsAnnounced) {
+  std::vector<std::string> told;
+  SaveService service(*clock_);
+  service.set_file_commit_hook([&told](const std::string& path) { told.push_back(path); });
+  service.load_game(path_);
+  EXPECT_EQ(told, std::vector<std::string>{path_}) << "the defaults written at load";
+  {
+    sv::test::FullDisk full_disk;
+    EXPECT_FALSE(service.save());
+  }
+  EXPECT_EQ(told.size(), 1u) << "a failed write is not announced";
+  EXPECT_TRUE(service.save_settings_only());
+  EXPECT_EQ(told.size(), 2u);
+}
+
+}  // namespace
