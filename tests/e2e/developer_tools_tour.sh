@@ -1,6 +1,6 @@
 # A developer's tour of the debug panel (developer builds only): open the panel, step through ten
-# developer days with Water and Dry, watch the death crumble once (stepping back and over the same
-# day again does not replay it), replant from the Care page, preview two topiary shapes, force
+# developer days with Water and Dry, watch the sprout's short death once (stepping back and over the
+# same day again does not replay it), replant from the Care page, preview two topiary shapes, force
 # night, a storm, the cat and dust level 8. The saved plant, statistics and dust stay as they were.
 # Screenshots go to the temporary folder only; set SILLVANE_E2E_SHOTS=DIR to keep a copy.
 source "$(dirname "$0")/../support/room_e2e.sh"
@@ -61,7 +61,7 @@ for day in range(10):
         shot("03_day9_dry")
 shot("04_crumble", 0.2)
 ev("dump_ui %s/crumble.json" % shots)
-t += 20.0  # the last pixels reach the floor, the day moves on
+t += 1.0  # the sprout's short death is over and the day has moved on
 ev("dump_ui %s/dead.json" % shots)
 shot("05_dead")
 ev("key LEFT", 0.3)
@@ -114,8 +114,9 @@ for day in 2 3 4 5; do
 done
 grep -qE "Plant debug: day=10 decision=[A-Z]+ dry_days=5 stage=1 tint=5" "$log" || fail "day 10 is not five days dry"
 grep -qF "Sillvane debug day set: Day 11/360" "$log" || fail "the death did not move on to day 11"
-# One crumble, though the fatal step was taken twice.
-[ "$(count_lines "$log" "PlantView: death animation started")" = 1 ] || fail "the crumble did not play exactly once"
+# One death, though the fatal step was taken twice.
+[ "$(count_lines "$log" "PlantView: death animation started")" = 1 ] || fail "the death did not play exactly once"
+grep -qF "PlantView: death animation started: date=2026-07-23 sprout flash" "$log" || fail "the sprout did not get the short death"
 
 status() {
   python3 - "$1" <<'PY'
@@ -143,9 +144,10 @@ expect_status_re "$S/dead.json" "LANGUAGE: [a-z]{2}"
 expect_status_re "$S/dead.json" "BRIDGE ATTACH: [0-9]+,[0-9]+"
 expect_status_re "$S/dead.json" "BRIDGE PIXELS: [1-9][0-9]*"
 expect_status "$S/dead.json" "LAST WIPE: 2026-07-17"
-# Mid-crumble the queue still holds pixels; afterwards it is empty.
-expect_status_re "$S/crumble.json" "DEATH STATE: ACTIVE DAY: -?[0-9]+ PIXELS LEFT: [1-9][0-9]* FALLING: [0-9]+"
-expect_status_re "$S/dead.json" "DEATH STATE: DONE DAY: -?[0-9]+ PIXELS LEFT: 0 FALLING: 0"
+# A sprout dies in a short flash, not in the crumble: a second later nothing falls and the day is
+# the dead one.
+expect_status_re "$S/dead.json" "DEATH STATE: IDLE DAY: -?[0-9]+ PIXELS LEFT: 0 FALLING: 0"
+expect_status "$S/dead.json" "DEATH ANIM: IDLE"
 expect_status "$S/heart.json" "TOPIARY TEXTURE: assets/room/sillvane/plant/topiary/heart.png"
 # July: summer trees without blossoms, no Christmas tree waiting.
 expect_status "$S/dead.json" "BLOSSOMS: 0"

@@ -3,11 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
+#include "app/ui_dump.h"
+#include "engine/core/json.h"
 #include "engine/render/canvas_item.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/ui/button.h"
+#include "engine/ui/panel.h"
 #include "game/debug/developer_tools_module.h"
+#include "game/menu/main_menu_controller.h"
+#include "game/menu/menu_module.h"
 #include "game/menu/menu_snapshot.h"
+#include "game/plant_view/plant_death_controller.h"
 #include "game/plant_view/plant_view_module.h"
 #include "support/room_harness.h"
 
@@ -212,6 +221,149 @@ TEST(DeveloperTools, TheMenuShowsTheDeveloperDaysPlantAndStatistics) {
   EXPECT_EQ(watered.current_day_decision, WaterDecision::WATERED);
   EXPECT_FALSE(watered.plant_is_dead);
   EXPECT_EQ(ctx.plant.get_decision_for_date(ctx.view.date_info.date_key), WaterDecision::UNSET);
+}
+
+void click(test::RoomHarness& room, const Control& control) {
+  const Rect2i r = control.get_global_rect();
+  const Vec2 at(static_cast<float>(r.x) + static_cast<float>(r.w) / 2.0f,
+                static_cast<float>(r.y) + static_cast<float>(r.h) / 2.0f);
+  InputEvent move = InputEvent::mouse_motion_event(at);
+  room.tree().dispatch_input(move);
+  for (bool pressed : {true, false}) {
+    InputEvent e = InputEvent::mouse_button_event(MouseButton::LEFT, pressed, at);
+    room.tree().dispatch_input(e);
+  }
+}
+
+void collect_buttons(Node& node, std::vector<Button*>& out) {
+  if (auto* button = dynamic_cast<Button*>(&node)) out.push_back(button);
+  for (int i = 0; i < node.get_child_count(); ++i) collect_buttons(*node.get_child(i), out);
+}
+
+// Every path the UI dump lists for the open panel names its node again, as click_node reads it,
+// wherever the panel is scrolled.
+TEST(DeveloperTools, EveryDumpedPathOfTheOpenPanelResolves) {
+  test::RoomHarness room;
+  room.set_now("2026-07-14T12:00");
+  RoomDirector& director = room.start(kDeveloper);
+  press(room, Key::F10);
+  auto* scroll = director.get_node_as<Control>("UIOverlay/DebugPanel/Root/DebugScroll");
+  ASSERT_NE(scroll, nullptr);
+  int checked = 0, buttons = 0;
+  for (int wheel = 0; wheel < 40; ++wheel) {
+    const std::optional<Variant> dump = parse_json(dump_ui_json(director));
+    ASSERT_TRUE(dump.has_value());
+    std::set<std::string> seen;
+    for (const Variant& node : *dump->get("nodes").array()) {
+      const std::string path = node.get("path").as_string();
+      if (path.rfind(DeveloperToolsModule::PANEL_PATH, 0) != 0) continue;
+      // Two siblings of one name would leave the second one out of reach.
+      EXPECT_TRUE(seen.insert(path).second) << "two nodes at " << path;
+      Node* found = director.get_node(path);
+      ASSERT_NE(found, nullptr) << path;
+      EXPECT_NE(dynamic_cast<CanvasItem*>(found), nullptr) << path;
+      ++checked;
+      if (dynamic_cast<Button*>(found)) ++buttons;
+    }
+    const Rect2i r = scroll->get_global_rect();
+    InputEvent e = InputEvent::mouse_button_event(MouseButton::WHEEL_DOWN, true,
+                                                  Vec2(static_cast<float>(r.x + r.w / 2), static_cast<float>(r.y + r.h / 2)));
+    room.tree().dispatch_input(e);
+    room.step_frames(1);
+  }
+  EXPECT_GT(buttons, 60) << "the panel's buttons, the scrolled ones included";
+  EXPECT_EQ(room.count_log_lines_containing("no module offers the action"), 0);
+  EXPECT_GT(checked, buttons);
+}
+
+// The panel lies where the open menu keeps its right column: while the menu is open, a click there
+// reaches the menu and no panel button; the panel is back when the menu has closed.
+TEST(DeveloperTools, ThePanelStaysOutOfTheOpenMenusWay) {
+  test::RoomHarness room;
+  room.set_now("2026-07-14T12:00");
+  RoomDirector& director = room.start(kDeveloper);
+  press(room, Key::F10);
+  auto* tools = director.find_module<DeveloperToolsModule>();
+  auto* menu = director.get_node_as<MainMenuController>(MenuModule::MENU_PATH);
+  auto* menu_button = director.get_node_as<Button>(MenuModule::MENU_BUTTON_PATH);
+  ASSERT_TRUE(tools && tools->panel() && menu && menu_button);
+  ASSERT_TRUE(tools->panel()->is_visible_in_tree());
+  const Rect2i panel_rect = tools->panel()->get_global_rect();
+  std::vector<Button*> panel_buttons;
+  collect_buttons(*tools->panel(), panel_buttons);
+  int panel_presses = 0;
+  for (Button* b : panel_buttons) b->pressed.connect([&panel_presses] { ++panel_presses; });
+
+  click(room, *menu_button);
+  room.step_seconds(MainMenuController::OPEN_DURATION + 0.1);
+  ASSERT_EQ(menu->slide_state(), MainMenuController::SlideState::OPEN);
+  EXPECT_FALSE(tools->panel()->is_visible_in_tree());
+
+  std::vector<Button*> menu_buttons;
+  collect_buttons(*menu->menu_panel(), menu_buttons);
+  int under_panel = 0;
+  for (Button* b : menu_buttons) {
+    const Rect2i r = b->get_global_rect();
+    const int cx = r.x + r.w / 2, cy = r.y + r.h / 2;
+    if (!b->is_visible_in_tree() || b->is_disabled() || !panel_rect.has_point(cx, cy)) continue;
+    if (menu->slide_state() != MainMenuController::SlideState::OPEN) break;
+    int presses = 0;
+    b->pressed.connect([&presses] { ++presses; });
+    click(room, *b);
+    room.step_frames(1);
+    EXPECT_EQ(presses, 1) << b->get_name();
+    ++under_panel;
+  }
+  EXPECT_GT(under_panel, 0) << "no menu button lies under the panel";
+  EXPECT_EQ(panel_presses, 0);
+
+  menu->close_menu();
+  room.step_seconds(MainMenuController::CLOSE_DURATION + 0.2);
+  EXPECT_FALSE(menu->is_menu_visible());
+  EXPECT_TRUE(tools->panel()->is_visible_in_tree());
+}
+
+// A sprout or bridge plant that dies on a developer day shows itself dry for a moment and the day
+// moves on; an adult plant still crumbles.
+TEST(DeveloperTools, ASproutDiesInAShortFlashAnAdultCrumbles) {
+  struct Case {
+    const char* name;
+    int watered_days;
+    bool crumbles;
+  };
+  for (const Case& c : {Case{"sprout", 0, false}, Case{"adult", 12, true}}) {
+    test::RoomHarness room;
+    room.set_now("2026-07-14T12:00");
+    RoomDirector& director = room.start(kDeveloper);
+    press(room, Key::F10);
+    auto* tools = director.find_module<DeveloperToolsModule>();
+    DeveloperOverrides& dev = director.developer_overrides();
+    auto* death = director.get_node_as<PlantDeathController>("Layers/PlantDeathController");
+    auto* sprout = director.get_node_as<CanvasItem>("Layers/PlantSproutController");
+    auto* plant_view = director.find_module<PlantViewModule>();
+    ASSERT_TRUE(tools && death && sprout && plant_view) << c.name;
+    for (int i = 0; i < c.watered_days; ++i) {
+      tools->set_active_decision(director.context(), WaterDecision::WATERED);
+      room.care(CareAction::WIPE_WINDOW);  // a dusty window would stop the growth
+      press(room, Key::RIGHT);
+    }
+    int presses = 0;
+    while (dev.pending_debug_day_index < 0 && presses++ < 10) press(room, Key::RIGHT);
+    ASSERT_GE(dev.pending_debug_day_index, 0) << c.name << ": no death";
+    EXPECT_TRUE(plant_view->is_death_playing()) << c.name;
+    EXPECT_EQ(death->is_playing(), c.crumbles) << c.name;
+    if (c.crumbles) continue;
+    EXPECT_TRUE(sprout->is_visible()) << "the dry sprout shows during the flash";
+    const int pending = dev.pending_debug_day_index;
+    room.step_seconds(PlantViewModule::SPROUT_DEATH_SECONDS + 0.1);
+    EXPECT_FALSE(plant_view->is_death_playing());
+    EXPECT_EQ(dev.debug_day_index, pending) << "the day moves on after the flash";
+    EXPECT_TRUE(director.context().view.plant->is_dead);
+    EXPECT_FALSE(sprout->is_visible());
+    EXPECT_STREQ(death->get_state_name(), "IDLE");
+    press(room, Key::RIGHT);
+    EXPECT_EQ(dev.debug_day_index, pending + 1) << "Day > works again";
+  }
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "engine/render/sprite.h"
 #include "game/calendar/year_state_schedule.h"
 #include "game/clouds/cloud_scenario.h"
-#include "game/props/prop_state_texts.h"
+#include "game/calendar/prop_state_texts.h"
 #include "support/room_harness.h"
 
 namespace sv {

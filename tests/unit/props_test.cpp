@@ -5,7 +5,7 @@
 #include "engine/resources/resource_loader.h"
 #include "game/calendar/year_state_schedule.h"
 #include "game/props/calendar_palette_analyzer.h"
-#include "game/props/prop_state_texts.h"
+#include "game/calendar/prop_state_texts.h"
 #include "game/props/room_props.h"
 
 using namespace sv;

@@ -67,6 +67,12 @@ void AudioModule::on_care(RoomContext&, const CareOutcome& outcome) {
   }
 }
 
+void AudioModule::developer_refresh(RoomContext& ctx, const DeveloperRefresh& refresh) {
+  CareOutcome outcome;
+  outcome.sound = refresh.sound;
+  on_care(ctx, outcome);
+}
+
 void AudioModule::on_pause(RoomContext&) {
   if (audio_) audio_->pause_for_platform();
 }

@@ -26,6 +26,8 @@ class AudioModule : public RoomModule {
   // room waits for the splash's reveal.
   void bind(Node& room, RoomContext& ctx) override;
   void on_care(RoomContext& ctx, const CareOutcome& outcome) override;
+  // A developer day's care plays its sound here.
+  void developer_refresh(RoomContext& ctx, const DeveloperRefresh& refresh) override;
   void on_pause(RoomContext& ctx) override;
   void on_resume(RoomContext& ctx) override;
   void on_startup_reveal(RoomContext& ctx) override;

@@ -111,4 +111,40 @@ void ClockModule::apply_clock_visibility(RoomContext& ctx, bool visible) {
 
 bool ClockModule::is_clock_visible() const { return panel_ && panel_->is_visible(); }
 
+// ---- developer tools ----------------------------------------------------------------------------
+
+void ClockModule::developer_actions(const RoomContext&, DeveloperActions& actions) {
+  for (int hours : {-1, 1}) {
+    actions.add(hours < 0 ? "clock.earlier" : "clock.later", hours < 0 ? "-1H" : "+1H",
+                [hours](RoomContext& ctx, DeveloperRefresh& refresh) {
+                  DeveloperOverrides& dev = ctx.overrides;
+                  // The first shift starts from the time on the clock.
+                  if (!dev.debug_time_override_enabled) dev.debug_time_override_minutes = ctx.view.display_minutes;
+                  dev.debug_time_override_enabled = true;
+                  dev.debug_time_override_minutes =
+                      ((dev.debug_time_override_minutes + hours * 60) % kMinutesPerDay + kMinutesPerDay) %
+                      kMinutesPerDay;
+                  dev.debug_lighting_override = -1;
+                  refresh.clock = refresh.lighting = true;
+                  ctx.changes.menu = true;
+                });
+  }
+  actions.add("clock.real", "REAL*", [](RoomContext& ctx, DeveloperRefresh& refresh) {
+    ctx.overrides.debug_time_override_enabled = false;
+    ctx.overrides.debug_lighting_override = -1;
+    refresh.clock = refresh.lighting = true;
+  });
+}
+
+void ClockModule::developer_refresh(RoomContext& ctx, const DeveloperRefresh& refresh) {
+  if (refresh.clock) update_clock(ctx, 0.0, true);
+}
+
+void ClockModule::developer_status(const RoomContext& ctx, DeveloperStatus& status) const {
+  const bool overridden = ctx.overrides.debug_time_override_enabled;
+  const std::string hhmm = display_time_text(ctx.view.display_minutes);
+  status.line(DeveloperBlock::TIME, format("CLOCK: %s OVERRIDE: %s", hhmm.c_str(), overridden ? "ON" : "OFF"));
+  status.button_text("clock.real", overridden ? "OVR " + hhmm : std::string("REAL*"));
+}
+
 }  // namespace sv

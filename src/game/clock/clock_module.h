@@ -27,6 +27,10 @@ class ClockModule : public RoomModule {
   void update(RoomContext& ctx, double delta) override;
   void on_resume(RoomContext& ctx) override;
   void on_save_reloaded(RoomContext& ctx) override;
+  // Developer mode: the time override (an hour earlier or later, or the real time again).
+  void developer_actions(const RoomContext& ctx, DeveloperActions& actions) override;
+  void developer_status(const RoomContext& ctx, DeveloperStatus& status) const override;
+  void developer_refresh(RoomContext& ctx, const DeveloperRefresh& refresh) override;
 
   // The Settings page's "show_clock": stored (the flush saves) and applied; showing it puts
   // the current time up at once.

@@ -14,11 +14,15 @@ class CloudsModule : public RoomModule {
   // Moves the clouds; a weather changed within the day (developer) starts the day's clouds again.
   void update(RoomContext& ctx, double delta) override;
 
+  // A developer cloud run waits here for the day's flights to end; a refresh restarts the clouds.
+  void developer_refresh(RoomContext& ctx, const DeveloperRefresh& refresh) override;
+
   CloudScenario& clouds() { return clouds_; }
   // Starts the day's cloud scenario again (the developer's restarts and cloud runs).
   void reset(const RoomContext& ctx);
 
  private:
+  void check_developer_run(RoomContext& ctx);
 
   CloudScenario clouds_;
   int wind_direction_ = 0;  // of the applied day

@@ -18,7 +18,7 @@
 #include "game/persistence/save_service.h"
 #include "game/plant_view/plant_view_module.h"
 #include "game/platform/platform_module.h"
-#include "game/props/prop_state_texts.h"
+#include "game/calendar/prop_state_texts.h"
 #include "game/props/props_module.h"
 #include "game/props/room_layers_module.h"
 #include "game/save_notice/save_notice_module.h"

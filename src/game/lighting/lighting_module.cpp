@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/strings.h"
+
 #include "game/lighting/room_lighting_subjects.h"
 #include "game/lighting/time_of_day_controller.h"
 #include "game/window_view/window_dust_controller.h"
@@ -24,6 +26,9 @@ void LightingModule::bind(Node& room, RoomContext& ctx) {
   if (!layers) return;
   controller_ = dynamic_cast<TimeOfDayController*>(layers->find_child("TimeOfDayController", false));
   if (!controller_) controller_ = layers->create_child<TimeOfDayController>("TimeOfDayController");
+  cat_sprite_ = dynamic_cast<CanvasItem*>(layers->find_child("CatSprite"));
+  bird_sprite_ = dynamic_cast<CanvasItem*>(layers->find_child("BirdSprite"));
+  topiary_sprite_ = dynamic_cast<CanvasItem*>(layers->find_child("TopiarySprite"));
   controller_->setup(layers);
   register_room_lighting_subjects(*controller_, layers);
   ctx.lighting = controller_;
@@ -48,6 +53,68 @@ void LightingModule::apply(RoomContext& ctx) {
                                 static_cast<int>(applied_.mode));
   }
   if (dust_) dust_->set_lighting_context(applied_.mode, applied_.weather);
+}
+
+// ---- developer tools ----------------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kModeNames[] = {"MORN", "DAY", "SET", "EVEN", "NITE"};
+constexpr const char* kWeatherNames[] = {"CLEAR", "CLOUDY", "STORM"};
+
+const char* yes_no(bool v) { return v ? "YES" : "NO"; }
+
+// What a sprite is tinted with: the lighting sets its self-modulate, a parent may add its own.
+std::string tint_text(const CanvasItem& item) {
+  const Color m = item.get_modulate(), s = item.get_self_modulate();
+  const Color c(m.r * s.r, m.g * s.g, m.b * s.b, m.a * s.a);
+  return format("#%02X%02X%02X%02X", c.r8(), c.g8(), c.b8(), c.a8());
+}
+
+}  // namespace
+
+void LightingModule::developer_actions(const RoomContext&, DeveloperActions& actions) {
+  for (int mode = 0; mode < 5; ++mode)
+    actions.add(format("lighting.%d", mode), kModeNames[mode], [mode](RoomContext& ctx, DeveloperRefresh& refresh) {
+      ctx.overrides.debug_lighting_override = mode;
+      refresh.lighting = true;
+    });
+  for (int weather = 0; weather < 3; ++weather)
+    actions.add(format("weather.%d", weather), kWeatherNames[weather],
+                [weather](RoomContext& ctx, DeveloperRefresh& refresh) {
+                  ctx.overrides.debug_weather_override = weather;
+                  refresh.lighting = refresh.clouds = true;
+                });
+}
+
+void LightingModule::developer_refresh(RoomContext& ctx, const DeveloperRefresh& refresh) {
+  if (refresh.lighting) apply(ctx);
+}
+
+void LightingModule::developer_status(const RoomContext& ctx, DeveloperStatus& status) const {
+  const int mode = std::clamp(static_cast<int>(ctx.view.lighting_mode), 0, 4);
+  const int weather = std::clamp(static_cast<int>(ctx.view.weather), 0, 2);
+  for (int i = 0; i < 5; ++i)
+    status.button_text(format("lighting.%d", i), std::string(kModeNames[i]) + (i == mode ? "*" : ""));
+  for (int i = 0; i < 3; ++i)
+    status.button_text(format("weather.%d", i), std::string(kWeatherNames[i]) + (i == weather ? "*" : ""));
+  status.line(DeveloperBlock::TREES, format("LIGHTING: %s WEATHER: %s", kModeNames[mode], kWeatherNames[weather]));
+  if (controller_) {
+    status.line(DeveloperBlock::TREES, format("RAIN: %s", yes_no(controller_->is_rain_visible())));
+    status.line(DeveloperBlock::TREES, format("MOON: %s PHASE: %s MOON DAY: %d", yes_no(controller_->is_moon_visible()),
+                                              controller_->get_moon_phase_name().c_str(),
+                                              controller_->get_month_day_number()));
+  }
+  auto registered = [this](const CanvasItem* item) {
+    return controller_ && item && controller_->is_subject_registered(item) ? "REGISTERED" : "MISSING";
+  };
+  status.line(DeveloperBlock::LIGHT, format("CAT LIGHT: %s", registered(cat_sprite_)));
+  status.line(DeveloperBlock::LIGHT, format("BIRD LIGHT: %s", registered(bird_sprite_)));
+  status.line(DeveloperBlock::LIGHT, format("TOPIARY LIGHT: %s", registered(topiary_sprite_)));
+  if (cat_sprite_ && cat_sprite_->is_visible_in_tree())
+    status.line(DeveloperBlock::LIGHT, format("CAT TINT: %s", tint_text(*cat_sprite_).c_str()));
+  if (topiary_sprite_ && topiary_sprite_->is_visible_in_tree())
+    status.line(DeveloperBlock::LIGHT, format("TOPIARY TINT: %s", tint_text(*topiary_sprite_).c_str()));
 }
 
 }  // namespace sv::lighting

@@ -31,6 +31,11 @@ class LightingModule : public RoomModule {
   // A developer override of the mode, weather or time shows without waiting for a phase change.
   void update(RoomContext& ctx, double delta) override;
 
+  // Developer mode: the lighting and weather overrides; rain, moon and which sprites are lit.
+  void developer_actions(const RoomContext& ctx, DeveloperActions& actions) override;
+  void developer_status(const RoomContext& ctx, DeveloperStatus& status) const override;
+  void developer_refresh(RoomContext& ctx, const DeveloperRefresh& refresh) override;
+
   TimeOfDayController* controller() const { return controller_; }
 
  private:
@@ -47,6 +52,10 @@ class LightingModule : public RoomModule {
 
   TimeOfDayController* controller_ = nullptr;
   WindowDustController* dust_ = nullptr;
+  // Looked at by the developer status only.
+  const CanvasItem* cat_sprite_ = nullptr;
+  const CanvasItem* bird_sprite_ = nullptr;
+  const CanvasItem* topiary_sprite_ = nullptr;
   Look applied_;
 };
 

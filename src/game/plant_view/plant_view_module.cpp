@@ -1,7 +1,10 @@
 #include "game/plant_view/plant_view_module.h"
 
+#include <cctype>
+
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
+#include "game/plant/plant_topiary_controller.h"
 #include "engine/render/sprite.h"
 #include "game/plant_view/leaf_fall_controller.h"
 #include "game/plant_view/plant_death_controller.h"
@@ -67,7 +70,7 @@ void PlantViewModule::refresh(RoomContext& ctx, bool death_found_now) {
   ctx.overrides.debug_visual_topiary_id.clear();
   if (pot_) pot_->show();
   DeathAnimationRecord& record = ctx.death_animation;
-  record.playing = death_ && death_->is_playing();
+  record.playing = is_death_playing();
 
   PlantViewInputs in;
   in.day_index = ctx.view.day_index;
@@ -81,8 +84,9 @@ void PlantViewModule::refresh(RoomContext& ctx, bool death_found_now) {
   if (ctx.view.developer_history) in.death_found_now = false;
   const PlantViewChoice choice = PlantViewChooser::choose(shown, in);
 
-  if (choice.cancel_death_animation && death_) {
-    death_->cancel_and_clear();
+  if (choice.cancel_death_animation) {
+    if (death_) death_->cancel_and_clear();
+    sprout_death_left_ = 0.0;
     record.playing = false;
   }
   switch (choice.view) {
@@ -204,11 +208,6 @@ void PlantViewModule::on_crumble_finished() {
   }
   record.playing = false;
   ctx.changes.menu = true;
-  if (developer_death_finished_) {
-    auto done = std::move(developer_death_finished_);
-    developer_death_finished_ = nullptr;
-    done();
-  }
 }
 
 // ---- developer tools ---------------------------------------------------------------------------
@@ -217,20 +216,53 @@ const PlantState& PlantViewModule::drawn_plant(const RoomContext& ctx) const {
   return ctx.view.drawn_plant ? *ctx.view.drawn_plant : ctx.plant;
 }
 
-void PlantViewModule::redraw(RoomContext& ctx) { refresh(ctx, false); }
-
-bool PlantViewModule::is_death_playing() const { return death_ && death_->is_playing(); }
+bool PlantViewModule::is_death_playing() const {
+  return (death_ && death_->is_playing()) || sprout_death_left_ > 0.0;
+}
 
 void PlantViewModule::cancel_death(RoomContext& ctx) {
-  developer_death_finished_ = nullptr;
   if (death_) death_->cancel_and_clear();
+  sprout_death_left_ = 0.0;
   ctx.death_animation.playing = false;
 }
 
-void PlantViewModule::stop_leaf_fall() { stop_and_clear_leaves(); }
+void PlantViewModule::update(RoomContext&, double delta) {
+  if (sprout_death_left_ <= 0.0) return;
+  sprout_death_left_ -= delta;
+  if (sprout_death_left_ <= 0.0) end_sprout_death();
+}
 
-void PlantViewModule::play_death_of(RoomContext& ctx, const PlantState& before, int64_t seed,
-                                    std::function<void()> finished) {
+void PlantViewModule::start_sprout_death(RoomContext& ctx, const PlantState& before) {
+  stop_and_clear_leaves();
+  if (death_) death_->cancel_and_clear();
+  if (plant_) plant_->hide();
+  if (topiary_) topiary_->hide_topiary();
+  if (pot_) pot_->show();
+  green_pixel_count_ = 0;
+  if (sprout_) {
+    sprout_->configure(adult_picture(1), SPROUT_DEATH_DRYNESS, before.sprout_seed);
+    sprout_->show_sprout(before.get_growth_stage(), SPROUT_DEATH_DRYNESS, ctx.view.window_dust_blocks_growth);
+  }
+  sprout_death_left_ = SPROUT_DEATH_SECONDS;
+  ctx.death_animation.playing = true;
+  ctx.changes.menu = true;
+  log_info(format("PlantView: death animation started: date=%s sprout flash %.1fs", ctx.view.date_key.c_str(),
+                  SPROUT_DEATH_SECONDS));
+}
+
+void PlantViewModule::end_sprout_death() {
+  sprout_death_left_ = 0.0;
+  if (sprout_) sprout_->hide_sprout();
+  if (plant_) plant_->hide();
+  if (pot_) pot_->show();
+  on_crumble_finished();
+}
+
+void PlantViewModule::play_death_of(RoomContext& ctx, const PlantState& before, int64_t seed) {
+  if (before.visual_growth_phase == PlantState::PHASE_SPROUT || before.visual_growth_phase == PlantState::PHASE_BRIDGE) {
+    start_sprout_death(ctx, before);
+    return;
+  }
   PlantState dying = before;
   dying.is_dead = true;
   PlantViewInputs in;
@@ -238,13 +270,9 @@ void PlantViewModule::play_death_of(RoomContext& ctx, const PlantState& before, 
   in.date_key = ctx.view.date_key;
   in.death_found_now = true;
   PlantViewChoice choice = PlantViewChooser::choose(dying, in);
-  if (!choice.start_death_animation) {
-    if (finished) finished();
-    return;
-  }
+  if (!choice.start_death_animation) return;
   choice.death_seed = seed;
   if (death_) death_->cancel_and_clear();
-  developer_death_finished_ = std::move(finished);
   crumble_sprout_seed_ = before.sprout_seed;
   start_crumble(ctx, choice);
   crumble_sprout_seed_.reset();
@@ -297,6 +325,63 @@ void PlantViewModule::stop_and_clear_leaves() {
 TextureRef PlantViewModule::adult_picture(int stage) const {
   if (stage < 1 || stage > PlantState::ADULT_TEXTURE_COUNT) return nullptr;
   return adult_pictures_[static_cast<std::size_t>(stage - 1)];
+}
+
+// ---- developer tools ----------------------------------------------------------------------------
+
+namespace {
+
+std::string upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+}  // namespace
+
+void PlantViewModule::developer_actions(const RoomContext& ctx, DeveloperActions& actions) {
+  actions.add("topiary.auto", "AUTO", [](RoomContext& c, DeveloperRefresh& refresh) {
+    c.overrides.debug_visual_topiary_id.clear();
+    update_day_view(c);
+    c.changes.plant_view = c.changes.menu = true;
+    refresh.lighting = true;
+  });
+  for (const TopiaryDefinition& d : PlantTopiaryController::TOPIARY_DEFINITIONS) {
+    const std::string id(d.id), key(d.name_key);
+    const std::string name = ctx.translations.translate(key);
+    actions.add("topiary." + id, upper(name.empty() || name == key ? id : name),
+                [this, id](RoomContext& c, DeveloperRefresh& refresh) {
+                  show_topiary_preview(c, id);
+                  c.overrides.debug_visual_topiary_id = id;
+                  refresh.lighting = true;
+                });
+  }
+  actions.add("leaves.test", "Leaf Fall Test", [this](RoomContext& c, DeveloperRefresh&) { start_leaf_fall_test(c); });
+  actions.add("leaves.stop", "Leaf Fall Stop", [this](RoomContext&, DeveloperRefresh&) { stop_and_clear_leaves(); });
+}
+
+void PlantViewModule::developer_refresh(RoomContext& ctx, const DeveloperRefresh& refresh) {
+  if (refresh.cancel_death) cancel_death(ctx);
+  if (refresh.stop_leaves) stop_and_clear_leaves();
+  // Crumbled in the order of the developer day shown now.
+  if (refresh.death_of)
+    play_death_of(ctx, *refresh.death_of, PlantViewChooser::death_seed(ctx.year_seed, ctx.view.day_index));
+}
+
+void PlantViewModule::developer_status(const RoomContext& ctx, DeveloperStatus& status) const {
+  if (death_)
+    status.line(DeveloperBlock::PLANT,
+                format("DEATH STATE: %s DAY: %d PIXELS LEFT: %d FALLING: %d", death_->get_state_name(),
+                       ctx.death_animation.day_index, death_->get_remaining_source_pixel_count(),
+                       death_->get_falling_pixel_count()));
+  const TopiaryDefinition* drawn =
+      topiary_ && topiary_->is_showing() ? PlantTopiaryDisplay::get_definition(topiary_->get_active_shape()) : nullptr;
+  status.line(DeveloperBlock::CARE,
+              format("TOPIARY TEXTURE: %s", drawn ? std::string(drawn->texture_path).c_str() : "-"));
+  if (sprout_) {
+    const Vec2i attach = sprout_->get_bridge_attachment();
+    status.line(DeveloperBlock::CARE, format("BRIDGE ATTACH: %d,%d", attach.x, attach.y));
+    status.line(DeveloperBlock::CARE, format("BRIDGE PIXELS: %d", sprout_->get_bridge_pixel_count()));
+  }
 }
 
 }  // namespace sv

@@ -35,6 +35,8 @@ class PlantViewModule : public RoomModule {
   // A death found at midnight or on a resume is played after that frame's day application.
   void on_catch_up(RoomContext& ctx, const CatchUpOutcome& outcome) override;
   void flush(RoomContext& ctx) override;
+  // Counts down a sprout's short death.
+  void update(RoomContext& ctx, double delta) override;
 
   // The lighting's colour for role "PLANT": the pot, the adult layer, the sprout, the topiary
   // sprite, the crumble and the falling leaves all take it.
@@ -42,25 +44,33 @@ class PlantViewModule : public RoomModule {
   // The adult picture's green pixel count last shown, 0 when none is shown (logged only).
   int green_pixel_count() const { return green_pixel_count_; }
 
-  // ---- for the developer tools ----
-  // Draws the plant the day view names now (a developer day's state, or the live plant).
-  void redraw(RoomContext& ctx);
+  // The crumble or a sprout's short death is playing.
   bool is_death_playing() const;
+
+  // ---- developer tools ----
+  // The topiary previews and the trial leaf fall; the renderers' figures for the status text.
+  void developer_actions(const RoomContext& ctx, DeveloperActions& actions) override;
+  void developer_status(const RoomContext& ctx, DeveloperStatus& status) const override;
+  // Cancels a death or the leaves, or plays a developer day's death.
+  void developer_refresh(RoomContext& ctx, const DeveloperRefresh& refresh) override;
+
+  // How long a sprout's short death shows the sprout at dryness 5 before the pot is empty.
+  static constexpr double SPROUT_DEATH_SECONDS = 0.4;
+  static constexpr int SPROUT_DEATH_DRYNESS = 5;
+
+ private:
   void cancel_death(RoomContext& ctx);
-  void stop_leaf_fall();
-  // Crumbles `before` (the plant before its fatal day) with `seed`; `finished` runs at the end.
-  // The saved death-animation record is not touched on a developer day.
-  void play_death_of(RoomContext& ctx, const PlantState& before, int64_t seed, std::function<void()> finished);
+  // Plays the death of `before` (the plant before its fatal day) with `seed`: a sprout or bridge
+  // plant gets the short death, any other is crumbled. The saved record is not touched on a
+  // developer day.
+  void play_death_of(RoomContext& ctx, const PlantState& before, int64_t seed);
+  void start_sprout_death(RoomContext& ctx, const PlantState& before);
+  void end_sprout_death();
   // A topiary shape in the pot, whatever the plant (false when the shape cannot be drawn).
   bool show_topiary_preview(RoomContext& ctx, const std::string& shape_id);
   // Sheds leaves at level 4 from the drawn plant, or clears them when it cannot shed.
   void start_leaf_fall_test(RoomContext& ctx);
-  // The renderers, for the status text (null before bind or when the scene lacks them).
-  const PlantDeathController* death_controller() const { return death_; }
-  const PlantSproutController* sprout_controller() const { return sprout_; }
-  const PlantTopiaryDisplay* topiary_display() const { return topiary_; }
 
- private:
   void refresh(RoomContext& ctx, bool death_found_now);
   void show_empty_pot();
   void show_sprout(RoomContext& ctx, const PlantViewChoice& choice);
@@ -84,7 +94,8 @@ class PlantViewModule : public RoomModule {
   std::array<TextureRef, PlantState::ADULT_TEXTURE_COUNT> adult_pictures_{};
   int green_pixel_count_ = 0;
   bool death_pending_ = false;
-  std::function<void()> developer_death_finished_;
+  // Seconds left of a sprout's short death; 0 when none plays.
+  double sprout_death_left_ = 0.0;
   std::optional<int64_t> crumble_sprout_seed_;
 };
 

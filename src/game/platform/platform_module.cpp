@@ -2,6 +2,7 @@
 
 #include "engine/core/engine_services.h"
 #include "engine/core/log.h"
+#include "engine/core/strings.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene_tree.h"
 #include "game/persistence/save_service.h"
@@ -84,6 +85,14 @@ void PlatformModule::menu_opened() {
 void PlatformModule::menu_closed() {
   menu_open_ = false;
   if (ready_reported_ && !pause_state_.is_paused()) set_playing(true);
+}
+
+void PlatformModule::developer_status(const RoomContext&, DeveloperStatus& status) const {
+  const std::string name = bridge_->get_platform_name();
+  // The standalone bridge also reports itself available, so the cloud is named by the bridge itself.
+  status.line(DeveloperBlock::TIME,
+              format("SAVE SOURCE: %s", bridge_->is_available() && name == "yandex" ? "YANDEX" : "LOCAL"));
+  status.line(DeveloperBlock::TIME, format("PLATFORM: %s", name.c_str()));
 }
 
 }  // namespace sv

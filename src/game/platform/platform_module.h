@@ -38,6 +38,8 @@ class PlatformModule : public RoomModule {
 
   void bind(Node& room, RoomContext& ctx) override;
   void after_save(RoomContext& ctx) override;
+  // Developer mode: where the save goes and which platform hosts the game.
+  void developer_status(const RoomContext& ctx, DeveloperStatus& status) const override;
 
   // The window lost or regained focus.
   void focus_lost() { pause(PauseState::FOCUS); }

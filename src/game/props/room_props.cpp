@@ -6,7 +6,7 @@
 #include "engine/core/strings.h"
 #include "engine/resources/resource_loader.h"
 #include "game/props/calendar_palette_analyzer.h"
-#include "game/props/prop_state_texts.h"
+#include "game/calendar/prop_state_texts.h"
 
 namespace sv {
 

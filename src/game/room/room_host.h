@@ -42,6 +42,9 @@ class RoomHost {
     return nullptr;
   }
 
+  // Every module in list order (the developer panel asks each for its status and actions).
+  const std::vector<std::unique_ptr<RoomModule>>& room_modules() const { return modules(); }
+
  protected:
   virtual const std::vector<std::unique_ptr<RoomModule>>& modules() const = 0;
 };

@@ -28,10 +28,20 @@
 //   on_startup_reveal  the splash has revealed the room (once; never without the splash).
 //   on_save_reloaded  the save file, unreadable at start-up, has just been read: the settings
 //                (and everything else) come from it now; the day is applied right after.
+//   developer_actions  developer mode only, once after every module has bound: the module
+//                offers its developer actions (developer_hook.h) by id; the panel's description
+//                in ui/ places them.
+//   developer_status   developer mode only, whenever the panel's texts are rewritten (after each
+//                developer action or key, a flush, a day application): the module writes its
+//                status lines, its status labels and the texts of its buttons.
+//   developer_refresh  developer mode only, right after a developer action or key: redo what
+//                the refresh names of this module's own (light the room again, restart the
+//                clouds, play a developer day's death, ...).
 #pragma once
 
 #include "engine/scene/input_event.h"
 #include "game/room/care_outcome.h"
+#include "game/room/developer_hook.h"
 #include "game/room/room_context.h"
 
 namespace sv {
@@ -69,6 +79,18 @@ class RoomModule {
   virtual void on_resume(RoomContext& ctx) { (void)ctx; }
   virtual void on_startup_reveal(RoomContext& ctx) { (void)ctx; }
   virtual void on_save_reloaded(RoomContext& ctx) { (void)ctx; }
+  virtual void developer_actions(const RoomContext& ctx, DeveloperActions& actions) {
+    (void)ctx;
+    (void)actions;
+  }
+  virtual void developer_status(const RoomContext& ctx, DeveloperStatus& status) const {
+    (void)ctx;
+    (void)status;
+  }
+  virtual void developer_refresh(RoomContext& ctx, const DeveloperRefresh& refresh) {
+    (void)ctx;
+    (void)refresh;
+  }
 };
 
 }  // namespace sv

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/core/strings.h"
+#include "game/calendar/date_service.h"
+#include "game/calendar/prop_state_texts.h"
 #include "engine/render/sprite.h"
 #include "game/trees/tree_wind_controller.h"
 
@@ -51,6 +54,64 @@ void TreesModule::apply(RoomContext& ctx) {
     wind_->set_debug_draw_tree_analysis(next.debug_draw);
   }
   shown_ = next;
+}
+
+// ---- developer tools ----------------------------------------------------------------------------
+
+namespace {
+
+const char* yes_no(bool v) { return v ? "YES" : "NO"; }
+
+const char* wind_strength_name(int strength) {
+  return strength >= 0 && strength <= 2 ? tree_wind_strength_to_string(strength) : "AUTO";
+}
+
+}  // namespace
+
+// The override goes none, light, medium and back to the day's own.
+void TreesModule::developer_actions(const RoomContext&, DeveloperActions& actions) {
+  actions.add("wind.cycle", "Ветер: AUTO", [](RoomContext& ctx, DeveloperRefresh& refresh) {
+    int& wind = ctx.overrides.debug_tree_wind_override;
+    wind = wind >= 2 ? -1 : wind + 1;
+    refresh.trees = refresh.clouds = refresh.day_info = true;
+  });
+}
+
+void TreesModule::developer_refresh(RoomContext& ctx, const DeveloperRefresh& refresh) {
+  if (refresh.trees) apply(ctx);
+}
+
+void TreesModule::developer_status(const RoomContext& ctx, DeveloperStatus& status) const {
+  const DayView& v = ctx.view;
+  const int wind_override = ctx.overrides.debug_tree_wind_override;
+  status.button_text("wind.cycle", format("Ветер: %s", wind_strength_name(wind_override)));
+  auto line = [&status](std::string text) { status.line(DeveloperBlock::TREES, std::move(text)); };
+  const int month_index = DateService::get_month_index(v.visual_day_index);
+  line(format("TREE SEASON: %s COLOR: %s", TreeSeasonRenderer::get_season_name(month_index).c_str(),
+              TreeSeasonRenderer::get_month_color(month_index).to_hex().c_str()));
+  const TreeAnalysis* shown = cache_.find(month_index, ctx.year_seed);
+  line(format("BLOSSOMS: %d", shown ? shown->blossom_count : 0));
+  line(format("TREE WIND: %s", wind_strength_name(v.tree_wind_strength)));
+  if (wind_) {
+    const TreeWindController& w = *wind_;
+    line(format("WIND SOURCES: %d", w.get_source_count()));
+    line(format("TREE UNITS: %d ACTIVE: %d", w.get_tree_region_count(), w.get_active_tree_region_count()));
+    line(format("PEAKS: %s", w.get_peak_xs_text().c_str()));
+    line(format("ACCENTS: %d", w.get_accent_count()));
+    line("WIND LAYOUT: CROWN PROFILE");
+    line("WIND MOTION: TRAVELING SWAY");
+    line(format("WAVE STEP: %d", w.get_wave_step()));
+    line(format("TREE STATES: %s", w.get_region_states_text().c_str()));
+    line(format("CENTER BONUS: %s REGION: %d", yes_no(w.has_center_bonus_accent()), w.get_center_region_index() + 1));
+    line(format("CANOPY X: %s", w.get_canopy_x_range_text().c_str()));
+    line(format("ANCHORS: %s", w.get_anchor_positions_text().c_str()));
+    line(format("HEIGHT PATTERN: %s", w.get_height_pattern_text().c_str()));
+    line(format("HEIGHT LEVELS: %s", w.get_region_height_levels_text().c_str()));
+    line(format("ANCHOR ROWS: %s", w.get_anchor_y_text().c_str()));
+    line(format("UNIQUE ROWS: %d", w.get_unique_anchor_y_count()));
+    line(format("CENTER HEIGHTS: %s", w.get_center_heights_text().c_str()));
+  }
+  line(format("WIND DIRECTION: %s", wind_direction_to_string(v.tree_wind_direction)));
 }
 
 }  // namespace sv::trees

@@ -25,6 +25,11 @@ class TreesModule : public RoomModule {
   // A developer override of the wind or the analysis overlay shows without waiting for a new day.
   void update(RoomContext& ctx, double delta) override;
 
+  // Developer mode: the tree wind override; the month's trees and the wind accents' figures.
+  void developer_actions(const RoomContext& ctx, DeveloperActions& actions) override;
+  void developer_status(const RoomContext& ctx, DeveloperStatus& status) const override;
+  void developer_refresh(RoomContext& ctx, const DeveloperRefresh& refresh) override;
+
   const TreeMonthCache& cache() const { return cache_; }
 
  private:

@@ -18,10 +18,21 @@ class VisitorsModule : public RoomModule {
   // The bird's flicks, and its visibility again when the weather is changed within the day.
   void update(RoomContext& ctx, double delta) override;
 
+  // Developer mode: the bird and cat modes, their animations, the cat's offset; the day seeds
+  // and the bird's and cat's status labels.
+  void developer_actions(const RoomContext& ctx, DeveloperActions& actions) override;
+  void developer_status(const RoomContext& ctx, DeveloperStatus& status) const override;
+  void developer_refresh(RoomContext& ctx, const DeveloperRefresh& refresh) override;
+
   WindowVisitors& visitors() { return visitors_; }
 
  private:
   void refresh(const RoomContext& ctx);
+  void set_cat_mode(RoomContext& ctx, VisitorDebugMode mode);
+  void set_cat_offset(RoomContext& ctx, int offset);
+  void cycle_bird_mode(RoomContext& ctx);
+
+  CatController* cat_ = nullptr;
 
   WindowVisitors visitors_;
   WeatherMode refreshed_weather_ = WeatherMode::CLEAR;

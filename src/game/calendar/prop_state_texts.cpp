@@ -1,4 +1,4 @@
-#include "game/props/prop_state_texts.h"
+#include "game/calendar/prop_state_texts.h"
 
 #include <algorithm>
 #include <array>
