@@ -65,5 +65,13 @@ web: deps
 assets: build
 	cmake --build $(BUILD) -j $(JOBS) --target assets
 
+# Pictures of the room, the plant views, the save notice and the interface to look at, one folder
+# each under $(PREVIEWS).
+PREVIEWS ?= $(BUILD)/previews
+.PHONY: previews
+previews: build
+	cmake --build $(BUILD) -j $(JOBS) --target sillvane_previews
+	$(BUILD)/sillvane_previews $(PREVIEWS)
+
 clean:
 	rm -rf $(WEB_BUILD) $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(RELEASE_BUILD) $(RELEASE_BUILD)-bench

@@ -4,6 +4,7 @@
 #           independent) and nothing of the game, the app or the tests.
 #   game:   a file may include the engine and game folders at or below its own rank, never the app
 #           or the tests. Features share one rank, so a feature may name another's module class.
+#   and no engine file names the game.
 # Usage: check_layers.sh [SRC]   (SRC holds engine/ and game/; the repository's src/ by default)
 set -u
 src="${1:-$(dirname "$0")/../src}"
@@ -85,4 +86,13 @@ check() {
 
 check engine engine_rank
 check game game_rank
+
+# The engine serves any game: no file of it names this one (an environment variable, a path, a
+# title). The app passes such things in.
+if [ -d "$src/engine" ]; then
+  while IFS= read -r hit; do
+    echo "check_layers: engine/${hit#"$src/engine/"} names the game; pass it in from the app" >&2
+    status=1
+  done < <(grep -rniE 'sillvane' "$src/engine" --include='*.h' --include='*.cpp' || true)
+fi
 exit $status

@@ -1,5 +1,6 @@
 // sillvane: the command line around the engine's main loop.
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,15 @@ constexpr int kAlreadyOpenStatus = 3;
 int usage_error(const std::string& message, bool developer) {
   std::fprintf(stderr, "sillvane: %s\n%s", message.c_str(), sv::command_line_usage(developer).c_str());
   return 2;
+}
+
+// SILLVANE_SDL_PRESENT=texture or =renderer forces one way of presenting a window, to compare them.
+sv::PlatformConfig::Present present_from_environment() {
+  const char* env = std::getenv("SILLVANE_SDL_PRESENT");
+  const std::string choice = env != nullptr ? env : "";
+  if (choice == "texture") return sv::PlatformConfig::Present::TEXTURE;
+  if (choice == "renderer") return sv::PlatformConfig::Present::RENDERER;
+  return sv::PlatformConfig::Present::AUTO;
 }
 
 }  // namespace
@@ -87,6 +97,7 @@ int main(int argc, char** argv) {
     platform = std::make_unique<sv::SdlPlatform>();
   }
   sv::PlatformConfig window;
+  window.present = present_from_environment();
   window.title = app.title;
   if (!platform->open(window)) return 1;
   sv::EngineServices services(*clock, *platform, app);

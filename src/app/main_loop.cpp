@@ -29,6 +29,15 @@ bool lay_out_ui_roots(Node& node) {
   return any;
 }
 
+// Tells every UI root the scale it will be drawn at.
+void set_ui_scale(Node& node, int scale) {
+  if (auto* control = dynamic_cast<Control*>(&node); control != nullptr && control->is_ui_root()) {
+    control->set_layout_scale(scale);
+    return;
+  }
+  for (const auto& child : node.children()) set_ui_scale(*child, scale);
+}
+
 }  // namespace
 
 MainLoop::MainLoop(SceneTree& tree, Platform& platform, MainLoopOptions options)
@@ -43,9 +52,20 @@ ViewportMapping MainLoop::mapping() const {
   return ViewportMapping::for_window(size.x, size.y, platform_.is_headless() ? 0 : options_.scale);
 }
 
+int MainLoop::draw_scale() const {
+  if (options_.scale > 0) return options_.scale;
+  return platform_.is_headless() ? 4 : mapping().scale;
+}
+
+void MainLoop::update_interface_scale() {
+  const int scale = draw_scale();
+  if (scale == tree_.services().interface_scale()) return;
+  tree_.services().set_interface_scale(scale);
+  set_ui_scale(*tree_.root(), scale);
+}
+
 bool MainLoop::write_screenshot(const std::string& path) {
-  int scale = options_.scale;
-  if (scale <= 0) scale = platform_.is_headless() ? 4 : mapping().scale;
+  const int scale = draw_scale();
   Image shot;
   compositor_.compose_frame(tree_.root(), ViewportMapping::exact(scale), shot);
   // Drawing at a new scale makes the interface measure its text anew, which a window shows one
@@ -178,6 +198,7 @@ bool MainLoop::iterate() {
   std::vector<PlatformEvent> events;
   platform_.poll_events(events);
   for (PlatformEvent& e : events) handle_platform_event(e);
+  update_interface_scale();
   if (platform_.take_quit_request()) begin_close();
   run_script_events();
 

@@ -46,6 +46,9 @@ class MainLoop {
   void run_script_events();
   void begin_close();
   void present_if_needed();
+  // The scale frames and screenshots are drawn at; the interface is measured for it.
+  int draw_scale() const;
+  void update_interface_scale();
 
   SceneTree& tree_;
   Platform& platform_;

@@ -50,7 +50,7 @@ for day in range(10):
         # A wipe from the Care page on day 4; the panel covers the button, so it is hidden meanwhile.
         ev("key F10", 0.3)
         ev("click_node UIOverlay/TopRightControls/MenuButton", 0.8)
-        ev("click_node %s/CareActionsRow/WipeWindowButton" % care, 0.3)
+        ev("click_node %s/WindowActionsRow/WipeWindowButton" % care, 0.3)
         ev("key ESCAPE", 0.8)
         ev("key F10", 0.3)
     ev("click_node %s/CareButtons/%s" % (panel, "Water" if day < 4 else "Dry"))

@@ -25,7 +25,8 @@ expect_ui "$E2E_TMP/before.json" WaterButton disabled false
 expect_ui "$E2E_TMP/before.json" WaterButton text "Полить"
 expect_ui "$E2E_TMP/watered.json" WaterButton disabled true
 expect_ui "$E2E_TMP/watered.json" WaterButton text "Полито"
-expect_ui "$E2E_TMP/watered.json" sprout_status text "Полито"
+expect_ui "$E2E_TMP/watered.json" watered_today text "Следующий полив — завтра"
+expect_ui "$E2E_TMP/watered.json" sprout_status type missing
 expect_ui "$E2E_TMP/again.json" WaterButton disabled true
 expect_ui "$E2E_TMP/closed.json" MenuPanel type missing
 expect_value "$save" plant decisions_by_date '{"2026-07-14":1}'
@@ -37,7 +38,7 @@ expect_value "$save" stats current_streak 1
 cat >"$E2E_TMP/wipe.txt" <<SCRIPT
 0.3 click_node $MENU
 1.0 dump_ui $E2E_TMP/dusty.json
-1.1 click_node $CARE/CareActionsRow/WipeWindowButton
+1.1 click_node $CARE/WindowActionsRow/WipeWindowButton
 1.4 dump_ui $E2E_TMP/wiped.json
 1.5 click_node UIOverlay/MainMenuOverlay/MenuPanel/MainVBox/Footer/CloseButton
 SCRIPT
@@ -50,19 +51,19 @@ expect_value "$save" window_dust dust_level 0
 expect_value "$save" window_dust last_wiped_date '"2026-07-17"'
 expect_value "$save" stats total_window_wipes 1
 
-# ---- a week later the plant has died: plant a new sprout -------------------------------------
+# ---- a week later the plant has died: plant a new sprout (the button is in sight unscrolled) --
 cat >"$E2E_TMP/replant.txt" <<SCRIPT
 0.3 click_node $MENU
 1.0 dump_ui $E2E_TMP/dead.json
-$(for i in $(seq 12); do echo "1.05 wheel down 80 50"; done)
 1.1 click_node $CARE/ReplantSlot/ReplantButton
 1.4 dump_ui $E2E_TMP/replanted.json
 1.5 key ESCAPE
 SCRIPT
 run_room "$data" 2026-07-26T10:00 2.5 "$E2E_TMP/replant.log" --input-script "$E2E_TMP/replant.txt"
-expect_ui "$E2E_TMP/dead.json" WaterButton disabled true
+expect_ui "$E2E_TMP/dead.json" WaterButton type missing
 expect_ui "$E2E_TMP/dead.json" ReplantButton disabled false
-expect_ui "$E2E_TMP/dead.json" TrimButton disabled true
+expect_ui "$E2E_TMP/dead.json" TrimButton type missing
+expect_ui "$E2E_TMP/dead.json" growth_progress type missing
 expect_ui "$E2E_TMP/replanted.json" ReplantButton disabled true
 expect_ui "$E2E_TMP/replanted.json" WaterButton disabled false
 expect_value "$save" plant is_dead false
@@ -70,10 +71,10 @@ expect_value "$save" plant planted_date '"2026-07-26"'
 expect_value "$save" stats plants_planted 2
 expect_value "$save" stats plants_lost 1
 
-# ---- the keyboard alone: the Care tab has the focus once the menu is open --------------------
+# ---- the keyboard alone: Escape opens the menu, the Care tab has the focus once it is open ----
 # Tab order: Care tab, Journal tab, Info tab, then the page's Water button.
 cat >"$E2E_TMP/keys.txt" <<SCRIPT
-0.3 click_node $MENU
+0.3 key ESCAPE
 1.0 key TAB
 1.1 key TAB
 1.2 key TAB

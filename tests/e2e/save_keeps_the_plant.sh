@@ -195,7 +195,8 @@ run_clock_ahead() {
 }
 check_clock_ahead() {
   expect_ui "$E2E_TMP/right_again.json" sprout_status text "This day is already settled. Care resumes on 2026-07-17."
-  expect_ui "$E2E_TMP/caught_up.json" sprout_status text "Watered"
+  expect_ui "$E2E_TMP/caught_up.json" WaterButton text "Watered"
+  expect_ui "$E2E_TMP/caught_up.json" sprout_status text missing
   expect_value "$save" stats total_watered_days 43
   expect_value "$save" plant dry_days 3
   expect_plant_lives "$save"

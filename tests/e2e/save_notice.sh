@@ -35,7 +35,7 @@ cat >"$E2E_TMP/notice.txt" <<SCRIPT
 2.0 dump_ui $E2E_TMP/go_2
 2.1 click_node $MENU
 2.8 dump_ui $E2E_TMP/writable.json
-2.9 click_node $CARE/CareActionsRow/WipeWindowButton
+2.9 click_node $CARE/WindowActionsRow/WipeWindowButton
 3.1 dump_ui $E2E_TMP/saved.json
 SCRIPT
 "$SILLVANE_BIN" --headless --no-splash --now 2026-07-17T10:00 --seconds 3.5 --data-dir "$data" \

@@ -158,6 +158,38 @@ TEST(DeveloperTools, UpFromHalfPastElevenGivesNightAndRealTimeClearsTheForcedLig
   EXPECT_EQ(director.developer_overrides().debug_lighting_override, -1);
 }
 
+// The plant test reset is start-up's fresh year again, even in the middle of a crumble: no day
+// left waiting for the crumble's end, the dust free, day 0 on today's season.
+TEST(DeveloperTools, PlantTestResetInACrumbleStartsTheYearAgain) {
+  test::RoomHarness room;
+  room.set_now("2026-07-14T12:00");
+  RoomDirector& director = room.start(kDeveloper);
+  auto* tools = director.find_module<DeveloperToolsModule>();
+  auto* plant_view = director.find_module<PlantViewModule>();
+  ASSERT_NE(plant_view, nullptr);
+  RoomContext& ctx = director.context();
+  DeveloperOverrides& dev = ctx.overrides;
+  press(room, Key::F10);
+  for (int i = 0; i < 6; ++i) press(room, Key::RIGHT);  // six dry days: the crumble plays on day 5
+  ASSERT_TRUE(plant_view->is_death_playing());
+  tools->lock_dust(ctx, 8);
+
+  ASSERT_TRUE(tools->run_action(ctx, "plant_test_reset"));
+  EXPECT_FALSE(plant_view->is_death_playing());
+  EXPECT_EQ(dev.pending_debug_day_index, -1);
+  EXPECT_TRUE(dev.debug_played_death_events.empty());
+  EXPECT_EQ(dev.debug_day_index, 0);
+  EXPECT_EQ(dev.debug_timeline.base_date_key(), "2026-07-14");
+  EXPECT_EQ(dev.debug_timeline.get_event(0).care_decision, WaterDecision::UNSET);
+  EXPECT_FALSE(ctx.view.window_dust_locked);
+  EXPECT_EQ(ctx.view.window_dust_level, 0);
+  EXPECT_EQ(ctx.view.visual_day_index, ctx.view.real_day_index);
+  EXPECT_FALSE(ctx.view.plant->is_dead);
+  room.step_seconds(25.0);  // no late day change from the cancelled crumble
+  EXPECT_EQ(dev.debug_day_index, 0);
+  EXPECT_FALSE(ctx.view.plant->is_dead);
+}
+
 TEST(DeveloperTools, TheDustLockWinsOverTheTimelinesDust) {
   test::RoomHarness room;
   room.set_now("2026-07-14T12:00");

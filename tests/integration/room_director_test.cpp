@@ -9,6 +9,9 @@
 #include "game/plant_view/plant_death_controller.h"
 #include "game/window/window_dust_state.h"
 #include "game/window_view/window_dust_controller.h"
+#include "engine/ui/button.h"
+#include "game/menu/main_menu_controller.h"
+#include "game/menu/menu_module.h"
 #include "support/room_harness.h"
 
 namespace sv {
@@ -567,7 +570,7 @@ TEST(RoomSave, ACareActionIsSavedOnceAtTheEndOfItsFrameOrAtOnceOnCloseAndPause) 
 
 // ---- input -----------------------------------------------------------------------------------
 
-TEST(RoomInput, F11TogglesFullScreenAndEscapeWithoutMenuIsLeftAlone) {
+TEST(RoomInput, F11TogglesFullScreenAndEscapeOrMOpensTheClosedMenu) {
   RoomHarness h;
   h.start();
   // The window the room asks for its mode is the one the tree's services hand out.
@@ -586,9 +589,22 @@ TEST(RoomInput, F11TogglesFullScreenAndEscapeWithoutMenuIsLeftAlone) {
   h.tree().dispatch_input(repeat);
   EXPECT_EQ(window.get_window_mode(), WindowMode::WINDOWED);
 
-  InputEvent escape = InputEvent::key_event(Key::ESCAPE, true);
-  h.tree().dispatch_input(escape);
-  EXPECT_FALSE(escape.consumed);
+  // A player without a pointer opens the menu from the keyboard (the menu button takes no focus).
+  auto* menu = h.director().get_node_as<MainMenuController>(MenuModule::MENU_PATH);
+  ASSERT_NE(menu, nullptr);
+  for (Key open : {Key::ESCAPE, Key::M}) {
+    SCOPED_TRACE(static_cast<int>(open));
+    InputEvent press = InputEvent::key_event(open, true);
+    h.tree().dispatch_input(press);
+    EXPECT_TRUE(press.consumed);
+    EXPECT_TRUE(menu->is_menu_visible());
+    h.step_seconds(MainMenuController::OPEN_DURATION + 0.1);
+    EXPECT_TRUE(menu->tab_button("care")->has_focus()) << "Tab and Enter go on from here";
+    InputEvent close = InputEvent::key_event(open, true);
+    h.tree().dispatch_input(close);
+    h.step_seconds(MainMenuController::CLOSE_DURATION + 0.1);
+    EXPECT_FALSE(menu->is_menu_visible());
+  }
 }
 
 }  // namespace

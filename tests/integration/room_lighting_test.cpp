@@ -44,7 +44,10 @@ RoomDirector& start_with_year_seed(test::RoomHarness& h, int64_t year_seed, cons
   return h.start(flags);
 }
 
-TimeOfDayController* room_controller(RoomDirector& room) { return room.context().lighting; }
+TimeOfDayController* room_controller(RoomDirector& room) {
+  auto* lighting = room.find_module<lighting::LightingModule>();
+  return lighting ? lighting->controller() : nullptr;
+}
 
 float luma(const Image& im, int x, int y) {
   const Color c = im.get_pixel(x, y);
@@ -137,28 +140,6 @@ TEST(RoomLighting, PhaseChangesAndOverridesRelightWithinTheDay) {
   h.step_frames(1);
   EXPECT_EQ(controller->get_mode(), LightingMode::SUNSET);
   EXPECT_EQ(controller->get_weather(), WeatherMode::CLEAR);
-}
-
-TEST(RoomLighting, ALateRendererLightsItsNodeWithOneCall) {
-  test::RoomHarness h;
-  h.set_now("2026-07-14T23:00");
-  RoomDirector& room = h.start();
-  RoomContext& ctx = room.context();
-  auto* late = room.get_node("Layers")->create_child<Sprite>("LateVisitor");
-  lighting::register_lighting_subject(ctx, late, lighting::ROLE_DECOR);
-  EXPECT_TRUE(ctx.lighting->is_subject_registered(late));
-  EXPECT_NE(late->get_self_modulate(), Color::white());  // night-tinted at once
-  lighting::register_lighting_subject(ctx, nullptr, lighting::ROLE_DECOR);  // refused quietly
-
-  // Before the lighting exists the node is only tagged; the controller's setup takes it up.
-  lighting::TimeOfDayController* live = ctx.lighting;
-  ctx.lighting = nullptr;
-  auto* early = room.get_node("Layers")->create_child<Sprite>("EarlyVisitor");
-  lighting::register_lighting_subject(ctx, early, lighting::ROLE_PLANT);
-  EXPECT_FALSE(live->is_subject_registered(early));
-  ctx.lighting = live;
-  live->scan_group_subjects();
-  EXPECT_TRUE(live->is_subject_registered(early));
 }
 
 TEST(RoomTrees, MonthPictureAndWindFollowTheDay) {

@@ -4,7 +4,6 @@
 // refuses to write to a folder even for root.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -153,26 +152,6 @@ TEST(SaveNotice, DrawnOnlyWhenSomeoneWatches) {
       EXPECT_EQ(changed, 0);
     } else {
       EXPECT_GT(changed, r.w * r.h / 2);
-    }
-  }
-}
-
-// Pictures for a person to look at: set SILLVANE_PREVIEW_DIR to a folder.
-TEST(SaveNotice, PreviewInFourLanguages) {
-  const char* dir = std::getenv("SILLVANE_PREVIEW_DIR");
-  if (dir == nullptr || *dir == '\0') GTEST_SKIP() << "set SILLVANE_PREVIEW_DIR to write the pictures";
-  RoomHarness h;
-  h.set_headless(false);
-  h.set_now("2026-07-14T12:00");
-  RoomDirector& room = h.start();
-  BlockedSave blocked(h);
-  h.care(CareAction::WATER);
-  for (const char* locale : {"ru", "en", "es", "tr"}) {
-    room.find_module<LanguageModule>()->on_menu_language_changed(room.context(), locale);
-    h.step_frames(2);
-    for (int scale : {2, 4, 8, 12}) {
-      const std::string path = std::string(dir) + "/save_notice_" + locale + "_x" + std::to_string(scale) + ".png";
-      ASSERT_TRUE(frame_of(h, scale).save_png(path)) << path;
     }
   }
 }

@@ -50,6 +50,9 @@ class RoomHarness {
   // The next start runs as a release build would (developer flags and keys do nothing).
   void set_release_build(bool release) { release_build_ = release; }
 
+  // The window of the next start stands for a touch screen.
+  void set_touch_screen(bool touch) { platform_.set_touch_screen(touch); }
+
   // The hosting page the next start hands the room through the services (null: none).
   void set_page(JavaScriptBridge* page) { page_ = page; }
 

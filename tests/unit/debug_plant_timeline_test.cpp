@@ -62,7 +62,7 @@ TEST(DebugPlantTimeline, SixDryDaysKillAndTheDeathIsSeenOnTheNextDayOnce) {
   ASSERT_TRUE(day6.day.entry_death_snapshot.has_value());
   EXPECT_EQ(day6.day.entry_death_snapshot->state.dry_days, 5);
   EXPECT_EQ(day6.stats.plants_lost, 1);
-  EXPECT_TRUE(day6.stats.session_broken);
+  EXPECT_EQ(day6.stats.total_missed_days, 6);
   for (int day = 7; day <= 9; ++day) {
     EXPECT_TRUE(t.get_display_result(day).state.is_dead) << day;
     EXPECT_FALSE(t.get_display_result(day).day.entered_dead_now) << day;

@@ -45,15 +45,6 @@ TEST(LightingCodes, PhaseTableCoversEveryHour) {
   EXPECT_EQ(lighting_mode_for_phase("whatever"), LightingMode::DAY);
 }
 
-TEST(LightingCodes, TextsAndUnknownCodes) {
-  EXPECT_EQ(mode_to_string(MODE_NIGHT), "NIGHT");
-  EXPECT_EQ(mode_to_string(7), "DAY");
-  EXPECT_EQ(weather_to_string(WEATHER_STORMY), "stormy");
-  EXPECT_EQ(weather_to_string(-1), "clear");
-  EXPECT_EQ(moon_phase_to_string(5), "New-ish crescent");
-  EXPECT_EQ(moon_phase_to_string(6), "Unknown");
-}
-
 TEST(LightingCodes, MoonPhaseByDayOfMonth) {
   const struct {
     int index;
@@ -222,6 +213,37 @@ class TimeOfDayControllerTest : public ::testing::Test {
   TimeOfDayController* controller = nullptr;
 };
 
+// A code out of range (a developer override, a damaged value) shows the nearest look.
+TEST_F(TimeOfDayControllerTest, CodesOutOfRangeShowTheNearestLook) {
+  struct Look {
+    Color wall;
+    Color frame;
+    LightingMode mode;
+    WeatherMode weather;
+    int month_day;
+    bool moon;
+    bool rain;
+    bool operator==(const Look&) const = default;
+  };
+  auto look_after = [&](int month_day_index, int weather, int mode) {
+    controller->apply_lighting(month_day_index, weather, mode);
+    return Look{wall->get_self_modulate(),         tagged->get_self_modulate(),  controller->get_mode(),
+                controller->get_weather(),         controller->get_month_day_number(), controller->is_moon_visible(),
+                controller->is_rain_visible()};
+  };
+  const struct {
+    int day, weather, mode;     // out of range
+    int near_day, near_weather, near_mode;
+  } cases[] = {{99, 7, 9, 29, WEATHER_STORMY, MODE_NIGHT},
+               {-3, -1, -2, 0, WEATHER_CLEAR, MODE_MORNING},
+               {12, 3, 5, 12, WEATHER_STORMY, MODE_NIGHT}};
+  for (const auto& c : cases) {
+    const Look out = look_after(c.day, c.weather, c.mode);
+    controller->apply_lighting(14, WEATHER_CLOUDY, MODE_DAY);  // something else between
+    EXPECT_TRUE(out == look_after(c.near_day, c.near_weather, c.near_mode)) << c.day << "/" << c.weather << "/" << c.mode;
+  }
+}
+
 TEST_F(TimeOfDayControllerTest, TintsFromTheStoredBaseNeverOnTopOfATint) {
   controller->apply_mode(MODE_NIGHT);
   const Color night = wall->get_self_modulate();
@@ -278,8 +300,8 @@ TEST_F(TimeOfDayControllerTest, LayersAndQueries) {
   EXPECT_EQ(layers->get_child_count(), 3 + 5);
 
   controller->apply_lighting(16, WEATHER_STORMY, MODE_NIGHT);
-  EXPECT_EQ(controller->get_mode_name(), "NIGHT");
-  EXPECT_EQ(controller->get_weather_name(), "stormy");
+  EXPECT_EQ(controller->get_mode(), LightingMode::NIGHT);
+  EXPECT_EQ(controller->get_weather(), WeatherMode::STORMY);
   EXPECT_EQ(controller->get_moon_phase_name(), "Waning");
   EXPECT_EQ(controller->get_month_day_number(), 17);
   EXPECT_TRUE(controller->is_moon_visible());

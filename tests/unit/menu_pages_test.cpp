@@ -85,10 +85,33 @@ TEST(DayStrip, CellsStayInsideTheStripAndGroupByFive) {
   const Rect2i last = DayStripView::cell_rect(DayStripView::DAYS - 1);
   // The strip must fit the Journal page next to its scroll bar (89 - 3 px).
   EXPECT_LE(last.x + last.w, 86);
-  EXPECT_EQ(DayStripView::cell_rect(5).x - DayStripView::cell_rect(4).x, DayStripView::CELL_W + DayStripView::GROUP_GAP);
+  EXPECT_EQ(DayStripView::cell_rect(5).x - DayStripView::cell_rect(4).x,
+            DayStripView::CELL_W + DayStripView::CELL_GAP + DayStripView::GROUP_GAP);
+  EXPECT_EQ(DayStripView::cell_rect(DayStripView::PER_ROW).x, 0) << "the second row starts under the first";
+  EXPECT_GT(DayStripView::cell_rect(DayStripView::PER_ROW).y, DayStripView::CELL_H - 1);
   DayStripView view;
   view.set_cells(std::vector<DayCell>(45, DayCell::DRY));
   EXPECT_EQ(view.cells().size(), static_cast<size_t>(DayStripView::DAYS));
+}
+
+// Each kind of day has its own shape, not only its own colour: no two marks cover the same
+// pixels, and every mark stays inside its cell.
+TEST(DayStrip, EachKindOfDayHasItsOwnShape) {
+  const DayCell kinds[] = {DayCell::WATERED, DayCell::BLOCKED, DayCell::DRY, DayCell::TODAY};
+  auto mask = [](DayCell cell) {
+    std::vector<bool> m(DayStripView::CELL_W * DayStripView::CELL_H, false);
+    for (const Rect2i& r : day_cell_mark(cell)) {
+      EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= DayStripView::CELL_W && r.y + r.h <= DayStripView::CELL_H);
+      for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) m[y * DayStripView::CELL_W + x] = true;
+    }
+    return m;
+  };
+  for (DayCell a : kinds) {
+    EXPECT_FALSE(day_cell_mark(a).empty());
+    for (DayCell b : kinds)
+      if (a != b) EXPECT_NE(mask(a), mask(b)) << static_cast<int>(a) << " vs " << static_cast<int>(b);
+  }
 }
 
 // ---- the Journal ---------------------------------------------------------------------------------
@@ -120,16 +143,18 @@ TEST(JournalPage, LinesForEachKindOfSnapshot) {
          s.stats.counters.plants_planted = 2;
          s.stats.session_broken = true;
        },
-       {"Today: 2026-07-14", "Plant: growing", "Sprout: -", "Days watered: 33", "Days missed: 6",
+       {"Today: 2026-07-14", "Plant: growing", "", "Days watered: 33", "Days missed: 6",
         "Current streak: 4", "Best streak: 9", "Plants lost: 1", "Plants planted: 2", "Streak was broken: yes",
         "Plant age in days: 40", "Planted on: 2026-06-05"}},
+      // A sprout that died: no day count beside the empty pot.
       {"dead plant",
-       [](PlantState& p, MenuSnapshot&) {
+       [](PlantState& p, MenuSnapshot& s) {
          p.plant_new("2026-07-01");
          p.is_dead = true;
          p.plant_stage = 0;
+         s.plant_is_sprouting = true;
        },
-       {"Today: 2026-07-14", "Plant: empty pot", "Sprout: -"}},
+       {"Today: 2026-07-14", "Plant: empty pot", ""}},
   };
   for (const Case& c : cases) {
     PlantState plant;
@@ -207,9 +232,8 @@ TEST_F(SettingsPageTest, RefreshReportsNothingAndNeverRewritesStoredValues) {
   EXPECT_DOUBLE_EQ(page.master_volume->get_value(), 0.35);
   EXPECT_DOUBLE_EQ(page.music_volume->get_value(), 1.0);
   EXPECT_FALSE(page.show_clock_toggle->is_pressed());
-  EXPECT_EQ(page.show_clock_toggle->get_text(), "");
   EXPECT_TRUE(page.fullscreen_toggle->is_pressed());
-  EXPECT_EQ(page.fullscreen_toggle->get_text(), "X");
+  EXPECT_EQ(page.fullscreen_toggle->get_text(), "") << "the check mark is drawn, not written";
   EXPECT_EQ(page.mute_button->get_text(), "Sound off");
 }
 
@@ -217,7 +241,6 @@ TEST_F(SettingsPageTest, FreshSaveShowsTheDefaults) {
   refresh();
   for (HSlider* s : {page.master_volume, page.music_volume, page.sfx_volume}) EXPECT_DOUBLE_EQ(s->get_value(), 1.0);
   EXPECT_TRUE(page.show_clock_toggle->is_pressed());
-  EXPECT_EQ(page.show_clock_toggle->get_text(), "X");
   EXPECT_EQ(page.show_clock_toggle->get_tooltip_text(), "Show clock");
   EXPECT_EQ(page.mute_button->get_text(), "Sound on");
   EXPECT_FALSE(page.music_info_panel->is_visible());
@@ -226,9 +249,9 @@ TEST_F(SettingsPageTest, FreshSaveShowsTheDefaults) {
 TEST_F(SettingsPageTest, UserChangesReportTheirSettingAndValue) {
   refresh();
   page.show_clock_toggle->set_pressed(false);
-  EXPECT_EQ(page.show_clock_toggle->get_text(), "");
+  EXPECT_FALSE(page.show_clock_toggle->is_pressed());
   page.fullscreen_toggle->set_pressed(true);
-  EXPECT_EQ(page.fullscreen_toggle->get_text(), "X");
+  EXPECT_TRUE(page.fullscreen_toggle->is_pressed());
   page.sfx_volume->set_value(0.62);
   page.mute_button->pressed.emit();
   page.mute_button->pressed.emit();

@@ -148,17 +148,54 @@ TEST(TreeSeasonRenderer, ShippedTreesMakeSevenCrownsAndTheCacheKeepsMonths) {
   EXPECT_EQ(cache.size(), 2u);
 }
 
-TEST(TreeWindController, HeightPatterns) {
-  const struct {
-    int64_t seed;
-    std::vector<int> pattern;
-  } cases[] = {{0, {0, 1, 0, 2, 0, 1, 0}}, {4, {0, 1, 0, 2, 0, 1, 0}}, {9, {0, 1, 0, 2, 0, 1, 1}},
-               {6, {0, 2, 0, 1, 0, 1, 0}}, {0, {}}};
-  for (const auto& c : cases) {
-    EXPECT_EQ(TreeWindController::height_pattern_for(c.seed, static_cast<int>(c.pattern.size())), c.pattern) << c.seed;
+// What the room's seeds mean on screen: a year keeps one layout of accents (every day, either
+// wind), years differ, and the pace of the sway changes from day to day.
+TEST(TreeWindController, TheLayoutIsTheYearsAndThePaceTheDays) {
+  TreeMonthCache cache;
+  const TreeAnalysis& a = cache.get(shipped, 6, 0);
+  auto configured = [&](TreeWindController& wind, int64_t year_seed, int day, int strength) {
+    wind.configure(a, strength, TreeWindController::DIRECTION_LEFT_TO_RIGHT, TreeWindController::layout_seed_for(year_seed),
+                   TreeWindController::timing_seed_for(year_seed, day, strength));
+  };
+  auto paces = [](TreeWindController& wind) {
+    std::vector<double> intervals;
+    for (int step = 0; step < 8; ++step) {
+      intervals.push_back(wind.get_phase_interval());
+      wind._process(wind.get_phase_interval());
+    }
+    return intervals;
+  };
+  std::vector<std::string> layouts;
+  std::vector<std::string> heights;  // which crowns carry their accent high, per year
+  for (int64_t year_seed : {int64_t{9}, int64_t{123456789}, int64_t{-5}, (int64_t{1} << 40) + 5}) {
+    std::string layout;
+    std::vector<double> previous_paces;
+    int pace_changes = 0;
+    for (int day : {0, 1, 100, 359}) {
+      for (int strength : {TreeWindController::WIND_LIGHT, TreeWindController::WIND_MEDIUM}) {
+        TreeWindController wind;
+        configured(wind, year_seed, day, strength);
+        const std::string anchors = wind.get_anchor_positions_text() + " " + wind.get_region_height_levels_text();
+        if (layout.empty()) {
+          layout = anchors;
+          heights.push_back(wind.get_region_height_levels_text());
+        }
+        EXPECT_EQ(anchors, layout) << "year " << year_seed << " day " << day << " strength " << strength;
+        // The crowns stand at more than one height, never in a flat line.
+        EXPECT_GE(wind.get_unique_anchor_y_count(), 2) << year_seed;
+        if (strength != TreeWindController::WIND_MEDIUM) continue;
+        const std::vector<double> now = paces(wind);
+        if (!previous_paces.empty() && now != previous_paces) ++pace_changes;
+        previous_paces = now;
+      }
+    }
+    EXPECT_EQ(pace_changes, 3) << "year " << year_seed;
+    layouts.push_back(layout);
   }
-  EXPECT_EQ(TreeWindController::timing_seed_for(int64_t{1} << 40, 359, 2), 360 * 8191 + 262);
-  EXPECT_EQ(TreeWindController::layout_seed_for(-1), 0x7FFFFFFF);
+  std::sort(layouts.begin(), layouts.end());
+  EXPECT_GE(std::unique(layouts.begin(), layouts.end()) - layouts.begin(), 3);
+  std::sort(heights.begin(), heights.end());
+  EXPECT_GE(std::unique(heights.begin(), heights.end()) - heights.begin(), 3);
 }
 
 TEST(TreeWindController, RegionStatesTravelWithTheWind) {

@@ -395,6 +395,29 @@ const tests = {
     }
   },
 
+  async 'on a phone held sideways every menu target is at least 44 CSS px high'(browser, base) {
+    const context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 3,
+                                               hasTouch: true, isMobile: true });
+    const { page, log } = await openGame(context, base, { pageObject: MOCK });
+    await settle(page);
+    const menu = await settledNode(page, MENU);
+    await page.touchscreen.tap(menu.x, menu.y);
+    await settledNode(page, WATER);
+    await shoot(page, 'menu_844x390_touch.png');
+    // Every button and slider the player can reach, in CSS px on the page.
+    const heights = await page.evaluate(() => {
+      const box = document.getElementById('canvas').getBoundingClientRect();
+      return Module.svUiDump().nodes
+        .filter((n) => (n.type === 'Button' || n.type === 'HSlider') &&
+                       (n.path.startsWith('UIOverlay/MainMenuOverlay/') || n.path.endsWith('/MenuButton')))
+        .map((n) => ({ path: n.path, css: n.rect[3] * box.height / 90 }));
+    });
+    assert.ok(heights.length >= 6, JSON.stringify(heights));
+    for (const h of heights) assert.ok(h.css >= 44, h.path + ' is ' + h.css.toFixed(1) + ' CSS px high');
+    assert.deepEqual(log.filter((l) => l.startsWith('PAGEERROR') || l.startsWith('ERROR')), []);
+    await context.close();
+  },
+
   async 'a newer cloud save with an adult plant replaces the local one before the plant loads'(browser, base) {
     const context = await browser.newContext();
     let { page } = await openGame(context, base, { pageObject: MOCK });

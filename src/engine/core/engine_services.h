@@ -42,6 +42,11 @@ class EngineServices {
   // elsewhere. Not owned; must outlive the services.
   JavaScriptBridge* page() const { return page_; }
   void set_page(JavaScriptBridge* page) { page_ = page; }
+  // The whole scale the interface will be drawn at (window pixels per canvas pixel), set by the
+  // main loop before each frame; 0 until known. Text is measured for it before anything draws,
+  // so a layout is the same with or without a frame drawn.
+  int interface_scale() const { return interface_scale_; }
+  void set_interface_scale(int scale) { interface_scale_ = scale; }
 
   // Told after every file the application has written in full (the browser program copies its
   // data folder to IndexedDB then); nullptr removes it.
@@ -56,6 +61,7 @@ class EngineServices {
   AppConfig config_;
   JavaScriptBridge* page_ = nullptr;
   FileCommitHook file_commit_hook_;
+  int interface_scale_ = 0;
 };
 
 }  // namespace sv

@@ -22,6 +22,8 @@ class WindowControl {
     (void)no;
     return true;
   }
+  // The player points with a finger (a phone or a tablet): touch targets must be larger.
+  virtual bool has_touch_screen() const { return false; }
 };
 
 // Remembers the mode it is given and shows nothing: for trees that run without a backend.

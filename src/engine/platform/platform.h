@@ -20,6 +20,11 @@ struct PlatformEvent {
 };
 
 struct PlatformConfig {
+  // How a desktop window presents its frames: AUTO takes the window's own framebuffer (which
+  // sends only the changed rectangles) and falls back to a renderer; the others force one path.
+  enum class Present { AUTO, TEXTURE, RENDERER };
+  Present present = Present::AUTO;
+
   std::string title;
   int window_width = 1280;
   int window_height = 720;

@@ -14,6 +14,8 @@ namespace {
 
 constexpr uint32_t kOpaqueBlack = 0xFF000000u;  // bytes 00 00 00 FF (little endian)
 
+// ---- the draw list: what each canvas item and layer draws, in order -----------------------------
+
 struct Entry {
   CanvasItem* item;
   int z;
@@ -52,6 +54,8 @@ void collect_nested_layers(Node* node, std::vector<CanvasLayer*>& layers) {
     collect_nested_layers(c.get(), layers);
   }
 }
+
+// ---- pixels: blending, rectangles, textures -----------------------------------------------------
 
 // Modulate as 8.8 fixed-point factors (256 = 1).
 struct Mod {
@@ -214,6 +218,8 @@ void fill_opaque_black(Image& img, const Rect2i& rect) {
   }
 }
 
+// ---- the frame: the canvas enlarged, the interface layers over it -------------------------------
+
 Rect2i canvas_rect_of(const ViewportMapping& m) {
   return Rect2i{m.offset_x, m.offset_y, CANVAS_WIDTH * m.scale, CANVAS_HEIGHT * m.scale}.intersection(
       {0, 0, m.physical_width, m.physical_height});
@@ -288,6 +294,8 @@ void compose_whole(const Image& canvas, const std::vector<Entry>& layer_entries,
   enlarge(canvas, m, canvas_rect, frame);
   draw_layer_entries(frame, layer_entries, m, canvas_rect);
 }
+
+// ---- what changed: bands and dirty rectangles ---------------------------------------------------
 
 // Bands of changed canvas rows, each as wide as its changes. A short run of unchanged rows
 // stays inside a band: enlarging a few rows again costs less than another rectangle.
@@ -368,6 +376,8 @@ std::vector<Rect2i> merge_dirty(std::vector<Rect2i> rects) {
 }
 
 }  // namespace
+
+// ---- Compositor ---------------------------------------------------------------------------------
 
 bool Compositor::LayerDraw::operator==(const LayerDraw& o) const {
   const DrawCommand& a = command;

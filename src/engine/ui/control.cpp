@@ -258,7 +258,12 @@ bool Control::needs_layout() const {
 
 int Control::get_layout_scale() const { return const_cast<Control*>(this)->root_state().layout_scale; }
 
-void Control::_enter_tree() { queue_layout(); }
+void Control::_enter_tree() {
+  // A new root measures its text for the scale it will be drawn at, not the default.
+  if (is_ui_root() && tree() != nullptr && tree()->services().interface_scale() > 0)
+    set_layout_scale(tree()->services().interface_scale());
+  queue_layout();
+}
 
 void Control::_process(double delta) {
   (void)delta;

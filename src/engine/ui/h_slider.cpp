@@ -97,6 +97,9 @@ void HSlider::_gui_input(InputEvent& event) {
     return;
   }
   const double step = step_ > 0.0 ? step_ : (max_ - min_) / 20.0;
+  // A wheel turned while passing over the slider belongs to the page it sits on; only a slider
+  // the player picked (keyboard focus) takes it.
+  if ((event.button == MouseButton::WHEEL_UP || event.button == MouseButton::WHEEL_DOWN) && !has_focus()) return;
   if (event.button == MouseButton::WHEEL_UP && event.pressed) {
     set_value(value_ + step);
     event.consume();

@@ -1,5 +1,6 @@
 // A horizontal slider: a value in [min, max] snapped to steps. Drag or click with the pointer,
-// the wheel, or Left/Right (Home/End) with the keyboard focus. Looks: "slider" (the track),
+// or Left/Right (Home/End) and the wheel while it has the keyboard focus (an unfocused slider
+// lets the wheel through to the page beneath). Looks: "slider" (the track),
 // "grabber_area" / "grabber_area_highlight" (the filled part), "grabber" / "grabber_highlight"
 // (the handle, constants grabber_width × grabber_height), and "focus" drawn over it all while it
 // has the keyboard focus.

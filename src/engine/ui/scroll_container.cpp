@@ -41,7 +41,7 @@ void ScrollContainer::set_v_scroll(int value) {
 Vec2i ScrollContainer::_get_minimum_size() const {
   Control* c = content();
   int w = c ? c->get_combined_minimum_size().x : 0;
-  if (is_v_scrollbar_visible()) w += scrollbar_width();
+  if (is_v_scrollbar_visible()) w += scrollbar_width() + std::max(0, get_theme_constant("scrollbar_gap", 0));
   return {w, 0};
 }
 
@@ -51,7 +51,8 @@ void ScrollContainer::_layout_children() {
   const Vec2i size = get_size();
   const Vec2i min = c->get_combined_minimum_size();
   const bool bar = min.y > size.y;
-  int width = std::max(0, size.x - (bar ? scrollbar_width() : 0));
+  // "scrollbar_gap" keeps the content off the bar, so a control at its right end stays apart.
+  int width = std::max(0, size.x - (bar ? scrollbar_width() + std::max(0, get_theme_constant("scrollbar_gap", 0)) : 0));
   if (!(c->get_h_size_flags() & SIZE_FILL)) width = std::min(width, min.x);
   scroll_ = std::clamp(scroll_, 0, std::max(0, min.y - size.y));
   c->set_rect({0, -scroll_, std::max(width, min.x), std::max(min.y, size.y)});

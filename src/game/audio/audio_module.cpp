@@ -118,8 +118,4 @@ void AudioModule::set_user_muted(RoomContext& ctx, bool muted) {
   store(ctx);
 }
 
-void AudioModule::reapply_saved_settings(RoomContext& ctx) {
-  if (audio_) audio_->apply_saved_settings(ctx.save);
-}
-
 }  // namespace sv

@@ -39,8 +39,6 @@ class AudioModule : public RoomModule {
   void set_music_volume(RoomContext& ctx, double volume);
   void set_sfx_volume(RoomContext& ctx, double volume);
   void set_user_muted(RoomContext& ctx, bool muted);
-  // After a cloud save replaced the file.
-  void reapply_saved_settings(RoomContext& ctx);
 
   AudioServer& server() { return *server_; }
   AudioSettingsService& settings() { return *settings_; }

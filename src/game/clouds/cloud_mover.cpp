@@ -126,14 +126,7 @@ void CloudMover::reset_for_day(int wind_direction, int wind_strength, bool debug
 }
 
 void CloudMover::start_flight(int wind_direction, int wind_strength, bool debug_fast) {
-  active_ = true;
-  _set_shown(true);
-  timer_ = 0.0;
-  current_debug_fast_ = debug_fast;
-  current_wind_strength_ = std::clamp(wind_strength, 0, 2);
-  _apply_wind(wind_direction);
-  _choose_route();
-  _place_at_start();
+  reset_for_day(wind_direction, wind_strength, debug_fast, true);
   log_info(format("%s started", cloud_name_.c_str()));
 }
 
@@ -178,10 +171,6 @@ bool CloudMover::update(double delta, bool debug_fast, int wind_strength) {
     }
   }
   return completed;
-}
-
-void CloudMover::set_tint(const Color& tint) {
-  if (node_) node_->set_self_modulate(tint);
 }
 
 }  // namespace sv

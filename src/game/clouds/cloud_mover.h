@@ -36,16 +36,15 @@ class CloudMover {
              int left_hidden_x, int right_hidden_x, int left_start_x, bool loops,
              std::optional<uint64_t> seed = std::nullopt);
 
+  // Back at the start of a route for the day's wind; an inactive cloud waits there hidden.
   void reset_for_day(int wind_direction, int wind_strength, bool debug_fast, bool start_active);
+  // reset_for_day of an active cloud, logged (the big cloud's one flight).
   void start_flight(int wind_direction, int wind_strength, bool debug_fast);
   void hide();
   // Shows the cloud at an absolute position and keeps it flying from there on its current route.
   void place_in_view(Vec2i position);
   // True when a flight ended during this update.
   bool update(double delta, bool debug_fast, int wind_strength);
-
-  // Multiplies what the cloud draws (the lighting tint; white is plain day).
-  void set_tint(const Color& tint);
 
   const std::string& cloud_name() const { return cloud_name_; }
   bool is_active() const { return active_; }

@@ -72,8 +72,4 @@ void CloudScenario::_try_start_big_cloud(int wind_direction, int wind_strength, 
   movers_[2].start_flight(wind_direction, wind_strength, debug_fast);
 }
 
-void CloudScenario::set_tint(const Color& tint) {
-  for (CloudMover& mover : movers_) mover.set_tint(tint);
-}
-
 }  // namespace sv

@@ -46,8 +46,6 @@ class CloudScenario {
   // Every frame, with the applied day's wind direction and the effective wind strength.
   void update(double delta, int wind_direction, int wind_strength, bool debug_fast);
 
-  void set_tint(const Color& tint);
-
   CloudMover& cloud(int index) { return movers_[static_cast<std::size_t>(index - 1)]; }  // 1-3
   const CloudMover& cloud(int index) const { return movers_[static_cast<std::size_t>(index - 1)]; }
   bool is_big_cloud_flying() const { return movers_[2].is_active(); }

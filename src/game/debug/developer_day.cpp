@@ -40,7 +40,7 @@ void ensure_history(RoomContext& ctx) {
   if (!dev.is_mode_active()) return;
   dev.debug_day_override_enabled = true;
   if (!dev.debug_timeline.is_initialized()) {
-    const std::string today = today_from_clock(ctx.clock).date_key;
+    const std::string today = DateService::get_today(ctx.clock).date_key;
     dev.debug_timeline.ensure_initialized(today.empty() ? DebugPlantTimeline::FALLBACK_BASE_DATE : today);
   }
   dev.debug_plant_history_enabled = true;
@@ -52,7 +52,7 @@ void start_fresh_timeline(RoomContext& ctx, DeveloperRefresh& refresh) {
   dev.debug_day_index = 0;
   dev.debug_plant_history_enabled = true;
   dev.debug_timeline = DebugPlantTimeline(ctx.topiary_asset_exists);
-  dev.debug_timeline.start(today_from_clock(ctx.clock).date_key);
+  dev.debug_timeline.start(DateService::get_today(ctx.clock).date_key);
   dev.debug_preview_plant_state.reset();
   dev.pending_debug_day_index = -1;
   dev.debug_played_death_events.clear();
@@ -200,20 +200,14 @@ void start_timeline(RoomContext& ctx, const std::string& date_key) {
   set_debug_day(ctx, 0);
 }
 
+// Start-up's fresh timeline, with the season, the dust and the clouds back on the real day.
 void plant_test_reset(RoomContext& ctx, DeveloperRefresh& refresh) {
+  start_fresh_timeline(ctx, refresh);
   DeveloperOverrides& dev = ctx.overrides;
-  dev.debug_timeline = DebugPlantTimeline(ctx.topiary_asset_exists);
-  dev.debug_timeline.start(today_from_clock(ctx.clock).date_key);
-  dev.debug_plant_history_enabled = true;
   dev.debug_season_start_day_index = ctx.view.real_day_index;
   dev.debug_window_dust_locked = false;
   dev.debug_window_dust_level = 0;
-  dev.debug_played_death_events.clear();
-  dev.pending_debug_day_index = -1;
-  ctx.death_animation.day_index = -1;
-  ctx.death_animation.completed = false;
-  ctx.death_animation.playing = false;
-  refresh.cancel_death = refresh.stop_leaves = refresh.clouds = true;
+  refresh.clouds = true;
   set_debug_day(ctx, 0);
 }
 

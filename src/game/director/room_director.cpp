@@ -75,7 +75,7 @@ void RoomDirector::build_context() {
   const EngineServices& services = tree()->services();
   window_ = &services.window();
   const Clock& room_clock = services.clock();
-  const std::string today = today_from_clock(room_clock).date_key;
+  const std::string today = DateService::get_today(room_clock).date_key;
   save_ = std::make_unique<SaveService>(room_clock);
   save_->set_file_commit_hook([&services](const std::string& path) { services.notify_file_committed(path); });
   save_->load_game(SaveService::default_save_path(services.data_dir()), !overrides_.debug_fresh_session, today);
@@ -159,7 +159,7 @@ void RoomDirector::retry_unreadable_save(double delta) {
   unreadable_retry_accumulator_ += delta;
   if (unreadable_retry_accumulator_ < 1.0) return;
   unreadable_retry_accumulator_ = 0.0;
-  const std::string today = today_from_clock(ctx_->clock).date_key;
+  const std::string today = DateService::get_today(ctx_->clock).date_key;
   if (!save_->retry_unreadable_file(!overrides_.debug_fresh_session, today)) return;
   ctx_->stats = StatisticsRecord::from_dict(save_->get_stats());
   ctx_->window_dust = WindowDustState();

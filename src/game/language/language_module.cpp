@@ -45,10 +45,6 @@ void LanguageModule::on_menu_language_changed(RoomContext& ctx, const std::strin
   ctx.changes.save = ctx.changes.menu = true;
 }
 
-void LanguageModule::reapply_saved_language(RoomContext& ctx) {
-  if (selection_) selection_->apply_saved_language(stored_choice(ctx));
-}
-
 void LanguageModule::apply_locale(const std::string& locale) {
   if (!ctx_) return;
   const bool changed = ctx_->translations.set_locale(locale);

@@ -31,8 +31,6 @@ class LanguageModule : public RoomModule {
   bool on_platform_language_received(RoomContext& ctx, const std::string& language);
   // The menu picked "auto", "ru", "en", "es" or "tr": stored (the flush saves) and applied.
   void on_menu_language_changed(RoomContext& ctx, const std::string& choice);
-  // After a cloud save replaced the file.
-  void reapply_saved_language(RoomContext& ctx);
 
   // The stored choice as the game reads it ("auto" for anything unknown).
   static std::string stored_choice(const RoomContext& ctx);

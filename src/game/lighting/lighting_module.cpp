@@ -10,17 +10,7 @@
 
 namespace sv::lighting {
 
-void register_lighting_subject(RoomContext& ctx, CanvasItem* node, const char* role) {
-  if (!node || !role) return;
-  if (ctx.lighting) {
-    ctx.lighting->register_subject(node, role);
-    return;
-  }
-  node->set_meta(TimeOfDayController::META_ROLE, Variant(std::string(role)));
-  if (!node->is_in_group(TimeOfDayController::GROUP)) node->add_to_group(TimeOfDayController::GROUP);
-}
-
-void LightingModule::bind(Node& room, RoomContext& ctx) {
+void LightingModule::bind(Node& room, RoomContext&) {
   dust_ = room.get_node_as<WindowDustController>("Layers/WindowDust");
   Node* layers = room.get_node("Layers");
   if (!layers) return;
@@ -31,7 +21,6 @@ void LightingModule::bind(Node& room, RoomContext& ctx) {
   topiary_sprite_ = dynamic_cast<CanvasItem*>(layers->find_child("TopiarySprite"));
   controller_->setup(layers);
   register_room_lighting_subjects(*controller_, layers);
-  ctx.lighting = controller_;
 }
 
 LightingModule::Look LightingModule::wanted(const RoomContext& ctx) {

@@ -2,8 +2,7 @@
 // subjects, and lights the room with the day view's effective mode and weather after every day
 // application and phase change. It also hands that mode and weather to the dust renderer.
 //
-// Other renderers light their own nodes with one call, from their bind or later:
-//   lighting::register_lighting_subject(ctx, sprite, lighting::ROLE_DECOR);
+// A drawn node of the room is lit by a line in ROOM_LIGHTING_SUBJECTS (room_lighting_subjects.h).
 // The lighting owns the subject's self-modulate; a renderer fades or hides through modulate or
 // visibility.
 #pragma once
@@ -19,10 +18,6 @@ class WindowDustController;
 namespace lighting {
 
 class TimeOfDayController;
-
-// Lights `node` with `role` (a ROLE_* text): tinted at once and on every later application. Before
-// the lighting module has bound, the node is tagged so that the controller's setup picks it up.
-void register_lighting_subject(RoomContext& ctx, CanvasItem* node, const char* role);
 
 class LightingModule : public RoomModule {
  public:

@@ -90,11 +90,6 @@ bool role_from_text(const std::string& text, Role& out) {
   return false;
 }
 
-const char* role_text(Role role) {
-  const int i = static_cast<int>(role);
-  return i >= 0 && i < ROLE_COUNT ? kRoleTexts[i] : "";
-}
-
 Color LightingProfile::tint_for(const std::string& role) const {
   Role r;
   return role_from_text(role, r) ? tint_for(r) : Color::white();

@@ -18,7 +18,6 @@ enum class Role : int { SKY, CLOUDS, BUILDINGS, TREES, WINDOW_FRAME, ROOM_WALL, 
 inline constexpr int ROLE_COUNT = static_cast<int>(Role::COUNT);
 // The role of a role text; false for a text that names no tinted role.
 bool role_from_text(const std::string& text, Role& out);
-const char* role_text(Role role);
 
 struct LightingProfile {
   Color sky_overlay = Color::transparent();

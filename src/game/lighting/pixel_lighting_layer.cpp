@@ -25,15 +25,6 @@ bool outside_disc(int dx, int dy, int cx) { return (dx - cx) * (dx - cx) + dy * 
 
 }  // namespace
 
-LayerKind layer_kind_from_text(const std::string& text) {
-  if (text == "sky") return LayerKind::SKY;
-  if (text == "celestial") return LayerKind::CELESTIAL;
-  if (text == "outside_rain") return LayerKind::OUTSIDE_RAIN;
-  if (text == "glass_drops") return LayerKind::GLASS_DROPS;
-  if (text == "room_overlay") return LayerKind::ROOM_OVERLAY;
-  return LayerKind::NONE;
-}
-
 const char* layer_kind_text(LayerKind kind) {
   switch (kind) {
     case LayerKind::SKY: return "sky";

@@ -10,8 +10,7 @@
 namespace sv::lighting {
 
 enum class LayerKind { NONE, SKY, CELESTIAL, OUTSIDE_RAIN, GLASS_DROPS, ROOM_OVERLAY };
-// "sky", "celestial", "outside_rain", "glass_drops", "room_overlay"; NONE for anything else.
-LayerKind layer_kind_from_text(const std::string& text);
+// "sky", "celestial", "outside_rain", "glass_drops", "room_overlay"; "" for NONE.
 const char* layer_kind_text(LayerKind kind);
 
 class PixelLightingLayer : public CanvasItem {
@@ -26,9 +25,6 @@ class PixelLightingLayer : public CanvasItem {
   explicit PixelLightingLayer(std::string name);
 
   void configure(LayerKind kind, LightingMode mode, const LightingProfile& profile);
-  void configure(const std::string& kind, LightingMode mode, const LightingProfile& profile) {
-    configure(layer_kind_from_text(kind), mode, profile);
-  }
 
   void _process(double delta) override;
   void _draw(DrawContext& context) override;

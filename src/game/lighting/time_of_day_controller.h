@@ -60,8 +60,6 @@ class TimeOfDayController : public CanvasItem {
   WeatherMode get_weather() const { return current_weather_mode_; }
   int get_month_day_index() const { return current_month_day_index_; }
   LightingProfile get_profile() const;
-  std::string get_mode_name() const { return mode_to_string(static_cast<int>(current_mode_)); }
-  std::string get_weather_name() const { return weather_to_string(static_cast<int>(current_weather_mode_)); }
   bool is_moon_visible() const { return current_mode_ == LightingMode::NIGHT; }
   std::string get_moon_phase_name() const;
   int get_month_day_number() const { return current_month_day_index_ + 1; }

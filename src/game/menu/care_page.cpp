@@ -31,7 +31,8 @@ void apply_trim_look(Button& button) {
     button.add_theme_stylebox_override(name, look);
     if (std::string(name) == "normal") button.add_theme_stylebox_override("disabled", look);
   }
-  button.add_theme_color_override("font_disabled_color", Color(0.72f, 0.62f, 0.52f, 1.0f));
+    // Dimmed, yet still readable on the light face (at least 3:1).
+  button.add_theme_color_override("font_disabled_color", Color::from_hex("#7A6650"));
   StyleBoxFlat no_focus;
   no_focus.empty = true;
   button.add_theme_stylebox_override("focus", no_focus);
@@ -46,41 +47,46 @@ std::string line(UiTextLookup& t, const char* key, const std::string& value) {
 
 void CarePage::build(VBoxContainer& box, UiTextLookup& t) {
   title = add_page_title(box, "PAGE_CARE");
-  care_date = add_value_label(box, "care_date");
+  // The only thing left to do for a dead plant comes first, where no scrolling is needed; it
+  // takes no room while there is nothing to show.
+  replant_slot = add_centred_row(box, "ReplantSlot");
+  replant_slot->set_custom_minimum_size({60, 9});
+  replant_button = replant_slot->create_child<Button>("ReplantButton");
+  style_menu_button(*replant_button, {58, 9});
+
+  // What the plant needs today.
   plant_state = add_value_label(box, "plant_state");
-  plant_age = add_value_label(box, "plant_age");
-  sprout_status = add_value_label(box, "sprout_status");
   growth_progress = add_value_label(box, "growth_progress");
+  plant_age = add_value_label(box, "plant_age");
   watered_today = add_value_label(box, "watered_today");
   dry_days = add_value_label(box, "dry_days");
+  sprout_status = add_value_label(box, "sprout_status");
 
-  HBoxContainer* actions = add_centred_row(box, "CareActionsRow");
-  water_button = actions->create_child<Button>("WaterButton");
+  care_actions_row = add_centred_row(box, "CareActionsRow");
+  water_button = care_actions_row->create_child<Button>("WaterButton");
   style_menu_button(*water_button, {37, 9});
-  wipe_window_button = actions->create_child<Button>("WipeWindowButton");
+
+  // Then the window.
+  window_title = add_page_title(box, "CARE_WINDOW_TITLE");
+  window_dust_level = add_value_label(box, "window_dust_level");
+  window_status = add_value_label(box, "window_status");
+  HBoxContainer* window_actions = add_centred_row(box, "WindowActionsRow");
+  wipe_window_button = window_actions->create_child<Button>("WipeWindowButton");
   style_menu_button(*wipe_window_button, {43, 9});
 
-  HBoxContainer* trim_row = add_centred_row(box, "TrimActionsRow");
-  trim_button = trim_row->create_child<Button>("TrimButton");
+  // Then shaping.
+  trim_actions_row = add_centred_row(box, "TrimActionsRow");
+  trim_button = trim_actions_row->create_child<Button>("TrimButton");
   style_menu_button(*trim_button, {32, 8});
   apply_trim_look(*trim_button);
-  trim_status_label = trim_row->create_child<Label>("TrimStatusLabel");
+  trim_status_label = trim_actions_row->create_child<Label>("TrimStatusLabel");
   trim_status_label->set_custom_minimum_size({48, 8});
   trim_status_label->add_theme_font_size_override(menu_styles::TEXT_FONT_SIZE);
   trim_status_label->set_vertical_alignment(TextAlign::CENTER);
   trim_status_label->set_autowrap(true);
-
-  next_water = add_value_label(box, "next_water");
-  window_title = add_page_title(box, "CARE_WINDOW_TITLE");
-  window_dust_level = add_value_label(box, "window_dust_level");
-  window_status = add_value_label(box, "window_status");
-  window_wiped_today = add_value_label(box, "window_wiped_today");
-
-  // The slot keeps its place when the button is hidden, so the page does not jump.
-  HBoxContainer* slot = add_centred_row(box, "ReplantSlot");
-  slot->set_custom_minimum_size({60, 9});
-  replant_button = slot->create_child<Button>("ReplantButton");
-  style_menu_button(*replant_button, {58, 9});
+  // The status takes what the button leaves of the row, so a long line wraps instead of
+  // widening the page.
+  trim_status_label->set_h_size_flags(Control::SIZE_EXPAND_FILL);
 
   water_button->set_text(t.tr("CARE_WATER"));
   wipe_window_button->set_text(t.tr_or_fallback("CARE_WIPE_WINDOW", "Протереть"));
@@ -92,63 +98,95 @@ void CarePage::build(VBoxContainer& box, UiTextLookup& t) {
   replant_button->pressed.connect([this] { replant_requested.emit(); });
 }
 
+namespace {
+// A line that has nothing to say takes no room.
+void set_line(Label& label, const std::string& text) {
+  label.set_text(text);
+  label.set_visible(!text.empty());
+}
+}  // namespace
+
 void CarePage::refresh(const MenuSnapshot& s, UiTextLookup& t) {
   if (water_button == nullptr || s.plant_state == nullptr) return;
   const PlantState& plant = *s.plant_state;
   const std::string& today = s.date_info.date_key;
-
-  care_date->set_text(line(t, "CARE_DATE", today));
-  plant_state->set_text(line(t, "CARE_PLANT_DEAD", t.tr(plant.is_dead ? "YES" : "NO")));
-  plant_age->set_text(line(t, "CARE_PLANT_AGE", std::to_string(plant.get_age_days(today))));
-  sprout_status->set_text(care_status_text(s, t));
-
-  const bool adult = s.successful_growth_days >= s.growth_total_before_adult;
-  growth_progress->set_visible(adult);
-  if (adult)
-    growth_progress->set_text(
-        UiTextLookup::fill_placeholders(t.tr("CARE_GROWTH_ADULT"), {{"stage", std::to_string(s.adult_stage)}}));
-
+  const bool dead = plant.is_dead;
   const bool watered = plant.watered_today;
-  watered_today->set_text(t.tr(watered ? "CARE_WATERED_TODAY" : "CARE_NOT_WATERED"));
-  dry_days->set_text(line(t, "CARE_DRY_DAYS", std::to_string(plant.dry_days)));
-  next_water->set_text(t.tr(s.window_dust_blocks_growth ? "CARE_WINDOW_BLOCKING_LIGHT"
-                            : watered                   ? "CARE_NEXT_DAY"
-                                                        : "CARE_WATER"));
+
+  // A dead plant has no growth, age or watering to speak of: one line says what happened.
+  set_line(*plant_state, dead ? t.tr("CARE_PLANT_DEAD") : "");
+  set_line(*growth_progress, dead ? "" : growth_text(s, plant, t));
+  set_line(*plant_age, dead ? "" : line(t, "CARE_PLANT_AGE", std::to_string(plant.get_age_days(today))));
+  std::string need;
+  if (!dead) {
+    if (!watered) {
+      need = t.tr("CARE_NOT_WATERED");
+    } else if (s.window_dust_blocks_growth) {
+      need = t.tr_or_fallback("CARE_WATER_NOT_COUNTING", "Протрите окно, чтобы полив засчитался");
+    } else {
+      need = t.tr("CARE_NEXT_DAY");
+    }
+  }
+  set_line(*watered_today, need);
+  set_line(*dry_days, !dead && plant.dry_days > 0 ? line(t, "CARE_DRY_DAYS", std::to_string(plant.dry_days)) : "");
+  set_line(*sprout_status, care_status_text(s, t));
   refresh_window_block(s, t);
 
-  water_button->set_disabled(watered || plant.is_dead);
+  // The row holds Water alone: it goes with the button.
+  care_actions_row->set_visible(!dead);
+  water_button->set_disabled(watered || dead);
   water_button->set_text(t.tr(watered ? "CARE_WATERED" : "CARE_WATER"));
   refresh_trim_row(s, plant, t);
   refresh_replant_button(s, t);
 }
 
+std::string CarePage::growth_text(const MenuSnapshot& s, const PlantState& plant, UiTextLookup& t) {
+  if (plant.topiary_active) {
+    const TopiaryDefinition* def = PlantTopiaryController::get_definition(plant.active_topiary_id);
+    const std::string shape = localized_topiary_name(def ? std::string(def->name_key) : "TOPIARY_UNKNOWN", t);
+    return t.safe_label_text(
+        UiTextLookup::fill_placeholders(t.tr_or_fallback("CARE_GROWTH_TOPIARY", "Подстрижено: {shape}"), {{"shape", shape}}),
+        shape, "CARE_GROWTH_TOPIARY");
+  }
+  if (s.successful_growth_days >= s.growth_total_before_adult)
+    return UiTextLookup::fill_placeholders(
+        t.tr("CARE_GROWTH_ADULT"),
+        {{"stage", std::to_string(s.adult_stage)}, {"max", std::to_string(s.adult_stage_max)}});
+  return t.safe_label_text(
+      UiTextLookup::fill_placeholders(t.tr_or_fallback("CARE_GROWTH_SPROUT", "Росток, день {current} из {max}"),
+                                      {{"current", std::to_string(s.successful_growth_days + 1)},
+                                       {"max", std::to_string(s.growth_total_before_adult)}}),
+      "Росток", "CARE_GROWTH_SPROUT");
+}
+
+// The confirmations of the four care actions repeat what the page already shows (a dimmed
+// button, a new line), so only other messages (a refusal, say) get a line of their own.
 std::string CarePage::care_status_text(const MenuSnapshot& s, UiTextLookup& t) {
-  if (!s.care_status_key.empty())
-    return UiTextLookup::fill_placeholders(t.tr_or_fallback(s.care_status_key), {{"date", s.care_resume_date}});
-  if (!s.plant_is_sprouting) return "";
-  return UiTextLookup::fill_placeholders(t.tr_or_fallback("CARE_SPROUT_PROGRESS_VALUE", "день {current}/{max}"),
-                                         {{"current", std::to_string(s.successful_growth_days + 1)},
-                                          {"max", std::to_string(s.growth_total_before_adult)}});
+  const std::string& key = s.care_status_key;
+  if (key.empty() || key == "CARE_WATERED" || key == "CARE_WINDOW_WIPED" || key == "CARE_REPLANTED" ||
+      key == "CARE_TRIMMED")
+    return "";
+  return UiTextLookup::fill_placeholders(t.tr_or_fallback(key), {{"date", s.care_resume_date}});
 }
 
 void CarePage::refresh_window_block(const MenuSnapshot& s, UiTextLookup& t) {
   const int level = s.window_dust_level;
-  window_dust_level->set_text(UiTextLookup::fill_placeholders(
-      t.tr("CARE_WINDOW_DUST_LEVEL"), {{"current", std::to_string(level)}, {"max", std::to_string(s.window_dust_max)}}));
+  set_line(*window_dust_level,
+           level > 0 ? UiTextLookup::fill_placeholders(t.tr("CARE_WINDOW_DUST_LEVEL"),
+                                                       {{"current", std::to_string(level)},
+                                                        {"max", std::to_string(s.window_dust_max)}})
+                     : "");
   const char* status = s.window_dust_blocks_growth    ? "CARE_WINDOW_BLOCKING_LIGHT"
                        : level >= DIRTY_DUST_LEVEL    ? "CARE_WINDOW_DIRTY"
                        : level >= 1                   ? "CARE_WINDOW_LIGHT_DUST"
                                                       : "CARE_WINDOW_CLEAN";
-  window_status->set_text(t.tr_or_fallback(status));
+  set_line(*window_status, t.tr_or_fallback(status));
 
   if (s.window_wiped_today) {
-    window_wiped_today->set_text(t.tr_or_fallback("CARE_WINDOW_WIPED_TODAY", "Окно сегодня протёрто"));
     wipe_window_button->set_text(t.tr_or_fallback("CARE_WINDOW_WIPED_SHORT", "Протёрто"));
   } else if (level >= 1) {
-    window_wiped_today->set_text(t.tr_or_fallback("CARE_WINDOW_NEEDS_CLEANING", "Окно пора протереть"));
     wipe_window_button->set_text(t.tr_or_fallback("CARE_WIPE_WINDOW_SHORT", "Протереть"));
   } else {
-    window_wiped_today->set_text(t.tr_or_fallback("CARE_WINDOW_ALREADY_CLEAN", "Окно чистое"));
     wipe_window_button->set_text(t.tr_or_fallback("CARE_WINDOW_CLEAN_SHORT", "Чисто"));
   }
   wipe_window_button->set_disabled(s.window_wiped_today || level == 0);
@@ -162,26 +200,25 @@ std::string CarePage::localized_topiary_name(const std::string& name_key, UiText
 }
 
 void CarePage::refresh_trim_row(const MenuSnapshot& s, const PlantState& plant, UiTextLookup& t) {
+  // Nothing to shape in an empty pot.
+  trim_actions_row->set_visible(!plant.is_dead);
+  trim_button->set_text(t.tr_or_fallback("CARE_TRIM", "Постричь"));
   if (plant.is_dead) {
     trim_button->set_disabled(true);
-    trim_button->set_text(t.tr_or_fallback("CARE_TRIM", "Постричь"));
     trim_status_label->set_text("");
     return;
   }
   if (plant.topiary_active) {
+    // The button keeps its short text (a held shape is the status's to say, where it can wrap).
     trim_button->set_disabled(true);
-    trim_button->set_text(t.tr_or_fallback("CARE_TOPIARY_ACTIVE_BUTTON", "Форма держится"));
-    const TopiaryDefinition* def = PlantTopiaryController::get_definition(plant.active_topiary_id);
-    const std::string shape = localized_topiary_name(def ? std::string(def->name_key) : "TOPIARY_UNKNOWN", t);
-    const std::string text =
-        UiTextLookup::fill_placeholders(t.tr_or_fallback("CARE_TOPIARY_ACTIVE_DAY", "{shape} — день {day}/2"),
-                                        {{"shape", shape}, {"day", std::to_string(s.topiary_display_day)}});
-    trim_status_label->set_text(t.safe_label_text(text, "Форма держится", "CARE_TOPIARY_ACTIVE_DAY"));
+    const std::string text = UiTextLookup::fill_placeholders(
+        t.tr_or_fallback("CARE_TOPIARY_HOLD_DAY", "Форма держится: день {day} из 2"),
+        {{"day", std::to_string(s.topiary_display_day)}});
+    trim_status_label->set_text(t.safe_label_text(text, "Форма держится", "CARE_TOPIARY_HOLD_DAY"));
     return;
   }
   const TopiaryEligibility& e = s.topiary_eligibility;
   trim_button->set_disabled(e.reason == "missing_asset");
-  trim_button->set_text(t.tr_or_fallback("CARE_TRIM", "Постричь"));
   const std::string next = t.safe_label_text(
       UiTextLookup::fill_placeholders(t.tr_or_fallback("CARE_NEXT_TOPIARY", "Следующая форма: {shape}"),
                                       {{"shape", localized_topiary_name(e.shape_name_key, t)}}),
@@ -211,6 +248,11 @@ void CarePage::refresh_trim_row(const MenuSnapshot& s, const PlantState& plant, 
 }
 
 void CarePage::refresh_replant_button(const MenuSnapshot& s, UiTextLookup& t) {
+  refresh_replant_state(s, t);
+  replant_slot->set_visible(replant_button->is_visible());
+}
+
+void CarePage::refresh_replant_state(const MenuSnapshot& s, UiTextLookup& t) {
   if (s.death_animation_playing) {
     replant_button->show();
     replant_button->set_disabled(true);

@@ -35,6 +35,28 @@ Color day_cell_colour(DayCell cell) {
   return Color::white();
 }
 
+std::vector<Rect2i> day_cell_mark(DayCell cell) {
+  constexpr int W = DayStripView::CELL_W, H = DayStripView::CELL_H;
+  switch (cell) {
+    case DayCell::WATERED: return {{0, 0, W, H}};
+    case DayCell::DRY: return {{0, 0, W, 1}, {0, H - 1, W, 1}, {0, 1, 1, H - 2}, {W - 1, 1, 1, H - 2}};
+    case DayCell::BLOCKED: return {{W / 2, H / 2 - 1, 1, 2}};
+    case DayCell::TODAY: return {{0, H - 1, W, 1}};
+  }
+  return {};
+}
+
+namespace {
+void draw_mark(DrawContext& context, DayCell cell, Vec2i at, const Rect2i& clip) {
+  for (Rect2i r : day_cell_mark(cell)) {
+    r.x += at.x;
+    r.y += at.y;
+    r = r.intersection(clip);
+    if (!r.empty()) context.draw_rect(r, day_cell_colour(cell));
+  }
+}
+}  // namespace
+
 DayStripView::DayStripView() : DayStripView("DayStrip") {}
 DayStripView::DayStripView(std::string name) : Control(std::move(name)) { set_mouse_filter(MOUSE_FILTER_IGNORE); }
 
@@ -46,20 +68,18 @@ void DayStripView::set_cells(std::vector<DayCell> cells) {
 }
 
 Rect2i DayStripView::cell_rect(int index) {
-  const int x = index * (CELL_W + CELL_GAP) + (index / GROUP) * GROUP_GAP;
-  return {x, 0, CELL_W, CELL_H};
+  const int column = index % PER_ROW, row = index / PER_ROW;
+  const int x = column * (CELL_W + CELL_GAP) + (column / GROUP) * GROUP_GAP;
+  return {x, row * (CELL_H + ROW_GAP), CELL_W, CELL_H};
 }
 
 Vec2i DayStripView::_get_minimum_size() const {
   const Rect2i last = cell_rect(DAYS - 1);
-  return {last.x + last.w, CELL_H};
+  return {last.x + last.w, last.y + last.h};
 }
 
 void DayStripView::_draw_control(DrawContext& context, const Rect2i& clip) {
-  for (size_t i = 0; i < cells_.size(); ++i) {
-    const Rect2i r = cell_rect(static_cast<int>(i)).intersection(clip);
-    if (!r.empty()) context.draw_rect(r, day_cell_colour(cells_[i]));
-  }
+  for (size_t i = 0; i < cells_.size(); ++i) draw_mark(context, cells_[i], cell_rect(static_cast<int>(i)).position(), clip);
 }
 
 DaySwatch::DaySwatch(std::string name, DayCell cell) : Control(std::move(name)), cell_(cell) {
@@ -67,9 +87,6 @@ DaySwatch::DaySwatch(std::string name, DayCell cell) : Control(std::move(name)),
   set_v_size_flags(SIZE_SHRINK_CENTER);
 }
 
-void DaySwatch::_draw_control(DrawContext& context, const Rect2i& clip) {
-  const Rect2i r = Rect2i{0, 0, DayStripView::CELL_W, DayStripView::CELL_H}.intersection(clip);
-  if (!r.empty()) context.draw_rect(r, day_cell_colour(cell_));
-}
+void DaySwatch::_draw_control(DrawContext& context, const Rect2i& clip) { draw_mark(context, cell_, {0, 0}, clip); }
 
 }  // namespace sv

@@ -23,16 +23,24 @@ std::vector<DayCell> day_strip_cells(const PlantState& plant, const std::set<std
 // The cell colours, taken from the room's palette (leaf, dust grey, dry clay, paper).
 Color day_cell_colour(DayCell cell);
 
-// Draws the cells in canvas pixels: CELL_W x CELL_H each, a gap after every fifth day so the
-// days can be counted.
+// The canvas pixels of one cell's mark inside a CELL_W x CELL_H box: each kind has its own shape
+// as well as its own colour, so the strip reads without telling the colours apart: a watered day
+// is a filled cell, a dry day a hollow one, a day behind a dirty window a dot, and today a bar
+// along the bottom (still to be written).
+std::vector<Rect2i> day_cell_mark(DayCell cell);
+
+// Draws the cells in canvas pixels: two rows of 15 days, CELL_W x CELL_H each, a gap after every
+// fifth day so the days can be counted.
 class DayStripView : public Control {
  public:
   static constexpr int DAYS = 30;
-  static constexpr int CELL_W = 2;
+  static constexpr int PER_ROW = 15;
+  static constexpr int CELL_W = 3;
   static constexpr int CELL_H = 4;
   static constexpr int GROUP = 5;
   static constexpr int GROUP_GAP = 1;
-  static constexpr int CELL_GAP = 0;
+  static constexpr int CELL_GAP = 1;
+  static constexpr int ROW_GAP = 1;
 
   DayStripView();
   explicit DayStripView(std::string name);

@@ -10,7 +10,8 @@ namespace sv {
 const std::vector<std::pair<std::string, std::string>>& InfoPage::LABELS() {
   static const std::vector<std::pair<std::string, std::string>> labels = {
       {"INFO_DESCRIPTION", "INFO_DESCRIPTION"}, {"INFO_HOW_TO_PLAY", "INFO_HOW_TO_PLAY"},
-      {"INFO_REAL_TIME", "INFO_REAL_TIME"},     {"INFO_VERSION", "INFO_VERSION"},
+      {"INFO_REAL_TIME", "INFO_REAL_TIME"},     {"INFO_KEYS", "INFO_KEYS"},
+      {"INFO_VERSION", "INFO_VERSION"},
       {"INFO_AUTHOR", "INFO_GAME_AUTHOR"},      {"INFO_MUSIC_CREDIT", "INFO_MUSIC_CREDIT"},
   };
   return labels;

@@ -35,11 +35,12 @@ std::vector<std::string> JournalPage::lines(const MenuSnapshot& s, UiTextLookup&
   const bool empty_pot = plant == nullptr || plant->is_dead || plant->plant_stage <= 0;
   values.push_back(today);
   values.push_back(t.tr(empty_pot ? "CARE_EMPTY_POT" : "CARE_PLANT_ALIVE"));
-  values.push_back(s.plant_is_sprouting
+  // A sprout's day count only while a living sprout is in the pot; otherwise no line at all.
+  values.push_back(s.plant_is_sprouting && !empty_pot
                        ? UiTextLookup::fill_placeholders(t.tr_or_fallback("CARE_SPROUT_PROGRESS_VALUE", "день {current}/{max}"),
                                                          {{"current", std::to_string(s.successful_growth_days + 1)},
                                                           {"max", std::to_string(s.growth_total_before_adult)}})
-                       : "-");
+                       : "");
   const StatisticsRecord& c = s.stats.counters;
   for (int64_t n : {c.total_watered_days, c.total_missed_days, c.current_streak, c.best_streak, c.plants_lost,
                     c.plants_planted})
@@ -50,7 +51,10 @@ std::vector<std::string> JournalPage::lines(const MenuSnapshot& s, UiTextLookup&
 
   std::vector<std::string> out;
   const auto& keys = LINE_KEYS();
-  for (size_t i = 0; i < keys.size(); ++i) out.push_back(format("%s: %s", t.tr(keys[i]).c_str(), values[i].c_str()));
+  for (size_t i = 0; i < keys.size(); ++i)
+    out.push_back(keys[i] == "JOURNAL_SPROUT_STATUS" && values[i].empty()
+                      ? std::string()
+                      : format("%s: %s", t.tr(keys[i]).c_str(), values[i].c_str()));
   return out;
 }
 
@@ -62,12 +66,18 @@ void JournalPage::build(VBoxContainer& box, std::vector<std::pair<Label*, std::s
   strip = box.create_child<DayStripView>("DayStrip");
   strip->set_h_size_flags(Control::SIZE_SHRINK_BEGIN);
 
-  // One line: a swatch before each word.
-  legend = box.create_child<HBoxContainer>("DayLegend");
+  // Two entries a line (one line of four is wider than the page at a small scale): a swatch
+  // before each word.
+  legend = box.create_child<VBoxContainer>("DayLegend");
   legend->set_separation(1);
+  HBoxContainer* row = nullptr;
   for (const auto& [cell, key] : LEGEND_KEYS()) {
-    legend->create_child<DaySwatch>(key + "_Swatch", cell);
-    auto* label = legend->create_child<Label>(key);
+    if (row == nullptr || row->get_child_count() >= 4) {
+      row = legend->create_child<HBoxContainer>("DayLegendRow" + std::to_string(legend->get_child_count() + 1));
+      row->set_separation(1);
+    }
+    row->create_child<DaySwatch>(key + "_Swatch", cell);
+    auto* label = row->create_child<Label>(key);
     label->add_theme_font_size_override(menu_styles::TEXT_FONT_SIZE);
     label->set_vertical_alignment(TextAlign::CENTER);
     fixed_labels.emplace_back(label, key);
@@ -77,7 +87,10 @@ void JournalPage::build(VBoxContainer& box, std::vector<std::pair<Label*, std::s
 void JournalPage::refresh(const MenuSnapshot& s, UiTextLookup& t) {
   if (line_labels.empty() || s.plant_state == nullptr) return;
   const std::vector<std::string> texts = lines(s, t);
-  for (size_t i = 0; i < texts.size() && i < line_labels.size(); ++i) line_labels[i]->set_text(texts[i]);
+  for (size_t i = 0; i < texts.size() && i < line_labels.size(); ++i) {
+    line_labels[i]->set_text(texts[i]);
+    line_labels[i]->set_visible(!texts[i].empty());
+  }
   const bool shown = !s.recent_days.empty();
   last_days_caption->set_visible(shown);
   strip->set_visible(shown);

@@ -25,7 +25,8 @@ class JournalPage {
   static constexpr const char* LAST_DAYS_KEY = "JOURNAL_LAST_DAYS";
   static const std::vector<std::pair<DayCell, std::string>>& LEGEND_KEYS();
 
-  // The lines' texts ("%s: %s") for a snapshot, in page order.
+  // The lines' texts ("%s: %s") for a snapshot, in page order; "" for a line the page hides (the
+  // sprout's day count when no living sprout is in the pot).
   static std::vector<std::string> lines(const MenuSnapshot& snapshot, UiTextLookup& lookup);
 
   // Fills the page's list (after its title). The caption and legend labels are added to
@@ -36,7 +37,7 @@ class JournalPage {
   std::vector<Label*> line_labels;
   Label* last_days_caption = nullptr;
   DayStripView* strip = nullptr;
-  HBoxContainer* legend = nullptr;
+  VBoxContainer* legend = nullptr;
 };
 
 }  // namespace sv

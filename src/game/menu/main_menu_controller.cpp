@@ -8,6 +8,7 @@
 #include "engine/scene/tween.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
+#include "engine/ui/h_slider.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/scroll_container.h"
@@ -168,10 +169,35 @@ void MainMenuController::build() {
 
   style_menu_button(*settings_button_, {27, 8});
   style_menu_button(*close_button_, {29, 8});
+  if (tree() != nullptr && tree()->services().window().has_touch_screen()) use_touch_sizes();
 
   Control::set_visible(false);
   refresh_texts();
   first_layout_wait_frames_ = OPEN_WAIT_FRAMES;
+}
+
+// A finger needs taller targets than a pointer: every button and slider of the menu gets at
+// least TOUCH_TARGET_HEIGHT canvas pixels (the pages scroll what no longer fits).
+void MainMenuController::use_touch_sizes() {
+  touch_sizes_ = true;
+  std::vector<Control*> stack{this};
+  while (!stack.empty()) {
+    Control* c = stack.back();
+    stack.pop_back();
+    if (dynamic_cast<Button*>(c) != nullptr || dynamic_cast<HSlider*>(c) != nullptr) {
+      const Vec2i min = c->get_custom_minimum_size();
+      c->set_custom_minimum_size({min.x, std::max(min.y, TOUCH_TARGET_HEIGHT)});
+    }
+    for (int i = 0; i < c->get_child_count(); ++i)
+      if (auto* child = dynamic_cast<Control*>(c->get_child(i))) stack.push_back(child);
+  }
+  // The taller header and footer take their room from the pages.
+  const int taller = 2 * (TOUCH_TARGET_HEIGHT - 8);
+  page_host_->set_custom_minimum_size({LAST_RESORT_PAGE_SIZE.x, LAST_RESORT_PAGE_SIZE.y - taller});
+  for (auto& [id, entry] : page_registry_) {
+    entry.page->set_custom_minimum_size(page_host_->get_custom_minimum_size());
+    entry.page->set_size(page_host_->get_custom_minimum_size());
+  }
 }
 
 ScrollContainer* MainMenuController::make_scroll_page(const std::string& name, VBoxContainer** vbox) {
@@ -339,6 +365,30 @@ void MainMenuController::stop_slide() {
   page_fade_.reset();
 }
 
+bool MainMenuController::start_slide(bool opening) {
+  slide_ = create_tween();
+  if (!slide_) return false;
+  Panel* panel = menu_panel_;
+  const float y = menu_open_position_.y;
+  const float hidden_x = menu_hidden_position_.x;
+  const float open_x = menu_open_position_.x;
+  const double duration = opening ? OPEN_DURATION : CLOSE_DURATION;
+  slide_->set_parallel(true);
+  slide_->tween_float([panel, y](float x) { panel->set_position({x, y}); }, opening ? hidden_x : open_x,
+                      opening ? open_x : hidden_x, duration, opening ? Tween::CUBIC_OUT : Tween::CUBIC_IN);
+  slide_->tween_float([this](float f) { set_dimmer_factor(f); }, opening ? 0.0f : 1.0f, opening ? 1.0f : 0.0f,
+                      duration);
+  slide_->set_parallel(false);
+  slide_->tween_callback([this, opening] {
+    if (opening) {
+      finish_open();
+    } else {
+      finish_close();
+    }
+  });
+  return true;
+}
+
 void MainMenuController::begin_open_slide() {
   size_pages_showing_active();
   compute_positions();
@@ -355,20 +405,10 @@ void MainMenuController::begin_open_slide() {
   page->set_position({0, 0});
   page->set_modulate(Color(1, 1, 1, 0));
 
-  slide_ = create_tween();
-  if (!slide_) {
+  if (!start_slide(true)) {
     finish_open();
     return;
   }
-  Panel* panel = menu_panel_;
-  const float y = menu_open_position_.y;
-  slide_->set_parallel(true);
-  slide_->tween_float([panel, y](float x) { panel->set_position({x, y}); }, menu_hidden_position_.x,
-                      menu_open_position_.x, OPEN_DURATION, Tween::CUBIC_OUT);
-  slide_->tween_float([this](float f) { set_dimmer_factor(f); }, 0.0f, 1.0f, OPEN_DURATION);
-  slide_->set_parallel(false);
-  slide_->tween_callback([this] { finish_open(); });
-
   page_fade_ = create_tween();
   if (page_fade_) {
     page_fade_->tween_interval(OPEN_PAGE_FADE_DELAY);
@@ -389,19 +429,7 @@ void MainMenuController::finish_open() {
 void MainMenuController::begin_close_slide() {
   compute_positions();
   stop_slide();
-  slide_ = create_tween();
-  if (!slide_) {
-    finish_close();
-    return;
-  }
-  Panel* panel = menu_panel_;
-  const float y = menu_open_position_.y;
-  slide_->set_parallel(true);
-  slide_->tween_float([panel, y](float x) { panel->set_position({x, y}); }, menu_open_position_.x,
-                      menu_hidden_position_.x, CLOSE_DURATION, Tween::CUBIC_IN);
-  slide_->tween_float([this](float f) { set_dimmer_factor(f); }, 1.0f, 0.0f, CLOSE_DURATION);
-  slide_->set_parallel(false);
-  slide_->tween_callback([this] { finish_close(); });
+  if (!start_slide(false)) finish_close();
 }
 
 void MainMenuController::finish_close() {

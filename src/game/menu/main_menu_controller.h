@@ -46,6 +46,9 @@ class MainMenuController : public Control {
   static constexpr int OPEN_WAIT_FRAMES = 2;
   static constexpr int CLOSE_WAIT_FRAMES = 1;
   static constexpr Vec2i LAST_RESORT_PAGE_SIZE{88, 62};
+  // The least height of a button or slider on a touch screen: 11 canvas pixels are 44 CSS px or
+  // more at the scales a phone held sideways gets (4 to 4.33 CSS px per canvas pixel).
+  static constexpr int TOUCH_TARGET_HEIGHT = 11;
 
   enum class SlideState { HIDDEN, OPENING, OPEN, CLOSING };
 
@@ -80,6 +83,8 @@ class MainMenuController : public Control {
   Panel* menu_panel() const { return menu_panel_; }
   Vec2 menu_open_position() const { return menu_open_position_; }
   Button* tab_button(const std::string& page_id) const;
+  // Whether the touch sizes are in use (the window reported a touch screen when the menu was built).
+  bool uses_touch_sizes() const { return touch_sizes_; }
 
   Signal<> menu_closed;
   Signal<> water_requested;
@@ -109,10 +114,14 @@ class MainMenuController : public Control {
   void first_layout_pass();
   void begin_open_slide();
   void begin_close_slide();
+  // The panel between its hidden and open places and the dimmer with it, then finish_open or
+  // finish_close. False when no tween could be made.
+  bool start_slide(bool opening);
   void stop_slide();
   void finish_open();
   void finish_close();
   void set_dimmer_factor(float factor);
+  void use_touch_sizes();
 
   // Until setup the texts are the keys themselves.
   TranslationServer no_translations_;
@@ -120,6 +129,7 @@ class MainMenuController : public Control {
   MenuSnapshot snapshot_;
   bool built_ = false;
   bool set_up_ = false;
+  bool touch_sizes_ = false;
 
   Panel* dimmer_ = nullptr;
   Panel* menu_panel_ = nullptr;

@@ -37,7 +37,10 @@ void MenuModule::bind(Node& room, RoomContext& ctx) {
     menu_button_->set_theme(theme_);
     menu_button_->set_theme_type_variation("MenuButton");
     menu_button_->set_focus_mode(Control::FOCUS_NONE);
-    menu_button_->set_custom_minimum_size(MENU_BUTTON_SIZE);
+    // A finger needs a taller target than a pointer.
+    const bool touch = room.tree() != nullptr && room.tree()->services().window().has_touch_screen();
+    menu_button_->set_custom_minimum_size(
+        {MENU_BUTTON_SIZE.x, touch ? MainMenuController::TOUCH_TARGET_HEIGHT : MENU_BUTTON_SIZE.y});
     menu_button_->add_theme_font_size_override(2);
     for (const char* name : {"normal", "hover", "pressed"}) {
       StyleBoxFlat look = menu_button_->get_theme_stylebox(name);
@@ -71,9 +74,15 @@ void MenuModule::bind(Node& room, RoomContext& ctx) {
   ctx.changes.menu = true;
 }
 
+// Escape, Back and M open a closed menu and close an open one, so a player without a pointer
+// can reach it (the menu button takes no focus).
 bool MenuModule::on_key(RoomContext&, const InputEvent& event) {
-  if (!is_open() || (event.key != Key::ESCAPE && event.key != Key::BACK)) return false;
-  close_menu();
+  if (menu_ == nullptr || (event.key != Key::ESCAPE && event.key != Key::BACK && event.key != Key::M)) return false;
+  if (is_open()) {
+    close_menu();
+  } else {
+    open_menu();
+  }
   return true;
 }
 

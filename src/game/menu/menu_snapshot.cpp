@@ -35,7 +35,7 @@ MenuSnapshot build_menu_snapshot(const RoomContext& ctx, bool is_fullscreen) {
   const bool developer_day = ctx.view.developer_day;
 
   s.is_fullscreen = is_fullscreen;
-  s.date_info = ctx.view.date_info.valid ? ctx.view.date_info : today_from_clock(ctx.clock);
+  s.date_info = ctx.view.date_info.valid ? ctx.view.date_info : DateService::get_today(ctx.clock);
   s.date_info.date_key = date_key;
   s.plant_state = &plant;
   s.stats = effective_menu_stats(ctx);

@@ -10,7 +10,7 @@
 #include "game/plant/plant_state.h"
 #include "game/plant/plant_topiary_controller.h"
 #include "game/room/room_context.h"
-#include "game/room/statistics_record.h"
+#include "game/plant/statistics_record.h"
 
 namespace sv {
 

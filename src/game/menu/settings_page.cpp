@@ -1,7 +1,10 @@
 #include "game/menu/settings_page.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/render/image.h"
+#include "engine/render/texture.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/h_slider.h"
@@ -38,6 +41,49 @@ class FittedPanel : public Panel {
       if (auto* c = dynamic_cast<Control*>(get_child(i))) return c;
     return nullptr;
   }
+};
+
+// A toggle that shows a check mark while it is on (an "X" reads as "close"). The mark is drawn
+// at the frame's resolution in the text colour, as thick as a stroke of the text.
+class CheckToggle : public Button {
+ public:
+  using Button::Button;
+
+ protected:
+  void _draw_control(DrawContext& context, const Rect2i& clip) override {
+    Button::_draw_control(context, clip);
+    if (!is_pressed()) return;
+    const int S = std::max(1, context.scale());
+    const Rect2i box{1, 1, get_size().x - 2, get_size().y - 2};
+    if (box.w <= 0 || box.h <= 0) return;
+    if (!mark_ || mark_scale_ != S || mark_box_ != box) {
+      mark_ = draw_mark(box.w * S, box.h * S, std::max(1, S * 2 / 3),
+                        get_theme_color("font_pressed_color", Color(0, 0, 0, 1)));
+      mark_scale_ = S;
+      mark_box_ = box;
+    }
+    if (box.intersection(clip) == box) context.draw_texture_physical(mark_, box.position());
+  }
+
+ private:
+  // A tick from the left middle down to the lower third and up to the top right.
+  static TextureRef draw_mark(int w, int h, int stroke, const Color& colour) {
+    Image image(w, h);
+    const float pts[3][2] = {{0.18f, 0.52f}, {0.42f, 0.78f}, {0.84f, 0.2f}};
+    for (int seg = 0; seg < 2; ++seg) {
+      const float x0 = pts[seg][0] * w, y0 = pts[seg][1] * h, x1 = pts[seg + 1][0] * w, y1 = pts[seg + 1][1] * h;
+      const int steps = std::max(1, static_cast<int>(std::max(std::abs(x1 - x0), std::abs(y1 - y0)) * 2));
+      for (int i = 0; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        const int cx = static_cast<int>(x0 + (x1 - x0) * t), cy = static_cast<int>(y0 + (y1 - y0) * t);
+        image.fill_rect({cx - stroke / 2, cy - stroke / 2, stroke, stroke}, colour);
+      }
+    }
+    return Texture::create_from_image(std::move(image));
+  }
+  TextureRef mark_;
+  int mark_scale_ = 0;
+  Rect2i mark_box_;
 };
 
 const char* const kMusicInfoKeys[] = {"AUDIO_MUSIC_INFO", "AUDIO_MUSIC_TITLE", "AUDIO_MUSIC_AUTHOR",
@@ -79,13 +125,13 @@ HSlider* SettingsPage::make_volume_slider(Control& parent, const std::string& se
 }
 
 Button* SettingsPage::make_toggle(Control& parent, const std::string& name, const std::string& setting_key) {
-  auto* toggle = parent.create_child<Button>(name);
+  auto* toggle = parent.create_child<CheckToggle>(name);
   menu_styles::style_menu_button(*toggle, {8, 7});
   toggle->set_toggle_mode(true);
   toggle->set_focus_mode(Control::FOCUS_ALL);
   Button* self = toggle;
   toggle->toggled.connect([this, self, setting_key](bool on) {
-    self->set_text(on ? "X" : "");
+    self->queue_redraw();
     setting_changed.emit(setting_key, Variant(on));
   });
   return toggle;
@@ -110,11 +156,12 @@ void SettingsPage::build(VBoxContainer& box, std::vector<std::pair<Label*, std::
   auto* music_row = box.create_child<HBoxContainer>("MusicVolumeControls");
   music_row->set_separation(1);
   music_row->set_alignment(Control::ALIGN_END);
-  music_volume = make_volume_slider(*music_row, "music_volume");
-  music_volume->set_v_size_flags(Control::SIZE_SHRINK_CENTER);
+  // The info button goes before the slider, so the three sliders end (and start) in line.
   music_info_button = music_row->create_child<Button>("MusicInfoButton");
   menu_styles::style_menu_button(*music_info_button, {8, 8});
   music_info_button->set_text("i");
+  music_volume = make_volume_slider(*music_row, "music_volume");
+  music_volume->set_v_size_flags(Control::SIZE_SHRINK_CENTER);
   add_settings_row(box, "SETTINGS_MUSIC_VOLUME", *music_row);
 
   sfx_volume = make_volume_slider(box, "sfx_volume");
@@ -157,7 +204,7 @@ void SettingsPage::on_language_pressed() {
 }
 
 void SettingsPage::refresh_toggle(Button& toggle, const std::string& hint_key, UiTextLookup& t) {
-  toggle.set_text(toggle.is_pressed() ? "X" : "");
+  toggle.queue_redraw();
   toggle.set_tooltip_text(t.tr(hint_key));
 }
 

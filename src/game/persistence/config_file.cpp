@@ -13,6 +13,8 @@ namespace sv {
 
 namespace {
 
+// ---- writing and reading single values ----------------------------------------------------------
+
 // Names written without quotes. Everything else is quoted so that '=', ']', spaces, comment
 // marks and line breaks inside a name cannot change how the line reads back.
 bool is_bare_name(const std::string& name) {
@@ -209,6 +211,8 @@ std::string config_value_to_text(const Variant& value) {
   return out;
 }
 
+// ---- ConfigFile: sections and values ------------------------------------------------------------
+
 bool ConfigFile::has_section(const std::string& section) const { return sections_.count(section) > 0; }
 
 bool ConfigFile::is_unreadable_value(const std::string& section, const std::string& key) const {
@@ -269,6 +273,8 @@ std::vector<std::string> ConfigFile::get_sections() const {
   }
   return out;
 }
+
+// ---- ConfigFile: the text form ------------------------------------------------------------------
 
 std::string ConfigFile::to_text() const {
   std::string out;

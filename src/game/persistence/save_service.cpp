@@ -79,6 +79,8 @@ bool path_exists(const std::string& path) {
 
 }  // namespace
 
+// ---- loading: the file, the fresh start, the migration ------------------------------------------
+
 SaveService::SaveService(const Clock& clock) : clock_(&clock) {
   config_.set_section_order({kSave, kGame, kPlant, kStats, kSettings, kPlatform, kDust, kMigration});
 }
@@ -245,6 +247,8 @@ void SaveService::_migrate_legacy_plant(const std::string& today_key) {
   config_.set_value(kPlant, "is_dead", stage <= 0);
 }
 
+// ---- defaults -----------------------------------------------------------------------------------
+
 void SaveService::_set_default(const std::string& section, const std::string& key, const Variant& value) {
   if (!config_.has_section_key(section, key)) config_.set_value(section, key, value);
 }
@@ -306,6 +310,8 @@ void SaveService::_apply_defaults(const std::string& today_key) {
   _set_default(kDust, "visual_seed", get_year_seed());
 }
 
+// ---- saving -------------------------------------------------------------------------------------
+
 bool SaveService::save() {
   if (file_unreadable_) return false;
   config_.set_value(kSave, "schema_version", SCHEMA_VERSION);
@@ -340,6 +346,8 @@ bool SaveService::save_settings_only() {
   if (commit_hook_) commit_hook_(path_);
   return true;
 }
+
+// ---- the game values and the section records ----------------------------------------------------
 
 int64_t SaveService::get_game_start_unix_time() const {
   return seconds_value(config_.get_value(kGame, "start_unix_time"), clock_->unix_time());
@@ -518,6 +526,8 @@ void SaveService::set_setting(const std::string& key, const Variant& value) {
 int64_t SaveService::get_updated_at() const {
   return seconds_value(config_.get_value(kGame, "updated_at"), 0);
 }
+
+// ---- the cloud dictionary -----------------------------------------------------------------------
 
 VariantDict SaveService::to_cloud_dictionary() const {
   VariantDict out;

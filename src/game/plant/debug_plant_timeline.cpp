@@ -79,7 +79,7 @@ void DebugPlantTimeline::recompute() {
 
   PlantState previous;
   previous.plant_new(base_date_key_);
-  DebugTimelineStats stats;
+  StatisticsRecord stats;
   int lifecycle_index = 1;
   int dust = 0;
   std::optional<DebugDeathSnapshot> pending_death;
@@ -160,9 +160,6 @@ void DebugPlantTimeline::recompute() {
         r.ignored_actions.push_back("trim:" + e.trim_shape_id + ":" + reason);
       }
     }
-
-    stats.plant_dead = end.is_dead;
-    stats.session_broken = stats.total_missed_days > 0 || stats.plants_lost > 0;
 
     r.lifecycle_index = lifecycle_index;
     r.lifecycle_day = (r.replanted_now ? after : start).get_age_days(d);

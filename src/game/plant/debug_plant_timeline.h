@@ -11,6 +11,7 @@
 
 #include "game/plant/plant_state.h"
 #include "game/plant/plant_topiary_controller.h"
+#include "game/plant/statistics_record.h"
 
 namespace sv {
 
@@ -23,18 +24,6 @@ struct DebugTimelineEvent {
   bool has_actions() const {
     return care_decision != WaterDecision::UNSET || replant || !trim_shape_id.empty() || wipe_window;
   }
-};
-
-struct DebugTimelineStats {
-  int total_watered_days = 0;
-  int total_missed_days = 0;
-  int current_streak = 0;
-  int best_streak = 0;
-  int plants_planted = 1;
-  int plants_lost = 0;
-  int total_trims = 0;
-  bool plant_dead = false;
-  bool session_broken = false;
 };
 
 struct DebugDeathSnapshot {
@@ -50,8 +39,8 @@ struct DebugDayResult {
   PlantState state_at_start;
   PlantState state_after_actions;
   PlantState state_at_end;
-  DebugTimelineStats stats_at_start;
-  DebugTimelineStats stats_after_actions;
+  StatisticsRecord stats_at_start;
+  StatisticsRecord stats_after_actions;
   WaterDecision care_decision = WaterDecision::UNSET;
   bool light_blocked = false;
   bool effective_care = false;
@@ -76,7 +65,7 @@ struct DebugDayResult {
 struct DebugDisplayResult {
   DebugDayResult day;
   PlantState state;
-  DebugTimelineStats stats;
+  StatisticsRecord stats;
   const char* display_phase = "START";  // or "AFTER ACTION"
   int dust_level = 0;
   bool window_wiped_today = false;

@@ -45,18 +45,6 @@ void PlantTopiaryDisplay::_ready() {
 
 bool PlantTopiaryDisplay::is_showing() const { return sprite_ && sprite_->is_visible() && sprite_->get_texture(); }
 
-TextureRef PlantTopiaryDisplay::get_shape_texture(const std::string& shape_id) const {
-  const TopiaryDefinition* d = get_definition(shape_id);
-  if (!d || d->texture_path.empty()) return nullptr;
-  return texture_source_(std::string(d->texture_path));
-}
-
-std::vector<std::string> PlantTopiaryDisplay::get_available_shape_ids() {
-  std::vector<std::string> out;
-  for (std::string_view id : PlantTopiaryController::SHAPE_ORDER) out.emplace_back(id);
-  return out;
-}
-
 void PlantTopiaryDisplay::_report_missing(const std::string& shape_id, const std::string& path) {
   if (!missing_asset_errors_.insert(shape_id).second) return;
   log_error(format("Topiary texture is missing for %s: %s", shape_id.c_str(), path.c_str()));

@@ -44,8 +44,6 @@ class PlantTopiaryDisplay : public CanvasItem {
     return PlantTopiaryController::get_definition(shape_id);
   }
   static bool has_shape(const std::string& shape_id) { return PlantTopiaryController::has_shape(shape_id); }
-  TextureRef get_shape_texture(const std::string& shape_id) const;
-  static std::vector<std::string> get_available_shape_ids();
 
   Sprite* get_sprite() const { return sprite_; }
 

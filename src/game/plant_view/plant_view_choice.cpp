@@ -104,15 +104,4 @@ DeathAnimationRecord PlantViewChooser::finished_record(const DeathAnimationRecor
   return r;
 }
 
-const char* plant_view_name(PlantView view) {
-  switch (view) {
-    case PlantView::EMPTY_POT: return "EMPTY_POT";
-    case PlantView::SPROUT: return "SPROUT";
-    case PlantView::ADULT: return "ADULT";
-    case PlantView::TOPIARY: return "TOPIARY";
-    case PlantView::CRUMBLE: return "CRUMBLE";
-  }
-  return "EMPTY_POT";
-}
-
 }  // namespace sv

@@ -77,6 +77,4 @@ class PlantViewChooser {
   static DeathAnimationRecord finished_record(const DeathAnimationRecord& record, int day_index);
 };
 
-const char* plant_view_name(PlantView view);
-
 }  // namespace sv

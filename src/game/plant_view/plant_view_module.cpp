@@ -57,13 +57,6 @@ void PlantViewModule::flush(RoomContext& ctx) {
   if (ctx.changes.plant_view) refresh(ctx, false);
 }
 
-void PlantViewModule::set_tint(const Color& tint) {
-  for (CanvasItem* item : std::array<CanvasItem*, 5>{pot_, plant_, sprout_, death_, leaves_}) {
-    if (item) item->set_modulate(tint);
-  }
-  if (topiary_ && topiary_->get_sprite()) topiary_->get_sprite()->set_modulate(tint);
-}
-
 // ---- the views --------------------------------------------------------------------------------
 
 void PlantViewModule::refresh(RoomContext& ctx, bool death_found_now) {

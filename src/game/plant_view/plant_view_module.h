@@ -38,9 +38,6 @@ class PlantViewModule : public RoomModule {
   // Counts down a sprout's short death.
   void update(RoomContext& ctx, double delta) override;
 
-  // The lighting's colour for role "PLANT": the pot, the adult layer, the sprout, the topiary
-  // sprite, the crumble and the falling leaves all take it.
-  void set_tint(const Color& tint);
   // The adult picture's green pixel count last shown, 0 when none is shown (logged only).
   int green_pixel_count() const { return green_pixel_count_; }
 

@@ -133,11 +133,6 @@ std::string RoomProps::_cache_key(int month_index, int day_in_month_index) {
   return format("%02d_%02d", month_index, day_in_month_index);
 }
 
-TextureRef RoomProps::cached_calendar_page(int month_index, int day_in_month_index) const {
-  auto it = calendar_month_texture_cache_.find(_cache_key(month_index, day_in_month_index));
-  return it == calendar_month_texture_cache_.end() ? nullptr : it->second;
-}
-
 void RoomProps::apply_calendar_for_day(int visual_day) {
   const int v = std::clamp(visual_day, 0, 359);
   const int d = v % 30;
@@ -251,15 +246,6 @@ void RoomProps::update(double delta) {
   }
   if (changed && nodes_.smoke) {
     nodes_.smoke->set_texture(pictures_.smoke_frames[static_cast<std::size_t>(smoke_frame_index_)]);
-  }
-}
-
-void RoomProps::set_tint(const Color& tint) {
-  for (Sprite* sprite : {nodes_.calendar, nodes_.green_book, nodes_.pen, nodes_.cap, nodes_.smoke}) {
-    if (sprite) sprite->set_self_modulate(tint);
-  }
-  for (Sprite* sprite : nodes_.stickers) {
-    if (sprite) sprite->set_self_modulate(tint);
   }
 }
 

@@ -74,15 +74,10 @@ class RoomProps {
   // Every frame: the steam's animation.
   void update(double delta);
 
-  // Multiplies what every prop draws (the lighting tint; white is plain day).
-  void set_tint(const Color& tint);
-
   bool is_smoke_enabled() const { return smoke_enabled_; }
   int smoke_frame_index() const { return smoke_frame_index_; }
   const Pictures& pictures() const { return pictures_; }
   std::size_t calendar_cache_size() const { return calendar_month_texture_cache_.size(); }
-  // The recoloured page shown for (month, day-in-month), null when not built yet.
-  TextureRef cached_calendar_page(int month_index, int day_in_month_index) const;
 
  private:
   static std::string _cache_key(int month_index, int day_in_month_index);

@@ -9,7 +9,7 @@
 #include "game/calendar/year_state_schedule.h"
 #include "game/calendar/lighting_codes.h"
 #include "game/plant/plant_state.h"
-#include "game/room/statistics_record.h"
+#include "game/plant/statistics_record.h"
 
 namespace sv {
 

@@ -34,17 +34,6 @@ void DeathAnimationRecord::write_to_plant_section(VariantDict& plant) const {
   plant["death_animation_completed"] = completed;
 }
 
-DateInfo today_from_clock(const Clock& clock) {
-  const LocalDateTime now = clock.local_now();
-  DateTimeFields fields;
-  fields.year = now.year;
-  fields.month = now.month;
-  fields.day = now.day;
-  fields.hour = now.hour;
-  fields.minute = now.minute;
-  return DateService::get_from_datetime(fields);
-}
-
 void regenerate_year_schedule_if_needed(RoomContext& ctx) {
   const int real_year = ctx.view.date_info.valid ? ctx.view.date_info.year : ctx.clock.local_now().year;
   const int64_t seed = ctx.save.get_year_schedule_seed(real_year);
@@ -63,7 +52,7 @@ void update_day_view(RoomContext& ctx, bool force) {
   if (force || !ctx.view_clock_read || !same_minute(now, ctx.view_clock_reading)) {
     ctx.view_clock_reading = now;
     ctx.view_clock_read = true;
-    view.date_info = today_from_clock(ctx.clock);
+    view.date_info = DateService::get_today(ctx.clock);
     view.real_day_index = DateService::clamp_day_index(view.date_info.normalized_year_day);
     regenerate_year_schedule_if_needed(ctx);
   }
@@ -125,16 +114,7 @@ void update_day_view(RoomContext& ctx, bool force) {
                               : (day.has_actions ? day.state_after_actions : day.state_at_start);
   view.plant = &dev.debug_shown_state;
   view.drawn_plant = dev.debug_panel_shown ? view.plant : &ctx.plant;
-  const DebugTimelineStats& s = day.has_actions ? day.stats_after_actions : day.stats_at_start;
-  StatisticsRecord stats;
-  stats.total_watered_days = s.total_watered_days;
-  stats.total_missed_days = s.total_missed_days;
-  stats.current_streak = s.current_streak;
-  stats.best_streak = s.best_streak;
-  stats.plants_planted = s.plants_planted;
-  stats.plants_lost = s.plants_lost;
-  stats.total_trims = s.total_trims;
-  view.stats = stats;
+  view.stats = day.has_actions ? day.stats_after_actions : day.stats_at_start;
   if (!view.window_dust_locked) {
     view.window_dust_level = day.has_actions ? day.dust_level_after_actions : day.dust_level_at_start;
     view.window_dust_blocks_growth = view.window_dust_level >= WindowDustState::GROWTH_BLOCK_DUST_DAYS;

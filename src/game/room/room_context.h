@@ -17,15 +17,12 @@
 #include "game/plant/plant_topiary_controller.h"
 #include "game/room/day_view.h"
 #include "game/room/developer_overrides.h"
-#include "game/room/statistics_record.h"
+#include "game/plant/statistics_record.h"
 #include "game/window/window_dust_state.h"
 
 namespace sv {
 
 class SaveService;
-namespace lighting {
-class TimeOfDayController;
-}
 
 // Plays a plant's death once; saved with the plant ("death_animation_day_index", ...).
 struct DeathAnimationRecord {
@@ -92,9 +89,6 @@ struct RoomContext {
 
   // ---- what the room shows ----
   DayView view;
-  // The room's lighting, set by the lighting module at bind; light a node through
-  // lighting::register_lighting_subject (lighting_module.h).
-  lighting::TimeOfDayController* lighting = nullptr;
 
   RoomChanges changes;
 
@@ -102,9 +96,6 @@ struct RoomContext {
   LocalDateTime view_clock_reading;
   bool view_clock_read = false;
 };
-
-// Today's date from the context's clock.
-DateInfo today_from_clock(const Clock& clock);
 
 // Brings ctx.view up to the clock, the schedule, the models and the developer overrides. The
 // date part (date info, schedule regeneration) is recomputed only when the local date or minute

@@ -32,6 +32,8 @@ std::string join(const std::vector<T>& items, const char* sep, F to_text) {
 
 }  // namespace
 
+// ---- construction, the seeds, the accent colour ------------------------------------------------
+
 TreeWindController::TreeWindController() : TreeWindController("TreeWindController") {}
 
 TreeWindController::TreeWindController(std::string name) : CanvasItem(std::move(name)) {}
@@ -71,6 +73,8 @@ Color TreeWindController::accent_color(const Color& c) {
   return out;
 }
 
+// ---- the wave -----------------------------------------------------------------------------------
+
 double TreeWindController::_draw_interval() {
   if (wind_strength_ == WIND_LIGHT) return timing_rng_.randf_range(0.9, 1.2);
   if (wind_strength_ == WIND_MEDIUM) return timing_rng_.randf_range(0.45, 0.7);
@@ -89,6 +93,8 @@ Point TreeWindController::drawn_position(const WindAccent& accent, int wave_step
   const Point shifted{accent.base_position.x + shift, accent.base_position.y};
   return shift != 0 && canopy_.contains(shifted) ? shifted : accent.base_position;
 }
+
+// ---- configure ----------------------------------------------------------------------------------
 
 void TreeWindController::configure(const std::vector<TreeRegion>& tree_regions, const std::vector<WindSource>& wind_sources,
                                    const CanopySet& canopy_pixel_set, int wind_strength, int wind_direction,
@@ -141,6 +147,8 @@ void TreeWindController::set_debug_draw_tree_analysis(bool enabled) {
   queue_redraw();
 }
 
+// ---- choosing the accents -----------------------------------------------------------------------
+
 int TreeWindController::_center_score(const TreeRegion& r) const {
   const int centre = (canopy_min_x_ + canopy_max_x_) / 2;
   return std::abs(r.peak_x - centre) + (r.width < 8 ? 100 : 0);
@@ -150,11 +158,6 @@ int TreeWindController::_requested_level(int region_position) const {
   return region_position >= 0 && region_position < static_cast<int>(height_pattern_.size())
              ? height_pattern_[static_cast<std::size_t>(region_position)]
              : 0;
-}
-
-int TreeWindController::_position_of_region(int region_index) const {
-  for (std::size_t i = 0; i < tree_regions_.size(); ++i) if (tree_regions_[i].index == region_index) return static_cast<int>(i);
-  return -1;
 }
 
 bool TreeWindController::_next_to_taken(const Point& p) const {
@@ -366,6 +369,8 @@ void TreeWindController::_add_center_bonus() {
   log_warning("Tree wind center bonus accent was not added");
 }
 
+// ---- frames and drawing -------------------------------------------------------------------------
+
 void TreeWindController::_process(double delta) {
   if (wind_strength_ == WIND_NONE || accents_.empty()) return;
   phase_timer_ += delta;
@@ -400,6 +405,8 @@ void TreeWindController::_draw(DrawContext& context) {
     context.draw_rect({p.x, p.y, 1, 1}, a.color);
   }
 }
+
+// ---- status texts and the layout log ------------------------------------------------------------
 
 std::string TreeWindController::get_canopy_x_range_text() const { return format("%d..%d", canopy_min_x_, canopy_max_x_); }
 

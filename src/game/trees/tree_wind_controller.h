@@ -109,7 +109,6 @@ class TreeWindController : public CanvasItem {
   void _add_center_bonus();
   int _center_score(const TreeRegion& r) const;
   int _requested_level(int region_position) const;
-  int _position_of_region(int region_index) const;
   double _draw_interval();
   void _log_layout() const;
 

@@ -99,8 +99,4 @@ void CatController::_show_frame(int frame_index) {
   if (sprite_) sprite_->set_texture(textures_[static_cast<std::size_t>(current_frame_index_)]);
 }
 
-void CatController::set_tint(const Color& tint) {
-  if (sprite_) sprite_->set_self_modulate(tint);
-}
-
 }  // namespace sv

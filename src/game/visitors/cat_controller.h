@@ -58,9 +58,6 @@ class CatController : public CanvasItem {
   void update(double delta);
   void _process(double delta) override { update(delta); }
 
-  // Multiplies what the cat draws (the lighting tint; white is plain day).
-  void set_tint(const Color& tint);
-
   bool is_cat_visible() const { return active_ && is_visible(); }
   int get_current_frame_number() const { return current_frame_index_ + 1; }
   int get_x_offset() const { return x_offset_; }

@@ -208,10 +208,6 @@ void WindowBird::set_developer_mode(int mode) {
   refresh_visibility();
 }
 
-void WindowBird::set_tint(const Color& tint) {
-  if (sprite_) sprite_->set_self_modulate(tint);
-}
-
 TextureRef WindowBird::picture(int frame) const {
   const std::size_t i = static_cast<std::size_t>(std::clamp(frame, 0, 1));
   if (flipped_ && flipped_textures_[0] && flipped_textures_[1]) return flipped_textures_[i];

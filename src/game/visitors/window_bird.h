@@ -70,8 +70,6 @@ class WindowBird {
   void start_animation_cycle(bool force);
   void set_developer_mode(int mode);
 
-  void set_tint(const Color& tint);
-
   bool has_pictures() const { return textures_[0] && textures_[1]; }
   bool is_shown() const { return shown_; }
   bool should_appear_today() const { return should_appear_today_; }

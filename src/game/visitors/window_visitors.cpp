@@ -28,9 +28,4 @@ void WindowVisitors::refresh(int weather_mode, int day_phase) {
   bird_.set_conditions(weather_mode, day_phase, is_cat_visible());
 }
 
-void WindowVisitors::set_tint(const Color& tint) {
-  if (cat_) cat_->set_tint(tint);
-  bird_.set_tint(tint);
-}
-
 }  // namespace sv

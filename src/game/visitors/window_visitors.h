@@ -32,7 +32,6 @@ class WindowVisitors {
 
   void set_cat_developer_mode(int mode) { cat_mode_ = mode; }
   void set_cat_developer_offset(std::optional<int> offset) { cat_offset_ = offset; }
-  void set_tint(const Color& tint);
 
   bool is_cat_visible() const { return cat_ && cat_->is_cat_visible(); }
   const CatDayRoll& cat_day_roll() const { return cat_day_roll_; }

@@ -13,6 +13,9 @@ class HeadlessPlatform : public Platform {
   bool is_headless() const override { return true; }
   void set_window_mode(WindowMode mode) override { mode_ = mode; }
   WindowMode get_window_mode() const override { return mode_; }
+  // Stands for a touch screen (tests of the touch layout).
+  void set_touch_screen(bool touch) { touch_ = touch; }
+  bool has_touch_screen() const override { return touch_; }
   Vec2i get_window_size() const override;
   void poll_events(std::vector<PlatformEvent>& out) override;
   double monotonic_seconds() const override;
@@ -31,6 +34,7 @@ class HeadlessPlatform : public Platform {
   int questions_asked_ = 0;
   int scale_;
   WindowMode mode_ = WindowMode::WINDOWED;
+  bool touch_ = false;
 };
 
 }  // namespace sv

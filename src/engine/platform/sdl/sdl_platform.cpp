@@ -101,9 +101,8 @@ bool SdlPlatform::open(const PlatformConfig& config) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   // A window surface backed by a GPU texture uploads and presents the whole window for every
   // change; the system's own framebuffer (X11 shared memory) sends just the changed rectangles.
-  const char* env = SDL_getenv("SILLVANE_SDL_PRESENT");
-  const std::string choice = env != nullptr ? env : "";
-  if (choice != "texture") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  using Present = PlatformConfig::Present;
+  if (config.present != Present::TEXTURE) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   impl_->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    config.window_width, config.window_height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -111,7 +110,7 @@ bool SdlPlatform::open(const PlatformConfig& config) {
     log_error(format("SDL: could not open a window: %s", SDL_GetError()));
     return false;
   }
-  if (choice != "renderer") {
+  if (config.present != Present::RENDERER) {
     if (SDL_GetWindowSurface(impl_->window) != nullptr) {
       impl_->use_surface = true;
       return true;

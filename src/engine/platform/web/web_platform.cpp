@@ -72,6 +72,11 @@ EM_JS(void, sv_web_exit_fullscreen, (), {
 });
 
 EM_JS(int, sv_web_is_fullscreen, (), { return document.fullscreenElement ? 1 : 0; });
+// A coarse pointer or any touch point: the page is used with a finger.
+EM_JS(int, sv_web_has_touch, (), {
+  var coarse = typeof matchMedia === 'function' && matchMedia('(pointer: coarse)').matches;
+  return coarse || (navigator.maxTouchPoints || 0) > 0 ? 1 : 0;
+});
 
 // Coalesces: one sync at a time, one more queued while it runs.
 EM_JS(void, sv_web_sync_files, (), {
@@ -290,6 +295,8 @@ void WebPlatform::set_window_mode(WindowMode mode) {
 WindowMode WebPlatform::get_window_mode() const {
   return sv_web_is_fullscreen() ? WindowMode::FULLSCREEN : WindowMode::WINDOWED;
 }
+
+bool WebPlatform::has_touch_screen() const { return sv_web_has_touch() != 0; }
 
 Vec2i WebPlatform::get_window_size() const { return {sv_web_canvas_width(), sv_web_canvas_height()}; }
 

@@ -25,6 +25,7 @@ class WebPlatform : public Platform {
   bool uses_fixed_timestep() const override { return false; }
   void set_window_mode(WindowMode mode) override;
   WindowMode get_window_mode() const override;
+  bool has_touch_screen() const override;
   Vec2i get_window_size() const override;
   void poll_events(std::vector<PlatformEvent>& out) override;
   void present(const Image& frame, const std::vector<Rect2i>& changed) override;

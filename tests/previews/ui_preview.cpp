@@ -1,8 +1,7 @@
-// Writes pictures of a sample UI panel over the room, for a person to look at: set
-// SILLVANE_PREVIEW_DIR to a folder and run this test. Without it the test is skipped.
+// Pictures of a sample panel of the interface's controls over the room, in the four languages
+// at three scales, with one button hovered and another focused.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "engine/i18n/translation_server.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/panel.h"
 #include "engine/ui/scroll_container.h"
 #include "game/localization/ui_text_lookup.h"
+#include "previews/preview.h"
 #include "support/room_harness.h"
 
 namespace sv {
@@ -121,8 +121,7 @@ void apply_texts(Sample& s, UiTextLookup& t) {
 }
 
 TEST(UiPreview, SamplePanelOverTheRoomInFourLanguagesAndThreeScales) {
-  const char* dir = std::getenv("SILLVANE_PREVIEW_DIR");
-  if (dir == nullptr || *dir == '\0') GTEST_SKIP() << "set SILLVANE_PREVIEW_DIR to write the pictures";
+  const std::string dir = preview::folder("ui");
 
   test::RoomHarness room;
   room.start();
@@ -153,7 +152,7 @@ TEST(UiPreview, SamplePanelOverTheRoomInFourLanguagesAndThreeScales) {
       Compositor compositor;
       Image frame;
       compositor.compose_frame(room.tree().root(), ViewportMapping::exact(scale), frame);
-      std::string path = std::string(dir) + "/ui_" + locale + "_x" + std::to_string(scale) + ".png";
+      std::string path = dir + "/ui_" + locale + "_x" + std::to_string(scale) + ".png";
       ASSERT_TRUE(frame.save_png(path)) << path;
       EXPECT_TRUE(s.hover->is_hovered());
       EXPECT_EQ(s.hover->get_draw_mode(), Button::DRAW_HOVER);
@@ -170,7 +169,7 @@ TEST(UiPreview, SamplePanelOverTheRoomInFourLanguagesAndThreeScales) {
   Compositor compositor;
   Image frame;
   compositor.compose_frame(room.tree().root(), ViewportMapping::exact(8), frame);
-  ASSERT_TRUE(frame.save_png(std::string(dir) + "/ui_tr_x8_slider_focus.png"));
+  ASSERT_TRUE(frame.save_png(dir + "/ui_tr_x8_slider_focus.png"));
 }
 
 }  // namespace

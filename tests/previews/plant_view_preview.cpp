@@ -1,9 +1,8 @@
-// Pictures of the plant views in the real room, for a person to look at. Runs only when
-// SILLVANE_PREVIEW_DIR names a folder; it checks nothing but that the nodes are in the scene.
+// Pictures of the plant views in the real room: the sprout, the adult at each dryness, the
+// topiary shapes, the leaf fall and the crumble, as single frames and sheets.
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,17 +16,13 @@
 #include "game/plant_view/plant_palette_analyzer.h"
 #include "game/plant_view/plant_sprout_controller.h"
 #include "game/plant_view/plant_topiary_display.h"
+#include "previews/preview.h"
 #include "support/room_harness.h"
 
 namespace sv {
 namespace {
 
-Image upscale(const Image& src, int s) {
-  Image out(src.width() * s, src.height() * s);
-  for (int y = 0; y < out.height(); ++y)
-    for (int x = 0; x < out.width(); ++x) out.set_pixel_rgba8(x, y, src.get_pixel_rgba8(x / s, y / s));
-  return out;
-}
+using preview::upscale;
 
 TextureRef flower(int n) {
   char path[64];
@@ -90,10 +85,8 @@ struct Preview {
   }
 };
 
-TEST(PlantViewPreview, WritesPicturesOfEveryView) {
-  const char* dir = std::getenv("SILLVANE_PREVIEW_DIR");
-  if (!dir || !*dir) GTEST_SKIP() << "set SILLVANE_PREVIEW_DIR to write the pictures";
-  Preview p(dir);
+TEST(PlantViewPreview, EveryView) {
+  Preview p(preview::folder("plant_view"));
   ASSERT_TRUE(p.ready());
   const TextureRef f1 = flower(1);
   const Rect2i plant_box{0, 0, 64, 64};

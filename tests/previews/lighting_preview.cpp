@@ -1,17 +1,18 @@
-// Pictures of the room in its lights, weathers, moons, seasons and wind, for a person to look
-// at. Writes PNGs (1x and 8x) only when SILLVANE_PREVIEW_DIR is set; otherwise skipped.
+// Pictures of the room in its lights, weathers, moons, seasons and wind (1x and 8x PNGs, and
+// sheets of four).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/render/compositor.h"
 #include "engine/render/sprite.h"
+#include "game/lighting/lighting_module.h"
 #include "game/lighting/time_of_day_controller.h"
 #include "game/trees/tree_season_renderer.h"
 #include "game/trees/tree_wind_controller.h"
+#include "previews/preview.h"
 #include "support/room_harness.h"
 
 namespace sv {
@@ -24,14 +25,14 @@ using trees::TreeWindController;
 class LightingPreview : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* dir = std::getenv("SILLVANE_PREVIEW_DIR");
-    if (!dir || !*dir) GTEST_SKIP() << "set SILLVANE_PREVIEW_DIR to write the pictures";
-    out_dir = dir;
+    out_dir = preview::folder("lighting");
     harness.set_now("2026-07-14T12:00");
     RoomDirector& room = harness.start();
     layers = room.get_node("Layers");
     ASSERT_NE(layers, nullptr);
-    controller = room.context().lighting;
+    auto* lighting = room.find_module<lighting::LightingModule>();
+    ASSERT_NE(lighting, nullptr);
+    controller = lighting->controller();
     ASSERT_NE(controller, nullptr);
     trees_sprite = dynamic_cast<Sprite*>(layers->find_child("Trees"));
     wind = dynamic_cast<TreeWindController*>(layers->find_child("TreeWindController"));
@@ -50,10 +51,7 @@ class LightingPreview : public ::testing::Test {
     Image canvas;
     compositor.compose_canvas(harness.tree().root(), canvas);
     canvas.save_png(out_dir + "/" + name + "_1x.png");
-    Image big(canvas.width() * 8, canvas.height() * 8);
-    for (int y = 0; y < big.height(); ++y)
-      for (int x = 0; x < big.width(); ++x) big.set_pixel_rgba8(x, y, canvas.get_pixel_rgba8(x / 8, y / 8));
-    big.save_png(out_dir + "/" + name + "_8x.png");
+    preview::upscale(canvas, 8).save_png(out_dir + "/" + name + "_8x.png");
     shots.push_back(canvas);
   }
 

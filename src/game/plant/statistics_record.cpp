@@ -1,4 +1,4 @@
-#include "game/room/statistics_record.h"
+#include "game/plant/statistics_record.h"
 
 #include <algorithm>
 

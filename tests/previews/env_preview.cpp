@@ -1,8 +1,6 @@
-// Pictures of the clouds, the visitors and the props in the real room, for a person to look at.
-// Writes PNGs (1x and 8x) only when SILLVANE_PREVIEW_DIR is set; otherwise it is skipped.
+// Pictures of the clouds, the visitors and the props in the real room (1x and 8x PNGs).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "engine/render/compositor.h"
@@ -12,6 +10,7 @@
 #include "game/clouds/cloud_scenario.h"
 #include "game/props/room_props.h"
 #include "game/visitors/window_visitors.h"
+#include "previews/preview.h"
 #include "support/room_harness.h"
 
 using namespace sv;
@@ -51,21 +50,14 @@ struct Preview {
     Image canvas;
     compositor.compose_canvas(room.tree().root(), canvas);
     canvas.save_png(dir + "/" + name + "_1x.png");
-    if (!big) return;
-    Image scaled(canvas.width() * 8, canvas.height() * 8);
-    for (int y = 0; y < scaled.height(); ++y) {
-      for (int x = 0; x < scaled.width(); ++x) scaled.set_pixel_rgba8(x, y, canvas.get_pixel_rgba8(x / 8, y / 8));
-    }
-    scaled.save_png(dir + "/" + name + "_8x.png");
+    if (big) preview::upscale(canvas, 8).save_png(dir + "/" + name + "_8x.png");
   }
 };
 
 }  // namespace
 
-TEST(EnvPreview, WritesPictures) {
-  const char* dir = std::getenv("SILLVANE_PREVIEW_DIR");
-  if (!dir || !*dir) GTEST_SKIP() << "set SILLVANE_PREVIEW_DIR to write the preview pictures";
-  Preview p(dir);
+TEST(EnvPreview, CloudsVisitorsAndProps) {
+  Preview p(preview::folder("env"));
   DayState day;
   day.stickers = {1, 2, 3, 4};
   day.book_state = 2;
