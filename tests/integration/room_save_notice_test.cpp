@@ -1,10 +1,11 @@
 // The room's notice while the save file cannot be written: raised by a failed write, taken down
 // by the next write that succeeds, in the player's language, drawn only when someone watches.
-// A write is made to fail by a folder standing where the save's temporary file goes: open()
-// refuses to write to a folder even for root.
+// A write is made to fail by a file-size limit (test::FullDisk), as on a full disk: it stops
+// root as well.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -201,6 +202,49 @@ TEST(SaveNotice, ClosingWhileSavesFailTriesAgainAndAsksInAWindow) {
   h.tree().notify_all(Node::NOTIFICATION_WM_CLOSE_REQUEST);
   EXPECT_EQ(h.platform().questions_asked(), 0);
   EXPECT_FALSE(h.tree().take_close_cancelled());
+}
+
+}  // namespace
+}  // namespace sv
+
+namespace sv {
+namespace {
+
+// Each notice, in every language at small and large scales, keeps its whole text on the canvas:
+// the panel grows upward as the text wraps, never past the bottom edge.
+TEST(SaveNotice, EveryNoticeFitsTheCanvasInEveryLanguageAndScale) {
+  enum class Kind { FAILED_WRITE, UNREADABLE, KEPT_ASIDE };
+  for (Kind kind : {Kind::FAILED_WRITE, Kind::UNREADABLE, Kind::KEPT_ASIDE}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    RoomHarness h;
+    h.set_headless(false);
+    h.set_now("2026-07-14T10:00");
+    if (kind == Kind::UNREADABLE) std::filesystem::create_symlink(h.save_path() + ".folder/save.cfg", h.save_path());
+    if (kind == Kind::KEPT_ASIDE) std::ofstream(h.save_path()) << "[save]\nthis line is neither a section nor a key\n";
+    RoomDirector& room = h.start();
+    std::unique_ptr<BlockedSave> blocked;
+    if (kind == Kind::FAILED_WRITE) {
+      blocked = std::make_unique<BlockedSave>(h);
+      h.care(CareAction::WATER);
+    }
+    for (const char* locale : {"ru", "en", "es", "tr"}) {
+      room.find_module<LanguageModule>()->on_menu_language_changed(room.context(), locale);
+      h.step_frames(1);
+      ASSERT_TRUE(notice_of(room).is_shown()) << locale;
+      for (int scale : {2, 3, 4, 8}) {
+        SCOPED_TRACE(std::string(locale) + " x" + std::to_string(scale));
+        frame_of(h, scale);
+        const auto* panel = dynamic_cast<const Control*>(notice_of(room).row()->get_child(0));
+        ASSERT_NE(panel, nullptr);
+        const Rect2i r = panel->get_global_rect();
+        EXPECT_GE(r.h, panel->get_combined_minimum_size().y) << "the text is squeezed";
+        EXPECT_GE(r.y, 0);
+        EXPECT_LE(r.y + r.h, Control::CANVAS_H);
+        EXPECT_GE(r.x, 0);
+        EXPECT_LE(r.x + r.w, Control::CANVAS_W);
+      }
+    }
+  }
 }
 
 }  // namespace

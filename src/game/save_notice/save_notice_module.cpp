@@ -19,8 +19,9 @@ namespace {
 
 constexpr const char* kThemePath = "themes/sillvane_ui_theme.json";
 constexpr int kBottomGap = 1;
-// Room for a wrapped notice; the panel sits at its bottom and the rest draws nothing.
-constexpr int kRowHeight = 16;
+// Room for a notice wrapped over several lines (a long file name on a small window measures
+// three); the panel sits at its bottom and grows upward, the rest draws nothing.
+constexpr int kRowHeight = 40;
 
 // The room's dark wood with its cream text, a little see-through: present, not alarming.
 StyleBoxFlat notice_style() {
