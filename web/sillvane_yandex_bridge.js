@@ -5,7 +5,11 @@
 // (player.getData) and the page holds the program back until that is done.
 (function () {
   'use strict';
-  if (window.SillvaneYandexBridge) return;  // a page (or a test) that brings its own
+  try {
+    if (window.SillvaneYandexBridge) return;  // a page (or a test) that brings its own
+  } catch (e) {
+    return;  // one that throws when read: the page treats it as missing
+  }
 
   var CLOUD_KEY = 'sillvane_save';          // one text field in the player's data
   var LOCAL_KEY = 'sillvane_cloud_save';    // the same text in localStorage without the SDK

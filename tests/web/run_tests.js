@@ -484,6 +484,47 @@ const tests = {
     await context.close();
   },
 
+  async 'a second tab of the same site says the game is already open, starts nothing and writes nothing'(browser, base) {
+    const context = await browser.newContext();
+    const { page: first } = await openGame(context, base, { pageObject: MOCK });
+    await settle(first);
+    const second = await context.newPage();
+    const log = [];
+    second.on('console', (m) => log.push(m.text()));
+    second.on('pageerror', (e) => log.push('PAGEERROR ' + e.message));
+    await second.route('**/sillvane_yandex_bridge.js', (r) => r.fulfill({ contentType: 'text/javascript', body: MOCK }));
+    await second.goto(base + '/?nosplash=1');
+    await second.waitForFunction(() => window.svAlreadyOpen === true, null, { timeout: 30000 });
+    assert.equal(await second.evaluate(() => document.getElementById('already-open').textContent),
+                 'Sillvane is already open. Close the other window to play here.');
+    assert.ok(await second.isVisible('#already-open'));
+    assert.ok(!(await second.isVisible('#loading')), 'the loading bar is gone');
+    assert.equal(await second.evaluate(() => document.querySelector('script[src="sillvane.js"]')), null, 'the game was not loaded');
+    // It asked the platform for the player's language only: no start, no cloud copy.
+    assert.deepEqual(await second.evaluate(() => window.__calls.map((c) => c.name)), ['getLanguage']);
+    assert.deepEqual(log.filter((l) => l.startsWith('PAGEERROR')), []);
+    await shoot(second, 'already_open.png');
+
+    // Once the first tab is closed, the second plays after a reload.
+    await first.close();
+    await second.reload();
+    await second.waitForFunction(() => window.svFirstFrameAt !== undefined, null, { timeout: 30000 });
+    assert.notEqual(await second.evaluate(() => window.svAlreadyOpen), true);
+    await context.close();
+  },
+
+  async 'a page object that throws when read is a missing one: the game starts without it'(browser, base) {
+    const context = await browser.newContext();
+    await context.addInitScript(() => {
+      Object.defineProperty(window, 'SillvaneYandexBridge', { configurable: true, get() { throw new Error('blocked'); } });
+    });
+    const { page, log } = await openGame(context, base);
+    await roomStarted(page, log);
+    assert.ok(log.some((l) => l.includes('the page has no SillvaneYandexBridge')), log.join('\n'));
+    assert.deepEqual(log.filter((l) => l.startsWith('PAGEERROR')), []);
+    await context.close();
+  },
+
   async 'the reference page script runs locally with its localStorage cloud'(browser, base) {
     const context = await browser.newContext();
     const { page, log } = await openGame(context, base);

@@ -51,9 +51,14 @@ EM_JS(void, sv_js_make_callback, (int id), {
   };
 });
 
+// An object that throws when read counts as missing.
 EM_JS(int, sv_js_has_object, (const char* name), {
-  var v = window[UTF8ToString(name)];
-  return (v !== null && (typeof v === 'object' || typeof v === 'function')) ? 1 : 0;
+  try {
+    var v = window[UTF8ToString(name)];
+    return (v !== null && (typeof v === 'object' || typeof v === 'function')) ? 1 : 0;
+  } catch (e) {
+    return 0;
+  }
 });
 
 // 1 when window[object][method] is a function and returned; 0 when it is missing, not a
