@@ -24,12 +24,10 @@ bool continues_wipe_streak(const std::string& last_wiped, const std::string& tod
 // days early), care on it would be shown and counted yet never reach the plant. It is refused
 // until the first day after the last settled one, and the Care page says when that is.
 bool refuse_settled_day(RoomContext& ctx) {
-  const std::string& today = ctx.view.date_info.date_key;
-  const std::string& settled = ctx.plant.last_processed_date;
-  if (ctx.view.developer_day || today.empty() || settled.empty()) return false;
-  if (DateService::days_between(settled, today) > 0) return false;
+  const std::string resume = settled_day_resume_date(ctx);
+  if (resume.empty()) return false;
   ctx.care_status_key = CARE_SETTLED_DAY_KEY;
-  ctx.care_resume_date = DateService::add_days(settled, 1);
+  ctx.care_resume_date = resume;
   ctx.changes.menu = true;
   return true;
 }
@@ -136,6 +134,14 @@ bool CatchUpGate::is_due(const RoomContext& ctx) {
 }
 
 // ---- care actions -------------------------------------------------------------------------------
+
+std::string settled_day_resume_date(const RoomContext& ctx) {
+  const std::string& today = ctx.view.date_info.date_key;
+  const std::string& settled = ctx.plant.last_processed_date;
+  if (ctx.view.developer_day || today.empty() || settled.empty()) return "";
+  if (DateService::days_between(settled, today) > 0) return "";
+  return DateService::add_days(settled, 1);
+}
 
 CareOutcome care_water(RoomContext& ctx) {
   update_day_view(ctx);
