@@ -447,8 +447,9 @@ TEST(RoomCare, DeathAtMidnightCrumblesOnceToItsEnd) {
   EXPECT_FALSE(can_replant_now(room->context()));
   EXPECT_EQ(dict_string(h.read_save().get_plant_data(), "death_animation_date_key", ""), "2026-07-20");
 
-  // A resume mid-crumble applies the day once more; the crumble still plays on.
-  h.step_seconds(3.0);
+  // A resume mid-crumble applies the day once more; the crumble still plays on (the sprout's two
+  // pixels land in the pot at once and fade there within a few seconds).
+  h.step_seconds(0.5);
   h.resume();
   EXPECT_GT(room->get_day_application_count(), applications);
   EXPECT_TRUE(death->is_playing());

@@ -19,6 +19,9 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #endif
 #include <stb_image.h>
+
+#include "game/visitors/cat_controller.h"
+#include "game/visitors/window_bird.h"
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
@@ -126,7 +129,7 @@ std::vector<std::string> topiaries() {
 }
 std::vector<std::string> calendar_pages() {
   std::vector<std::string> v;
-  for (int d = 1; d <= 30; ++d) v.push_back(name("assets/room/sillvane/calendar/calendar_%02d.png", d));
+  for (int d = 1; d <= 31; ++d) v.push_back(name("assets/room/sillvane/calendar/calendar_%02d.png", d));
   return v;
 }
 
@@ -402,7 +405,7 @@ TEST(ArtAssets, CalendarPagesHaveGreenToRecolourAndADarkDayNumber) {
     EXPECT_GE(digit, 10) << rel;
     distinct.insert(dark_mask);
   }
-  EXPECT_EQ(distinct.size(), 30u) << "every day number must be drawn differently";
+  EXPECT_EQ(distinct.size(), 31u) << "every day number must be drawn differently";
 }
 
 TEST(ArtAssets, BirdFitsOnTheSillAtEveryOffset) {
@@ -413,9 +416,9 @@ TEST(ArtAssets, BirdFitsOnTheSillAtEveryOffset) {
   box.add(bb.x0, bb.y0);
   box.add(bb.x1, bb.y1);
   const int w = box.x1 - box.x0 + 1, h = box.y1 - box.y0 + 1;
-  // Drawn at (68 + 0..15, 52): the feet row lands on the row above the bottom frame (y 59).
+  // Drawn at (58 + 0..15, 52): the feet row lands on the row above the bottom frame (y 59).
   EXPECT_EQ(52 + h - 1, 58);
-  EXPECT_LE(68 + 15 + w - 1, 113);
+  EXPECT_LE(58 + 15 + w - 1, 84) << "left of the middle bar";
   EXPECT_LE(w, 14);
   EXPECT_FALSE(a.px == b.px) << "the flick frame must differ";
 }
@@ -426,7 +429,7 @@ TEST(ArtAssets, CatSitsInTheWindowAtEveryOffset) {
     const Picture& p = load(name("assets/room/sillvane/cat/cat_%04d.png", i));
     const Box b = opaque_box(p);
     EXPECT_EQ(b.y1, 58) << i;
-    EXPECT_GE(b.x0 - 15, 56) << i;
+    EXPECT_GE(b.x0 - sv::CatController::CAT_MAX_LEFT_OFFSET, 87) << i << ": right of the middle bar";
     EXPECT_LE(b.x1, 113) << i;
     EXPECT_GE(b.y0, 34) << i;
     std::vector<int> sig;
@@ -434,6 +437,66 @@ TEST(ArtAssets, CatSitsInTheWindowAtEveryOffset) {
     frames.insert(sig);
   }
   EXPECT_EQ(frames.size(), 4u);
+}
+
+// Pieces of a visitor seen through the window: its opaque pixels at `shift` that the wall
+// picture (frame and bars) leaves visible, counted as 4-connected pieces.
+int visible_pieces(const Picture& visitor, const Box& box, int dx, int dy, bool mirrored) {
+  const Picture& wall = load(ROOM + "wall.png");
+  std::set<std::pair<int, int>> seen;
+  for (int y = box.y0; y <= box.y1; ++y)
+    for (int x = box.x0; x <= box.x1; ++x) {
+      const int sx = mirrored ? box.x1 - (x - box.x0) : x;
+      if (!visitor.opaque(sx, y)) continue;
+      const int cx = x - box.x0 + dx, cy = y - box.y0 + dy;
+      if (cx < 0 || cy < 0 || cx >= 160 || cy >= 90 || wall.opaque(cx, cy)) continue;
+      seen.insert({cx, cy});
+    }
+  int pieces = 0;
+  std::set<std::pair<int, int>> done;
+  for (const auto& start : seen) {
+    if (done.count(start)) continue;
+    ++pieces;
+    std::vector<std::pair<int, int>> stack{start};
+    done.insert(start);
+    while (!stack.empty()) {
+      const auto [x, y] = stack.back();
+      stack.pop_back();
+      for (const auto& n : {std::pair{x + 1, y}, std::pair{x - 1, y}, std::pair{x, y + 1}, std::pair{x, y - 1}})
+        if (seen.count(n) && done.insert(n).second) stack.push_back(n);
+    }
+  }
+  return pieces;
+}
+
+TEST(ArtAssets, EveryVisitorIsSeenInOnePieceAtEveryOffset) {
+  for (int f = 1; f <= 4; ++f) {
+    const Picture& cat = load(name("assets/room/sillvane/cat/cat_%04d.png", f));
+    const Box whole{0, 0, 159, 89};
+    for (int offset = 0; offset <= sv::CatController::CAT_MAX_LEFT_OFFSET; ++offset)
+      EXPECT_EQ(visible_pieces(cat, whole, -offset, 0, false), 1) << "cat frame " << f << " at offset -" << offset;
+  }
+  const Picture& a = load(ROOM + "bird_01.png");
+  const Picture& b = load(ROOM + "bird_02.png");
+  Box box = opaque_box(a);
+  const Box bb = opaque_box(b);
+  box.add(bb.x0, bb.y0);
+  box.add(bb.x1, bb.y1);
+  const sv::Vec2i base = sv::WindowBird::BIRD_BASE_POSITION;
+  for (const Picture* frame : {&a, &b})
+    for (bool mirrored : {false, true})
+      for (int offset : {0, 10, 11, 12, 13, 14, 15})
+        EXPECT_EQ(visible_pieces(*frame, box, base.x + offset, base.y, mirrored), 1)
+            << "bird at offset " << offset << (mirrored ? " mirrored" : "");
+}
+
+TEST(ArtAssets, TopiaryShapesKeepTheCanvasTopRowsEmpty) {
+  // As the adult pictures do: rows 0 and 1 stay clear, so no shape touches the canvas's top.
+  for (const auto& list : {topiaries(), flowers()})
+    for (const std::string& rel : list) {
+      const Box b = opaque_box(load(rel));
+      EXPECT_GE(b.y0, 2) << rel;
+    }
 }
 
 TEST(ArtAssets, SteamRisesFromTheSecondCup) {

@@ -1,3 +1,4 @@
+#include "engine/resources/resource_loader.h"
 #include <gtest/gtest.h>
 
 #include <set>
@@ -113,21 +114,30 @@ TEST(PixelLightingLayer, VisibilityByKindModeAndWeather) {
   }
 }
 
-TEST(PixelLightingLayer, MoonPixelsPerPhase) {
+TEST(PixelLightingLayer, EveryMoonPhaseIsSeenWholeThroughTheGlass) {
+  // The room's wall picture: the moon may only draw where it is transparent (the glass), so
+  // neither the frame nor a bar hides any of the phase's lit pixels.
+  const TextureRef wall = ResourceLoader(SILLVANE_SOURCE_DIR).load_texture("assets/room/sillvane/wall.png");
+  ASSERT_TRUE(wall);
   const Color clear_moon{0.87f, 0.9f, 0.96f, 0.95f};
+  const Color crater{0.73f, 0.79f, 0.88f, 0.95f * 0.95f};
   const struct {
     int month_day_index;
-    std::size_t visible_pixels;
-  } cases[] = {{14, 178}, {0, 28}, {27, 47}};
+    std::size_t lit_pixels;  // of the phase's shape
+  } cases[] = {{0, 47}, {6, 107}, {10, 159}, {14, 197}, {20, 107}, {27, 47}};
   for (const auto& c : cases) {
     PixelLightingLayer layer;
     layer.configure(LayerKind::CELESTIAL, LightingMode::NIGHT,
                     build_lighting_profile(LightingMode::NIGHT, WeatherMode::CLEAR, c.month_day_index));
     auto moon = drawn_pixels(layer, &clear_moon);
-    const Color crater{0.73f, 0.79f, 0.88f, 0.95f * 0.95f};
     for (const auto& p : drawn_pixels(layer, &crater)) moon.insert(p);
-    EXPECT_EQ(moon.size(), c.visible_pixels) << c.month_day_index;
-    for (const auto& [x, y] : moon) EXPECT_TRUE(WINDOW_RECT.has_point(x, y));
+    int lit = 0;
+    const MoonPhase phase = moon_phase_for_month_day_index(c.month_day_index);
+    for (int dy = -8; dy <= 8; ++dy)
+      for (int dx = -8; dx <= 8; ++dx) lit += PixelLightingLayer::moon_surface_visible(phase, dx, dy);
+    EXPECT_EQ(static_cast<std::size_t>(lit), c.lit_pixels) << c.month_day_index;
+    EXPECT_EQ(moon.size(), static_cast<std::size_t>(lit)) << "visible share of day " << c.month_day_index + 1;
+    for (const auto& [x, y] : moon) EXPECT_EQ(wall->image().get_pixel(x, y).a, 0.0f) << x << "," << y;
   }
   int disc = 0;
   for (int dy = -8; dy <= 8; ++dy)
@@ -148,7 +158,7 @@ TEST(PixelLightingLayer, StarsAndMoonAlphaFollowTheWeather) {
     const Color star{0.92f, 0.95f, 1.0f, c.star_alpha};
     const Color moon{0.87f, 0.9f, 0.96f, c.moon_alpha};
     EXPECT_EQ(drawn_pixels(layer, &star).size(), c.stars);
-    EXPECT_EQ(drawn_pixels(layer, &moon).size(), 178u);
+    EXPECT_EQ(drawn_pixels(layer, &moon).size(), 197u);
   }
 }
 
@@ -175,6 +185,13 @@ TEST(PixelLightingLayer, RainStepsEveryEighteenHundredthsAndWraps) {
   const auto pixels = drawn_pixels(at_eleven);
   EXPECT_TRUE(pixels.count({68, 59}));
   EXPECT_TRUE(pixels.count({69, 60}));  // the slanted tail
+
+  // On a day whose wind blows right to left the streaks slant the other way.
+  at_eleven.set_wind_direction(1);
+  const auto mirrored = drawn_pixels(at_eleven);
+  EXPECT_TRUE(mirrored.count({68, 59}));
+  EXPECT_TRUE(mirrored.count({67, 60}));
+  EXPECT_FALSE(mirrored.count({69, 60}));
 
   PixelLightingLayer hidden;
   hidden.configure(LayerKind::OUTSIDE_RAIN, LightingMode::DAY, build_lighting_profile(LightingMode::DAY, WeatherMode::CLEAR, 0));

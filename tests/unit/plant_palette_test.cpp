@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/render/image.h"
 #include "engine/render/texture.h"
+#include "engine/resources/resource_loader.h"
 #include "game/plant_view/plant_palette_analyzer.h"
 
 using namespace sv;
@@ -113,33 +115,59 @@ TEST(PlantPalette, LevelZeroKeepsThePictureAndFindsEdgeSourcesInTheBand) {
   EXPECT_EQ(a.leaf_sources.size(), 9u * 2u);
 }
 
-TEST(PlantPalette, DroopMovesOnlyTheUpperHalfSideways) {
-  // One green pixel per case, alone in the picture.
+TEST(PlantPalette, DroopHangsTheFoliageBoxsUpperOuterPartsAndKeepsItsLowerHalf) {
+  // A crown 21 wide (rows 40-44) on a stem 5 wide (rows 45-59): the foliage's own box, rows
+  // 40-59, is halved, not the canvas.
+  TextureRef src = picture([](Image& img) {
+    img.fill_rect({20, 40, 21, 5}, kLeaf);
+    img.fill_rect({28, 45, 5, 15}, kLeaf);
+  });
   struct Case {
     Vec2i at;
     int level;
-    Vec2i expected;
+    int dy;
   };
   const Case cases[] = {
-      {{30, 0}, 2, {29, 0}},   // (30 + 0) mod 3 = 0: left
-      {{31, 0}, 2, {32, 0}},   // right
-      {{32, 44}, 2, {33, 44}}, // last row of the upper half
-      {{31, 45}, 2, {31, 45}}, // lower half stays
-      {{0, 3}, 2, {0, 3}},     // (0 + 3) mod 3 = 0 would leave the picture: kept inside
-      {{159, 1}, 2, {159, 1}}, // right border
-      {{31, 0}, 1, {31, 0}},   // level 1 tints only
-      {{30, 0}, 4, {29, 0}},   // and (3x + y) mod 5 = 0: one row down as well
+      {{30, 40}, 2, 0},  // the middle column stays
+      {{20, 40}, 2, 1},  // an outer column hangs one row lower
+      {{40, 44}, 2, 1},
+      {{20, 40}, 3, 2},  // and two at level 3 at the very edge
+      {{24, 40}, 3, 1},
+      {{30, 50}, 2, 0},  // the lower half stays
+      {{20, 40}, 1, 0},  // level 1 tints only
   };
   for (const Case& c : cases) {
-    TextureRef src = picture([&](Image& img) { img.set_pixel(c.at.x, c.at.y, kLeaf); });
     TintAnalysis a = PA::build_tinted_texture(src, c.level);
-    ASSERT_EQ(a.all_leaf_pixels.size(), 1u) << c.at.x << "," << c.at.y;
-    const Vec2i want = (c.level >= 4 && (3 * c.at.x + c.at.y) % 5 == 0) ? c.expected + Vec2i{0, 1} : c.expected;
-    EXPECT_EQ(a.all_leaf_pixels[0].position, want) << c.at.x << "," << c.at.y << " level " << c.level;
-    ASSERT_EQ(a.all_plant_pixels.size(), 1u) << "the old place is left empty";
-    EXPECT_EQ(a.all_plant_pixels[0].position, want);
-    EXPECT_TRUE(a.all_plant_pixels[0].is_leaf);
-    EXPECT_TRUE(a.leaf_pixel_set.contains(want));
+    const Vec2i want = c.at + Vec2i{0, c.dy};
+    EXPECT_TRUE(a.leaf_pixel_set.contains(want)) << c.at.x << "," << c.at.y << " level " << c.level;
+    if (c.dy > 0) EXPECT_FALSE(a.leaf_pixel_set.contains({c.at.x, 40})) << "the column's top is left empty";
+  }
+  // No pixel lands on another: every foliage pixel is still drawn.
+  for (int level : {2, 3}) {
+    TintAnalysis a = PA::build_tinted_texture(src, level);
+    EXPECT_EQ(a.all_plant_pixels.size(), 180u) << level;
+    EXPECT_EQ(a.leaf_pixel_set.size(), 180u) << level;
+  }
+}
+
+TEST(PlantPalette, DryLevelsTwoAndThreeKeepTheAdultPlantsPixels) {
+  // The game's own adult pictures: the droop keeps at least 95 % of the visible pixels of
+  // level 0 (it used to leave a lattice of holes), and the picture still changes.
+  const ResourceLoader loader(SILLVANE_SOURCE_DIR);
+  for (int stage = 1; stage <= 15; ++stage) {
+    char path[64];
+    std::snprintf(path, sizeof path, "assets/room/sillvane/plant/flower_%02d.png", stage);
+    const TextureRef flower = loader.load_texture(path);
+    ASSERT_TRUE(flower) << path;
+    const std::size_t level0 = PA::build_tinted_texture(flower, 0).all_plant_pixels.size();
+    for (int level : {2, 3}) {
+      const TintAnalysis a = PA::build_tinted_texture(flower, level);
+      EXPECT_GE(a.all_plant_pixels.size() * 100, level0 * 95) << path << " level " << level;
+      int moved = 0;
+      for (const LeafPixel& p : a.all_leaf_pixels) moved += flower->image().get_pixel(p.position.x, p.position.y).a == 0.0f ||
+                                                            !PA::is_green_pixel(flower->image().get_pixel(p.position.x, p.position.y));
+      if (stage >= 5) EXPECT_GT(moved, 0) << path << ": the droop must show";
+    }
   }
 }
 
@@ -151,14 +179,15 @@ TEST(PlantPalette, LevelFourThinsOneFoliagePixelInSeventeen) {
     for (int x = 10; x < 50; ++x)
       if ((7 * x + 3 * y) % 17 == 0) {
         ++dropped;
-        EXPECT_FALSE(a.leaf_pixel_set.contains({x, y}));
-        EXPECT_EQ(a.texture->image().get_pixel(x, y).a, 0.0f);
-        for (const LeafSource& s : a.leaf_sources) EXPECT_FALSE(s.position == Vec2(float(x), float(y)));
+        // Below the droop nothing moves in, so the hole stays.
+        if (y >= 62) {
+          EXPECT_FALSE(a.leaf_pixel_set.contains({x, y}));
+          EXPECT_EQ(a.texture->image().get_pixel(x, y).a, 0.0f);
+        }
       }
   EXPECT_GT(dropped, 0);
   EXPECT_EQ(a.green_pixel_count, 800);
   EXPECT_EQ(static_cast<int>(a.all_leaf_pixels.size()), 800 - dropped);
-  EXPECT_EQ(a.leaf_pixel_set.size(), 800 - dropped) << "lower-half pixels do not move at all";
 }
 
 TEST(PlantPalette, FlatFoliageUsesASpanOfOneAndFallsBackToAllCandidates) {

@@ -145,8 +145,17 @@ TEST(PlantSprout, BridgeGrowsFlowerOneOutwardFromTheBase) {
   for (int stage = 5; stage <= 9; ++stage) {
     s.set_visual_state(stage, 0, false);
     const auto px = s.get_visible_pixels();
-    EXPECT_EQ(static_cast<int>(px.size()), static_cast<int>(std::ceil(n * shares[stage - 5])) ) << stage;
-    EXPECT_EQ(positions(px), positions({order.begin(), order.begin() + static_cast<long>(px.size())})) << stage;
+    const int grown = static_cast<int>(std::ceil(n * shares[stage - 5]));
+    ASSERT_GE(static_cast<int>(px.size()), grown) << stage;
+    const std::vector<PlantPixel> bridge(px.begin(), px.begin() + grown);
+    EXPECT_EQ(positions(bridge), positions({order.begin(), order.begin() + grown})) << stage;
+    // Until the picture is whole, the last sprout stands where the bridge has not grown yet.
+    for (auto it = px.begin() + grown; it != px.end(); ++it) {
+      bool in_mask = false;
+      for (Vec2i d : PlantSproutController::SPROUT_MASKS.back()) in_mask = in_mask || it->position == PlantSproutController::FALLBACK_BASE_POS + d;
+      EXPECT_TRUE(in_mask) << stage;
+    }
+    if (stage == 9) EXPECT_EQ(static_cast<int>(px.size()), n);
   }
   // The masks now take flower_01's darkest, middle and lightest foliage.
   const auto colors = s.get_foliage_colors();
@@ -155,6 +164,27 @@ TEST(PlantSprout, BridgeGrowsFlowerOneOutwardFromTheBase) {
   colors[2].to_hsv(h, s2, v2);
   EXPECT_LT(v0, v2);
   EXPECT_TRUE(PlantPaletteAnalyzer::is_green_pixel(colors[1]));
+}
+
+TEST(PlantSprout, GrowthNeverMakesThePlantShorter) {
+  // Top row drawn at each growth stage, then the first adult picture: never lower than before.
+  const TextureRef f1 = ResourceLoader(SILLVANE_SOURCE_DIR).load_texture("assets/room/sillvane/plant/flower_01.png");
+  ASSERT_TRUE(f1);
+  PlantSproutController s;
+  s.configure(f1, 0, 7);
+  int last_top = 90;
+  for (int stage = 0; stage <= 9; ++stage) {
+    s.set_visual_state(stage, 0, false);
+    int top = 90;
+    for (const PlantPixel& p : s.get_visible_pixels()) top = std::min(top, p.position.y);
+    EXPECT_LE(top, last_top) << "stage " << stage;
+    last_top = top;
+  }
+  int adult_top = 90;
+  for (int y = 0; y < 90 && adult_top == 90; ++y)
+    for (int x = 0; x < 160; ++x)
+      if (f1->image().get_pixel(x, y).a > 0.0f) adult_top = y;
+  EXPECT_LE(adult_top, last_top) << "flower_01";
 }
 
 TEST(PlantSprout, WithoutFlowerOneTheBridgeKeepsTheLastMaskAndWarnsOnce) {

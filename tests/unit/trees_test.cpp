@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -284,6 +286,48 @@ TEST(TreeWindController, NoWindNoAccents) {
   LogCapture log;
   wind.configure({}, {}, CanopySet(), TreeWindController::WIND_LIGHT, 0, 0, 0);
   EXPECT_EQ(wind.get_accent_count(), 0);
+}
+
+// The window's view by day as the room stacks it: sky, buildings, then the month's trees.
+Image daylight_view(const Image& trees) {
+  Image view = shipped.load_texture("assets/room/sillvane/sky_blue.png")->image();
+  const Image buildings = shipped.load_texture("assets/room/sillvane/bildings.png")->image();
+  for (const Image* layer : {&buildings, &trees})
+    for (int y = 0; y < 90; ++y)
+      for (int x = 0; x < 160; ++x) {
+        const Color c = layer->get_pixel(x, y);
+        if (c.a > 0.0f) view.set_pixel(x, y, view.get_pixel(x, y).lerp(c, c.a));
+      }
+  return view;
+}
+
+TEST(TreeSeasonRenderer, SpringBlossomsStandOutFromWhatSurroundsThem) {
+  // Each blossom differs clearly from the pixels beside it in the daylight view (leaves and the
+  // walls behind the crown tops), in every blossom month and for several saves.
+  for (int month : {2, 3, 4})
+    for (int64_t seed : {1, 1234567, 99}) {
+      const TreeAnalysis a = TreeSeasonRenderer::build_month_texture(shipped, month, seed);
+      ASSERT_GT(a.blossom_count, 0);
+      const Image view = daylight_view(a.image);
+      std::set<std::pair<int, int>> blossoms;
+      for (const Point& p : a.blossoms) blossoms.insert({p.x, p.y});
+      for (const Point& p : a.blossoms) {
+        const Color c = view.get_pixel(p.x, p.y);
+        float weakest = 1.0f;
+        std::string against;
+        for (const Point d : {Point{1, 0}, Point{-1, 0}, Point{0, 1}, Point{0, -1}}) {
+          if (blossoms.count({p.x + d.x, p.y + d.y})) continue;
+          const Color n = view.get_pixel(p.x + d.x, p.y + d.y);
+          const float diff = std::max({std::abs(c.r - n.r), std::abs(c.g - n.g), std::abs(c.b - n.b)});
+          if (diff < weakest) {
+            weakest = diff;
+            against = n.to_hex();
+          }
+        }
+        EXPECT_GE(weakest, 0.16f) << "blossom " << c.to_hex() << " at " << p.x << "," << p.y << " against " << against
+                                  << ", month " << month << " seed " << seed;
+      }
+    }
 }
 
 }  // namespace

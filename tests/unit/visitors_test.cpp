@@ -56,11 +56,11 @@ TEST(CatController, RollRepeatsAndStaysInRange) {
     const CatDayRoll roll = CatController::roll_for_date(key);
     EXPECT_EQ(roll.visible, CatController::roll_for_date(key).visible);
     EXPECT_EQ(roll.x_offset, CatController::roll_for_date(key).x_offset);
-    EXPECT_GE(roll.x_offset, -15);
+    EXPECT_GE(roll.x_offset, -CatController::CAT_MAX_LEFT_OFFSET);
     EXPECT_LE(roll.x_offset, 0);
     offsets.insert(roll.x_offset);
   }
-  EXPECT_EQ(offsets.size(), 16u);
+  EXPECT_EQ(offsets.size(), static_cast<std::size_t>(CatController::CAT_MAX_LEFT_OFFSET + 1));
 }
 
 TEST(CatController, OneCycleIsAHoldThenSixFramesOfASixthOfASecond) {
@@ -152,7 +152,7 @@ TEST(WindowBird, DayRollFlickAndSeedOverflow) {
     Image unmirrored = s.bird_sprite.get_texture()->image();
     unmirrored.flip_x();
     EXPECT_NE(unmirrored, s.bird_sprite.get_texture()->image());
-    EXPECT_EQ(s.bird_node.get_position(), Vec2(68.0f + bird.x_offset(), 52.0f));
+    EXPECT_EQ(s.bird_node.get_position(), Vec2(58.0f + bird.x_offset(), 52.0f));
   }
   EXPECT_TRUE(seen_mirrored);
 

@@ -256,7 +256,7 @@ TEST(WindowDustController, HazeAndMarkAlphasFollowLevelAndWeather) {
   EXPECT_NEAR(dust.streak_alpha(), 0.27, 1e-5);
   DrawContext ten;
   dust._draw(ten);
-  EXPECT_EQ(ten.commands().size(), 1u + 70u + 3u);
+  EXPECT_EQ(ten.commands().size(), 1u + 70u + 3u + 16u) << "haze, specks, streaks, grime on four edges of four panes";
   // Night tint, then a third of the way to the storm's grey-blue.
   const Color night(215 / 255.0f * 0.42f, 198 / 255.0f * 0.5f, 163 / 255.0f * 0.68f);
   const Color expected = night.lerp(Color(0.42f, 0.5f, 0.58f), 0.34f);
@@ -338,4 +338,32 @@ TEST(WindowDustState, BlockedDaysRoundTripAndDropWhatDoesNotBelong) {
   EXPECT_EQ(loaded(s.to_data(), "2026-07-14").blocked_days, s.blocked_days);
   s.blocked_days.clear();
   EXPECT_EQ(s.to_data().count(WindowDustState::BLOCKED_DAYS_KEY), 0u);
+}
+
+TEST(WindowDustController, GlassThatBlocksTheLightLooksShut) {
+  // Level 7 is where the light is blocked: grime crusts along every pane's edges, which level 6
+  // does not show, so the step is more than one more speck of dust.
+  auto edge_pixels = [](int level) {
+    WindowDustController dust;
+    dust.set_visual_seed(5);
+    dust.set_dust_level(level);
+    DrawContext context;
+    dust._draw(context);
+    std::set<std::pair<int, int>> covered;
+    for (const DrawCommand& c : context.commands()) {
+      if (c.rect.w > 2 && c.rect.h > 2) continue;  // the haze
+      for (int y = c.rect.y; y < c.rect.end_y(); ++y)
+        for (int x = c.rect.x; x < c.rect.end_x(); ++x) covered.insert({x, y});
+    }
+    int edge = 0, total = 0;
+    for (const Rect2i& pane : WindowDustController::DUST_MARK_RECTS)
+      for (int x = pane.x; x < pane.end_x(); ++x) {
+        total += 2;
+        edge += covered.count({x, pane.y}) + covered.count({x, pane.end_y() - 1});
+      }
+    return static_cast<double>(edge) / total;
+  };
+  EXPECT_LT(edge_pixels(6), 0.5);
+  EXPECT_DOUBLE_EQ(edge_pixels(7), 1.0);
+  EXPECT_DOUBLE_EQ(edge_pixels(10), 1.0);
 }

@@ -61,9 +61,12 @@ const char* short_cap_state(int state) {
   return text_of(std::array<const char*, 3>{"-", "1", "2"}, state, "?");
 }
 
-std::string calendar_file_name_for_day(int visual_day) {
-  const int v = std::clamp(visual_day, 0, 359);
-  return format("calendar_%02d.png", v % 30 + 1);
+int calendar_page_day(int visual_day, int page_day) {
+  return page_day >= 1 ? std::min(page_day, 31) : std::clamp(visual_day, 0, 359) % 30 + 1;
+}
+
+std::string calendar_file_name_for_day(int visual_day, int page_day) {
+  return format("calendar_%02d.png", calendar_page_day(visual_day, page_day));
 }
 
 }  // namespace sv

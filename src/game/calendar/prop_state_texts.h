@@ -16,7 +16,10 @@ const char* pen_state_to_string(int state);
 const char* short_pen_state(int state);
 const char* cap_state_to_string(int state);
 const char* short_cap_state(int state);
-// "calendar_%02d.png" of the day-in-month of a visual day index.
-std::string calendar_file_name_for_day(int visual_day);
+// The day of the month on the wall calendar's page: page_day (1-31) when given, else the
+// normalized day in month of the visual day index (0-359).
+int calendar_page_day(int visual_day, int page_day = 0);
+// "calendar_%02d.png" of that page.
+std::string calendar_file_name_for_day(int visual_day, int page_day = 0);
 
 }  // namespace sv

@@ -193,6 +193,8 @@ CareOutcome care_wipe_window(RoomContext& ctx) {
 
   mark_model_change(ctx);
   ctx.changes.dust_view = true;
+  // The sprout is drawn with whether the window blocks the light now.
+  ctx.changes.plant_view = true;
   update_day_view(ctx);
   return done(CareAction::WIPE_WINDOW, CareSound::WIPE_WINDOW);
 }

@@ -323,7 +323,7 @@ void log_day_info(const RoomContext& ctx) {
   const DayState& s = v.day_state;
   const int strength = v.tree_wind_strength;
   log_info(format("Sillvane debug day set: Day %d/%d", v.day_index + 1, DebugPlantTimeline::MAX_DAYS));
-  log_info(format("Calendar: %s", calendar_file_name_for_day(v.visual_day_index).c_str()));
+  log_info(format("Calendar: %s", calendar_file_name_for_day(v.visual_day_index, v.calendar_page_day()).c_str()));
   log_info(format("Wind: %s", wind_direction_to_string(s.wind_direction)));
   log_info(format("Tree wind: %s", strength >= 0 && strength <= 2 ? tree_wind_strength_to_string(strength) : "AUTO"));
   log_info(format("Cloudy: %s", s.cloudy ? "true" : "false"));

@@ -232,7 +232,7 @@ void RoomDirector::apply_phase() {
 void RoomDirector::log_day_line() const {
   const DayView& view = ctx_->view;
   log_info(format("Day %d/%d started: calendar=%s, phase=%s, cloudy=%s, wind=%s, stickers=%s", view.day_index + 1,
-                  DateService::NORMALIZED_YEAR_DAYS, calendar_file_name_for_day(view.visual_day_index).c_str(),
+                  DateService::NORMALIZED_YEAR_DAYS, calendar_file_name_for_day(view.visual_day_index, view.calendar_page_day()).c_str(),
                   day_phase_to_string(applied_phase_), view.day_state.cloudy ? "true" : "false",
                   wind_direction_to_string(view.day_state.wind_direction),
                   sticker_ids_to_string(view.day_state.stickers).c_str()));

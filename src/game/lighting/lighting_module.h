@@ -1,6 +1,8 @@
 // The room's lighting: creates the `TimeOfDayController` under `Layers`, registers the room's
 // subjects, and lights the room with the day view's effective mode and weather after every day
-// application and phase change. It also hands that mode and weather to the dust renderer.
+// application and phase change. It also hands that mode and weather to the dust renderer, the
+// day's wind to the rain, and lights the city's windows and the room's warm light at evening and
+// night.
 //
 // A drawn node of the room is lit by a line in ROOM_LIGHTING_SUBJECTS (room_lighting_subjects.h).
 // The lighting owns the subject's self-modulate; a renderer fades or hides through modulate or
@@ -18,6 +20,8 @@ class WindowDustController;
 namespace lighting {
 
 class TimeOfDayController;
+class CityWindowLights;
+class RoomWarmLight;
 
 class LightingModule : public RoomModule {
  public:
@@ -32,14 +36,20 @@ class LightingModule : public RoomModule {
   void developer_refresh(RoomContext& ctx, const DeveloperRefresh& refresh) override;
 
   TimeOfDayController* controller() const { return controller_; }
+  CityWindowLights* city_lights() const { return city_lights_; }
+  RoomWarmLight* warm_light() const { return warm_light_; }
 
  private:
   struct Look {
     int month_day_index = -1;
     WeatherMode weather = WeatherMode::CLEAR;
     LightingMode mode = LightingMode::DAY;
+    int wind_direction = 0;
+    int64_t night_seed = 0;  // the evening this night belongs to
+    bool after_midnight = false;
     bool operator==(const Look& o) const {
-      return month_day_index == o.month_day_index && weather == o.weather && mode == o.mode;
+      return month_day_index == o.month_day_index && weather == o.weather && mode == o.mode &&
+             wind_direction == o.wind_direction && night_seed == o.night_seed && after_midnight == o.after_midnight;
     }
   };
   static Look wanted(const RoomContext& ctx);
@@ -47,6 +57,8 @@ class LightingModule : public RoomModule {
 
   TimeOfDayController* controller_ = nullptr;
   WindowDustController* dust_ = nullptr;
+  CityWindowLights* city_lights_ = nullptr;
+  RoomWarmLight* warm_light_ = nullptr;
   // Looked at by the developer status only.
   const CanvasItem* cat_sprite_ = nullptr;
   const CanvasItem* bird_sprite_ = nullptr;

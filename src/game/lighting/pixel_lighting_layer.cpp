@@ -87,6 +87,13 @@ void PixelLightingLayer::configure(LayerKind kind, LightingMode mode, const Ligh
   }
 }
 
+void PixelLightingLayer::set_wind_direction(int direction) {
+  const int d = direction == 1 ? 1 : 0;
+  if (d == wind_direction_) return;
+  wind_direction_ = d;
+  if (kind_ == LayerKind::OUTSIDE_RAIN) queue_redraw();
+}
+
 void PixelLightingLayer::_process(double delta) {
   if (!_is_rain_kind() || !is_visible()) return;
   rain_timer_ += delta;
@@ -122,7 +129,8 @@ void PixelLightingLayer::_draw_window_drop(DrawContext& context, int x, int y, c
                                            bool slanted) const {
   if (!inside_window(x, y)) return;
   context.draw_rect({x, y, 1, 1}, color);
-  const int tx = slanted ? x + 1 : x;
+  // A slanted streak's tail trails behind its head, against the wind.
+  const int tx = slanted ? x + (wind_direction_ == 1 ? -1 : 1) : x;
   const int ty = y + 1;
   if (inside_window(tx, ty)) {
     context.draw_rect({tx, ty, 1, 1}, Color{color.r * 0.88f, color.g * 0.88f, color.b * 0.88f, color.a});

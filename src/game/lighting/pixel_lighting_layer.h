@@ -17,14 +17,19 @@ class PixelLightingLayer : public CanvasItem {
  public:
   static constexpr double RAIN_STEP_SECONDS = 0.18;
   static constexpr int RAIN_STEP_COUNT = 12;
-  static constexpr int MOON_CENTER_X = 108;
-  static constexpr int MOON_CENTER_Y = 16;
+  // The whole disc sits in the upper right pane (x 87-113, y 8-32), clear of the bars.
+  static constexpr int MOON_CENTER_X = 104;
+  static constexpr int MOON_CENTER_Y = 17;
   static constexpr int MOON_RADIUS = 8;
 
   PixelLightingLayer();
   explicit PixelLightingLayer(std::string name);
 
   void configure(LayerKind kind, LightingMode mode, const LightingProfile& profile);
+
+  // The day's wind (0 left to right, 1 right to left): the rain outside slants with it.
+  void set_wind_direction(int direction);
+  int get_wind_direction() const { return wind_direction_; }
 
   void _process(double delta) override;
   void _draw(DrawContext& context) override;
@@ -54,6 +59,7 @@ class PixelLightingLayer : public CanvasItem {
   LightingProfile profile_;
   double rain_timer_ = 0.0;
   int rain_step_ = 0;
+  int wind_direction_ = 0;
   std::string picture_key_;
 };
 

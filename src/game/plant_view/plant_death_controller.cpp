@@ -112,6 +112,10 @@ void PlantDeathController::_release_one() {
   f.velocity = Vec2(static_cast<float>(vx), static_cast<float>(vy));
   f.wobble_phase = rng_.randf_range(0.0, kTwoPi);
   f.wobble_strength = rng_.randf_range(0.0, 0.5);
+  if (p.position.x >= 0 && p.position.x < static_cast<int>(ground_rows_.size())) {
+    // On the ground below it, or where it was released when that lies lower (in front of the pot).
+    f.rest_y = static_cast<float>(std::max(ground_rows_[static_cast<std::size_t>(p.position.x)], p.position.y));
+  }
   falling_pixels_.push_back(f);
   ++spawned_falling_particles_;
 }
@@ -140,12 +144,22 @@ void PlantDeathController::_process(double delta) {
   }
   for (FallingPixel& f : falling_pixels_) {
     f.life += delta;
+    if (f.landed) {
+      f.landed_time += delta;
+      continue;
+    }
     f.position += f.velocity * static_cast<float>(delta);
     f.position.x += static_cast<float>(std::sin(f.wobble_phase + f.life * 2.0) * f.wobble_strength * delta);
+    if (f.rest_y >= 0.0f && f.position.y >= f.rest_y) {
+      f.position.y = f.rest_y;
+      f.landed = true;
+    }
   }
   if (!falling_pixels_.empty()) {
     changed = true;
-    std::erase_if(falling_pixels_, [](const FallingPixel& f) { return f.position.y >= FALL_REMOVE_Y; });
+    std::erase_if(falling_pixels_, [](const FallingPixel& f) {
+      return f.position.y >= FALL_REMOVE_Y || (f.landed && f.landed_time >= LANDED_FADE_SECONDS);
+    });
   }
   if (state_ == DeathAnimationState::WAITING_FOR_FALLING_PIXELS && falling_pixels_.empty()) {
     _finish();
@@ -161,7 +175,9 @@ void PlantDeathController::_draw(DrawContext& context) {
   }
   for (const FallingPixel& f : falling_pixels_) {
     const Vec2i p = f.position.floor_to_int();
-    context.draw_rect({p.x, p.y, 1, 1}, f.color);
+    Color c = f.color;
+    if (f.landed) c.a *= static_cast<float>(std::clamp(1.0 - f.landed_time / LANDED_FADE_SECONDS, 0.0, 1.0));
+    context.draw_rect({p.x, p.y, 1, 1}, c);
   }
 }
 

@@ -1,7 +1,8 @@
 // The scene node `PlantDeathController`: a dead plant crumbles. It keeps drawing a snapshot of the
 // plant's pixels and releases them top stripe first, foliage first within a stripe, in a seeded
-// order; each released pixel falls with a slight wobble until it leaves the canvas. When the
-// last one is gone it reports death_animation_finished, once per start.
+// order; each released pixel falls with a slight wobble until it lands on the ground it was given
+// (the pot and the shelf top) and fades there, or, without a ground, until it leaves the canvas.
+// When the last one is gone it reports death_animation_finished, once per start.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,8 @@ class PlantDeathController : public CanvasItem {
   // grows with the rate (twice a 60 fps frame's share), so a large plant still empties on time.
   static constexpr int MIN_RELEASE_PER_FRAME = 3;
   static constexpr double RELEASE_CAP_FRAME_SECONDS = 2.0 / 60.0;
+  // A landed pixel fades out over this time.
+  static constexpr double LANDED_FADE_SECONDS = 1.5;
 
   struct FallingPixel {
     Vec2 position;
@@ -35,7 +38,16 @@ class PlantDeathController : public CanvasItem {
     double wobble_phase = 0.0;
     double wobble_strength = 0.0;
     double life = 0.0;
+    float rest_y = -1.0f;  // the row it comes to rest on; below 0 it falls off the canvas
+    bool landed = false;
+    double landed_time = 0.0;  // seconds since it landed
   };
+
+  // The row each canvas column's falling pixels come to rest on (the first row of what they
+  // lie on, minus one); a pixel already at or below it rests where it was released. A column
+  // beyond the list, or a list that is empty, lets the pixels fall off the canvas.
+  void set_ground_rows(std::vector<int> rows) { ground_rows_ = std::move(rows); }
+  const std::vector<int>& get_ground_rows() const { return ground_rows_; }
 
   PlantDeathController();
   explicit PlantDeathController(std::string name);
@@ -74,6 +86,7 @@ class PlantDeathController : public CanvasItem {
   double pixels_per_second_ = 0.0;
   int release_limit_ = MIN_RELEASE_PER_FRAME;
   Rng rng_;
+  std::vector<int> ground_rows_;
   int max_falling_particles_ = -1;  // -1: unlimited
   int spawned_falling_particles_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "game/plant_view/plant_palette_analyzer.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace sv {
 
@@ -88,9 +89,62 @@ TintAnalysis PlantPaletteAnalyzer::build_tinted_texture(const TextureRef& pictur
         if (is_green_at(x, y)) out.set_pixel_rgba8(x, y, 0);
   }
 
+  // The droop works on the foliage's own box: in its upper half the outer columns hang lower,
+  // the farther out the lower, each column moving as a whole so that no two pixels meet.
+  int gx0 = w, gx1 = -1, gy0 = h, gy1 = -1;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (is_green_at(x, y)) {
+        gx0 = std::min(gx0, x);
+        gx1 = std::max(gx1, x);
+        gy0 = std::min(gy0, y);
+        gy1 = std::max(gy1, y);
+      }
+  const int droop_end = gy0 + (gy1 - gy0 + 1) / 2;  // rows above it droop
+  const int mid_x = (gx0 + gx1) / 2;
+  const int reach = std::max({mid_x - gx0, gx1 - mid_x, 1});
+  auto droops = [&](int y) { return l >= 2 && y < droop_end; };
+  auto droop_target = [&](int x, int y) {
+    Vec2i p{x, y};
+    const int out_dist = std::abs(x - mid_x);
+    if (out_dist * 2 > reach) p.y += 1;
+    if (l >= 3 && out_dist * 4 > reach * 3) p.y += 1;
+    if (l >= 4 && (3 * x + y) % 5 == 0) p.y += 1;
+    p.x = std::clamp(p.x, 0, w - 1);
+    p.y = std::clamp(p.y, 0, h - 1);
+    return p;
+  };
+  auto dropped = [&](int x, int y) { return l >= 4 && (7 * x + 3 * y) % 17 == 0; };
+
+  // Places already taken: everything that does not move.
+  std::vector<uint8_t> taken(static_cast<std::size_t>(w) * h, 0);
+  auto idx = [&](Vec2i p) { return static_cast<std::size_t>(p.y) * w + p.x; };
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* row = out.row(y);
+    for (int x = 0; x < w; ++x)
+      if (row[4 * x + 3] != 0 || (is_green_at(x, y) && !droops(y) && !dropped(x, y))) taken[idx({x, y})] = 1;
+  }
+
+  // Placed from the bottom up, so a column hangs into the room below it before the pixels above
+  // take the places it leaves; a pixel with no free place on its way stays where it was.
+  std::vector<Vec2i> placed(static_cast<std::size_t>(w) * h, Vec2i{-1, -1});
+  for (int y = droop_end - 1; y >= 0 && l >= 2; --y)
+    for (int x = 0; x < w; ++x) {
+      if (!is_green_at(x, y) || dropped(x, y)) continue;
+      const Vec2i bent = droop_target(x, y);
+      const Vec2i tries[] = {bent, {x, std::max(bent.y - 1, y)}, {x, std::max(bent.y - 2, y)}, {x, y}};
+      Vec2i p = bent;
+      for (const Vec2i& t : tries)
+        if (!taken[idx(t)]) {
+          p = t;
+          break;
+        }
+      taken[idx(p)] = 1;
+      placed[idx({x, y})] = p;
+    }
+
   std::vector<LeafSource> candidates;
   int ymin = h, ymax = -1;
-  const int half = h / 2;
   for (int y = 0; y < h; ++y) {
     const uint8_t* row = src.row(y);
     for (int x = 0; x < w; ++x) {
@@ -99,17 +153,12 @@ TintAnalysis PlantPaletteAnalyzer::build_tinted_texture(const TextureRef& pictur
       ymin = std::min(ymin, y);
       ymax = std::max(ymax, y);
       const Color tinted = tint_green(pixel_color(row + 4 * x), l);
-      Vec2i p{x, y};
-      if (l >= 2 && y < half) {
-        p.x += ((x + y) % 3 == 0) ? -1 : 1;
-        if (l >= 4 && (3 * x + y) % 5 == 0) p.y += 1;
-      }
-      if (l >= 4 && (7 * x + 3 * y) % 17 == 0) {
+      if (dropped(x, y)) {
         out.set_pixel_rgba8(x, y, 0);
         continue;
       }
-      p.x = std::clamp(p.x, 0, w - 1);
-      p.y = std::clamp(p.y, 0, h - 1);
+      Vec2i p{x, y};
+      if (droops(y)) p = placed[idx({x, y})];
       out.set_pixel_rgba8(p.x, p.y, pack(tinted));
       result.leaf_pixel_set.insert(p);
       candidates.push_back({Vec2(static_cast<float>(p.x), static_cast<float>(p.y)), tinted});

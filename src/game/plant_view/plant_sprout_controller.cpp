@@ -1,6 +1,7 @@
 #include "game/plant_view/plant_sprout_controller.h"
 
 #include <algorithm>
+#include <set>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
@@ -188,9 +189,21 @@ void PlantSproutController::_rebuild_pixels() {
     const double fraction = BRIDGE_FRACTIONS[static_cast<std::size_t>(stage - PROCEDURAL_SPROUT_STAGES)];
     const int size = static_cast<int>(bridge_order_.size());
     const int count = std::min(size, static_cast<int>(std::ceil(size * fraction - 1e-9)));
+    std::set<std::pair<int, int>> drawn;
     for (int i = 0; i < count; ++i) {
       const PlantPixel& b = bridge_order_[static_cast<std::size_t>(i)];
       _add_health_pixel(b.position, b.color, i, b.position.y);
+      drawn.insert({b.position.x, b.position.y});
+    }
+    // The bridge grows outward from the base, so its first shares are lower than the last
+    // sprout: that sprout stays in place until the picture has grown over it.
+    if (count < size) {
+      const std::vector<Vec2i>& mask = SPROUT_MASKS.back();
+      for (int j = 0; j < static_cast<int>(mask.size()); ++j) {
+        const Vec2i p = FALLBACK_BASE_POS + mask[static_cast<std::size_t>(j)];
+        if (drawn.count({p.x, p.y})) continue;
+        _add_health_pixel(p, foliage_colors_[static_cast<std::size_t>(j % 3)], count + j, p.y);
+      }
     }
   }
   queue_redraw();

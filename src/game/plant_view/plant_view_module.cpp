@@ -1,6 +1,8 @@
 #include "game/plant_view/plant_view_module.h"
 
+#include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
@@ -14,6 +16,45 @@
 #include "game/plant_view/plant_visual_capture.h"
 
 namespace sv {
+
+namespace {
+
+// Every plant picture is a full-canvas layer; another size would stand in the wrong place.
+void check_plant_picture_size(const TextureRef& texture, const std::string& file_name) {
+  if (texture && (texture->width() != 160 || texture->height() != 90)) {
+    log_warning(format("WARNING: %s size is not 160x90. Check Pixelorama export settings.", file_name.c_str()));
+  }
+}
+
+// Per canvas column, the row a crumbling pixel comes to rest on: just above the first opaque
+// pixel of the pot or the shelf, and never lower than the shelf's top row.
+std::vector<int> crumble_ground_rows(const TextureRef& pot, const TextureRef& shelf) {
+  int shelf_top = -1;
+  if (shelf) {
+    const Image& img = shelf->image();
+    for (int y = 0; y < img.height() && shelf_top < 0; ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (img.get_pixel(x, y).a > 0.0f) {
+          shelf_top = y;
+          break;
+        }
+  }
+  if (shelf_top < 0) return {};
+  std::vector<int> rows(160, shelf_top - 1);
+  for (const TextureRef& t : {pot, shelf}) {
+    if (!t) continue;
+    const Image& img = t->image();
+    for (int x = 0; x < std::min(img.width(), 160); ++x)
+      for (int y = 0; y < std::min(img.height(), shelf_top); ++y)
+        if (img.get_pixel(x, y).a > 0.0f) {
+          rows[static_cast<std::size_t>(x)] = std::min(rows[static_cast<std::size_t>(x)], y - 1);
+          break;
+        }
+  }
+  return rows;
+}
+
+}  // namespace
 
 void PlantViewModule::bind(Node& room, RoomContext& ctx) {
   ctx_ = &ctx;
@@ -31,10 +72,24 @@ void PlantViewModule::bind(Node& room, RoomContext& ctx) {
       continue;
     }
     adult_pictures_[static_cast<std::size_t>(stage - 1)] = ctx.resources.load_texture(path);
+    check_plant_picture_size(adult_pictures_[static_cast<std::size_t>(stage - 1)], format("plant/flower_%02d.png", stage));
   }
   if (topiary_) topiary_->set_texture_source(PlantTopiaryDisplay::source_from(ctx.resources));
   if (death_) death_->death_animation_finished.connect([this] { on_crumble_finished(); }, room.lifetime());
-  if (pot_) pot_->show();
+  if (pot_) {
+    if (!pot_->get_texture()) {
+      log_warning("plant/clay_pot_0001.png texture is missing.");
+      log_warning("Clay pot texture is missing.");
+      pot_->hide();
+    } else {
+      check_plant_picture_size(pot_->get_texture(), "plant/clay_pot_0001.png");
+      show_pot();
+    }
+  }
+  if (death_) {
+    Sprite* shelf = room.get_node_as<Sprite>("Layers/Shelf");
+    death_->set_ground_rows(crumble_ground_rows(pot_ ? pot_->get_texture() : nullptr, shelf ? shelf->get_texture() : nullptr));
+  }
 }
 
 void PlantViewModule::apply_day(RoomContext& ctx) {
@@ -57,11 +112,16 @@ void PlantViewModule::flush(RoomContext& ctx) {
   if (ctx.changes.plant_view) refresh(ctx, false);
 }
 
+void PlantViewModule::show_pot() {
+  // Without its picture the pot stays hidden, as start-up left it.
+  if (pot_ && pot_->get_texture()) pot_->show();
+}
+
 // ---- the views --------------------------------------------------------------------------------
 
 void PlantViewModule::refresh(RoomContext& ctx, bool death_found_now) {
   ctx.overrides.debug_visual_topiary_id.clear();
-  if (pot_) pot_->show();
+  show_pot();
   DeathAnimationRecord& record = ctx.death_animation;
   record.playing = is_death_playing();
 
@@ -193,7 +253,7 @@ void PlantViewModule::on_crumble_finished() {
   if (!ctx_) return;
   RoomContext& ctx = *ctx_;
   if (plant_) plant_->hide();
-  if (pot_) pot_->show();
+  show_pot();
   DeathAnimationRecord& record = ctx.death_animation;
   if (!ctx.view.developer_day) {
     record = PlantViewChooser::finished_record(record, ctx.view.day_index);
@@ -275,7 +335,7 @@ bool PlantViewModule::show_topiary_preview(RoomContext& ctx, const std::string& 
   cancel_death(ctx);
   stop_and_clear_leaves();
   hide_static_views();
-  if (pot_) pot_->show();
+  show_pot();
   green_pixel_count_ = 0;
   return topiary_ && topiary_->show_topiary(shape_id);
 }

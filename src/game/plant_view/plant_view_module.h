@@ -38,6 +38,7 @@ class PlantViewModule : public RoomModule {
   // Counts down a sprout's short death.
   void update(RoomContext& ctx, double delta) override;
 
+  void show_pot();
   // The adult picture's green pixel count last shown, 0 when none is shown (logged only).
   int green_pixel_count() const { return green_pixel_count_; }
 

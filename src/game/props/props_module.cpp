@@ -19,7 +19,7 @@ void PropsModule::bind(Node& room, RoomContext& ctx) {
   props_.load_textures(ctx.resources);
 }
 
-void PropsModule::apply_day(RoomContext& ctx) { props_.apply_day(ctx.view.day_state, ctx.view.visual_day_index); }
+void PropsModule::apply_day(RoomContext& ctx) { props_.apply_day(ctx.view.day_state, ctx.view.visual_day_index, ctx.view.calendar_page_day()); }
 
 void PropsModule::update(RoomContext&, double delta) { props_.update(delta); }
 

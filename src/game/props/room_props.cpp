@@ -43,10 +43,10 @@ TextureRef load_room_picture(const ResourceLoader& loader, const std::string& re
 
 }  // namespace
 
-PropLayers prop_layers_for_day(const DayState& day, int visual_day) {
+PropLayers prop_layers_for_day(const DayState& day, int visual_day, int page_day) {
   const int v = std::clamp(visual_day, 0, 359);
   PropLayers layers;
-  layers.calendar_page = v % 30 + 1;
+  layers.calendar_page = calendar_page_day(v, page_day);
   layers.month_index = v / 30;
   for (int id : day.stickers) {
     if (id >= 1 && id <= 4) layers.stickers[static_cast<std::size_t>(id - 1)] = true;
@@ -60,7 +60,7 @@ PropLayers prop_layers_for_day(const DayState& day, int visual_day) {
 
 void RoomProps::load_textures(const ResourceLoader& loader) {
   Pictures pictures;
-  for (int day = 1; day <= 30; ++day) {
+  for (int day = 1; day <= static_cast<int>(pictures.calendar_pages.size()); ++day) {
     const std::string file = format("calendar_%02d.png", day);
     TextureRef page = load_room_picture(loader, "calendar/" + file, file);
     if (!page) log_warning(format("Calendar texture not found: %s", (std::string(kRoot) + "calendar/" + file).c_str()));
@@ -104,9 +104,9 @@ void RoomProps::set_pictures(Pictures pictures) {
   calendar_month_texture_cache_.clear();
 }
 
-void RoomProps::apply_day(const DayState& day, int visual_day) {
+void RoomProps::apply_day(const DayState& day, int visual_day, int page_day) {
   apply_stickers_for_day(day, visual_day);
-  apply_calendar_for_day(visual_day);
+  apply_calendar_for_day(visual_day, page_day);
   apply_green_book_for_day(day, visual_day);
   apply_pen_for_day(day, visual_day);
   apply_cap_for_day(day, visual_day);
@@ -133,9 +133,9 @@ std::string RoomProps::_cache_key(int month_index, int day_in_month_index) {
   return format("%02d_%02d", month_index, day_in_month_index);
 }
 
-void RoomProps::apply_calendar_for_day(int visual_day) {
+void RoomProps::apply_calendar_for_day(int visual_day, int page_day) {
   const int v = std::clamp(visual_day, 0, 359);
-  const int d = v % 30;
+  const int d = calendar_page_day(v, page_day) - 1;
   const int m = v / 30;
   const std::string key = _cache_key(m, d);
   TextureRef page;

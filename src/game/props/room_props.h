@@ -18,7 +18,7 @@ class ResourceLoader;
 
 // What each prop layer shows on a day: a pure function of the day's state and visual day.
 struct PropLayers {
-  int calendar_page = 1;   // 1-30: calendar_01 ... calendar_30
+  int calendar_page = 1;   // 1-31: calendar_01 ... calendar_31, the real day of the month
   int month_index = 0;     // 0-11, the colour of the page
   std::array<bool, 4> stickers{};  // Sticker01 ... Sticker04
   int book_state = 0;      // BOOK_NONE / BOOK_CLOSED / BOOK_OPEN
@@ -29,7 +29,8 @@ struct PropLayers {
   bool operator==(const PropLayers&) const = default;
 };
 
-PropLayers prop_layers_for_day(const DayState& day, int visual_day);
+// page_day is the day of the month on the page (1-31); 0 takes the normalized day of visual_day.
+PropLayers prop_layers_for_day(const DayState& day, int visual_day, int page_day = 0);
 
 class RoomProps {
  public:
@@ -48,7 +49,7 @@ class RoomProps {
   // Pictures of the props; a missing entry is null. Loaded from the room's folder, or made in
   // code by tests and previews.
   struct Pictures {
-    std::array<TextureRef, 30> calendar_pages{};
+    std::array<TextureRef, 31> calendar_pages{};
     TextureRef book_closed;
     TextureRef book_open;
     std::map<int, TextureRef> pens;  // by pen state, only those found
@@ -64,9 +65,10 @@ class RoomProps {
 
   // The day application, in order: stickers, calendar, book, pen, cap, smoke. Logs the day's
   // props. The visual day index is clamped to 0-359.
-  void apply_day(const DayState& day, int visual_day);
+  void apply_day(const DayState& day, int visual_day, int page_day = 0);
   void apply_stickers_for_day(const DayState& day, int visual_day);
-  void apply_calendar_for_day(int visual_day);
+  // The page of page_day (1-31; 0: the normalized day) in the colour of visual_day's month.
+  void apply_calendar_for_day(int visual_day, int page_day = 0);
   void apply_green_book_for_day(const DayState& day, int visual_day);
   void apply_pen_for_day(const DayState& day, int visual_day);
   void apply_cap_for_day(const DayState& day, int visual_day);

@@ -32,6 +32,9 @@ struct DayView {
   // The day whose season, props and weather are drawn (developer day 0 sits on today).
   int visual_day_index = 0;
   bool developer_day = false;
+  // The day of the month on the wall calendar: the real date's (1-31); 0 on a developer day,
+  // whose page follows the normalized day.
+  int calendar_page_day() const { return developer_day ? 0 : date_info.day; }
   int display_minutes = 0;  // 0-1439: the clock, or the developer time
   DayPhase phase = DayPhase::DAY;
   LightingMode lighting_mode = LightingMode::DAY;

@@ -15,7 +15,9 @@ namespace {
 
 constexpr const char* kMonthColors[12] = {"#DDECF4", "#E7F1F3", "#92B980", "#A8CC8D", "#78B777", "#73B86D",
                                           "#4FA75B", "#3E8F50", "#D7A843", "#C96E38", "#8D5938", "#C8DEE9"};
-constexpr const char* kBlossomColors[3] = {"#E8AFC2", "#F2C5D2", "#F4DDE3"};
+// Deep rose, rose and a near-white pink: each stands out against the spring greens and the warm
+// walls behind the crown tops.
+constexpr const char* kBlossomColors[3] = {"#D94F7C", "#EE7FA6", "#FFE4EE"};
 constexpr const char* kWinterShadowLight = "#8FAFC2";
 constexpr const char* kWinterShadowDark = "#789BB1";
 // Bounds are compared with a little slack so that colours made exactly on a bound (hue 170/360

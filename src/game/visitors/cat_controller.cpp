@@ -44,7 +44,7 @@ void CatController::configure_with_frames(Sprite* sprite, std::vector<TextureRef
 }
 
 void CatController::show_cat(int offset) {
-  x_offset_ = std::min(offset, 0);
+  x_offset_ = std::clamp(offset, -CAT_MAX_LEFT_OFFSET, 0);
   active_ = true;
   set_position({static_cast<float>(x_offset_), 0});
   show();

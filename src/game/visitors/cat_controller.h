@@ -34,7 +34,8 @@ class CatController : public CanvasItem {
   static constexpr double IDLE_HOLD_SECONDS = 5.0;
   static constexpr double CAT_APPEAR_CHANCE = 0.2;
   static constexpr int CAT_MIN_LEFT_OFFSET = 0;
-  static constexpr int CAT_MAX_LEFT_OFFSET = 15;
+  // The cat sits in the right-hand lower pane at every offset, never on the middle bar.
+  static constexpr int CAT_MAX_LEFT_OFFSET = 10;
   // Mixed into every date's roll so the cat's days are its own.
   static constexpr const char* CAT_SALT = "whiskers-sill";
 

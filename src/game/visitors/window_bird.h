@@ -24,7 +24,8 @@ class WindowBird {
  public:
   static constexpr std::array<const char*, 2> BIRD_SOURCE_PATHS{
       "assets/room/sillvane/bird_01.png", "assets/room/sillvane/bird_02.png"};
-  static constexpr Vec2i BIRD_BASE_POSITION{68, 52};
+  // In the left-hand lower pane: at offset 15 the bird still ends left of the middle bar.
+  static constexpr Vec2i BIRD_BASE_POSITION{58, 52};
   static constexpr int BIRD_APPEAR_CHANCE_PERCENT = 35;
   static constexpr double BIRD_FRAME_SECONDS = 1.0 / 6.0;
   static constexpr double BIRD_IDLE_DELAY_MIN = 5.0;

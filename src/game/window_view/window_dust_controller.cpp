@@ -119,6 +119,10 @@ float WindowDustController::speck_alpha() const {
   return static_cast<float>(std::min(0.08 + 0.24 * (dust_level_ / 10.0), 0.38));
 }
 
+float WindowDustController::grime_alpha() const {
+  return std::min(0.3f + 0.2f * static_cast<float>(dust_level_) / 10.0f, 0.5f);
+}
+
 float WindowDustController::streak_alpha() const {
   return static_cast<float>(std::min(0.07 + 0.2 * (dust_level_ / 10.0), 0.32));
 }
@@ -133,6 +137,17 @@ void WindowDustController::_draw(DrawContext& context) {
     const Rect2i r = s.horizontal ? Rect2i{s.pos.x, s.pos.y, s.length, 1}
                                   : Rect2i{s.pos.x, s.pos.y, 1, s.length};
     context.draw_rect(r, streak);
+  }
+  // Once the glass blocks the light, grime crusts along every pane's edges: the window looks
+  // shut, not just a little dustier than the day before.
+  if (is_growth_blocking()) {
+    const Color grime = dust_color(grime_alpha());
+    for (const Rect2i& pane : DUST_MARK_RECTS) {
+      context.draw_rect({pane.x, pane.y, pane.w, 2}, grime);
+      context.draw_rect({pane.x, pane.y + pane.h - 2, pane.w, 2}, grime);
+      context.draw_rect({pane.x, pane.y + 2, 2, pane.h - 4}, grime);
+      context.draw_rect({pane.x + pane.w - 2, pane.y + 2, 2, pane.h - 4}, grime);
+    }
   }
 }
 

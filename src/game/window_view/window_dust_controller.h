@@ -58,6 +58,8 @@ class WindowDustController : public CanvasItem {
   float haze_alpha() const;
   float speck_alpha() const;
   float streak_alpha() const;
+  // The grime along the panes' edges, drawn only while the glass blocks the light.
+  float grime_alpha() const;
 
   void _draw(DrawContext& context) override;
 

@@ -72,7 +72,7 @@ Image page(int day) {
 }  // namespace
 
 void paint_calendar(AssetList& out) {
-  for (int d = 1; d <= 30; ++d) {
+  for (int d = 1; d <= 31; ++d) {
     char name[48];
     std::snprintf(name, sizeof name, "calendar/calendar_%02d.png", d);
     out.push_back({R + name, page(d)});

@@ -34,15 +34,17 @@ constexpr int PLANT_BASE_X = 32, PLANT_BASE_Y = 14;
 constexpr int TABLE_X0 = 60, TABLE_X1 = 110, TABLE_TOP_Y = 68;
 // The second cup, whose steam rises in front of the glass.
 constexpr int CUP2_X = 95, CUP2_TOP_Y = 62;
-// Bird: the frames' common box is drawn at (68, 52) plus 0..15 px right.
-constexpr int BIRD_X = 68, BIRD_Y = 52;
+// Bird: the frames' common box is drawn at (58, 52) plus 0 or 10..15 px right, in the left pane.
+constexpr int BIRD_X = 58, BIRD_Y = 52;
+// Cat: in the right pane, shifted left by 0..10 px.
+constexpr int CAT_X = 105;
 }  // namespace layout
 
 // Each painter appends its pictures.
 void paint_outside(AssetList& out);     // sky, buildings, trees, clouds
 void paint_room(AssetList& out);        // wall, shelf, painting, photo, table, chair
 void paint_props(AssetList& out);       // stickers, green book, pens, cups, steam
-void paint_calendar(AssetList& out);    // 30 calendar pages
+void paint_calendar(AssetList& out);    // 31 calendar pages, one per day of a month
 void paint_plant(AssetList& out);       // clay pot and the 15 adult pictures
 void paint_topiary(AssetList& out);     // the nine topiary shapes
 void paint_visitors(AssetList& out);    // cat and bird frames

@@ -50,7 +50,7 @@ void layer(Image& room, const AssetList& list, const std::string& rel, int dx = 
   composite(room, copy, dx, dy);
 }
 
-// The bird is shown cropped to the frames' common box with its top-left at (68, 52).
+// The bird is shown cropped to the frames' common box with its top-left at (58, 52).
 void bird_layer(Image& room, const AssetList& list) {
   const Image* a = find_asset(list, R + "bird_01.png");
   if (!a) return;
@@ -123,10 +123,6 @@ Image compose_room(const AssetList& list, const PreviewOptions& opt) {
   const Lighting light = lighting_for(opt.light);
   g_tint = light.sky;
   layer(room, list, "sky_blue.png");
-  g_tint = light.buildings;
-  layer(room, list, "bildings.png");
-  g_tint = light.trees;
-  layer(room, list, "trees.png", 0, 0, tint_trees_for_month, opt.month);
   g_tint = light.clouds;
   if (opt.cloudy) {
     layer(room, list, "cloude_01.png", 56, 11);
@@ -137,6 +133,11 @@ Image compose_room(const AssetList& list, const PreviewOptions& opt) {
     layer(room, list, "cloude_02.png", 42, 0);
     layer(room, list, "cloude_03.png", -30, 0);
   }
+  // The clouds are far away, behind the city and the trees.
+  g_tint = light.buildings;
+  layer(room, list, "bildings.png");
+  g_tint = light.trees;
+  layer(room, list, "trees.png", 0, 0, tint_trees_for_month, opt.month);
   veil(room, light.sky_overlay, 54, 6, 113, 61);
   // The visitors sit outside, behind the glass and the frame.
   g_tint = light.decor;

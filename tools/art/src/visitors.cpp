@@ -1,5 +1,6 @@
 // Window visitors: a ginger cat sitting on the bottom frame (four breathing frames) and a
-// little robin (at rest, and a flick of the tail). Both sit on the frame's first row, y 59.
+// little robin (at rest, and a flick of the tail). Both sit on the frame's first row, y 59, each
+// inside one pane at every offset so the middle bar never cuts them.
 #include <cstdio>
 
 #include "draw.h"
@@ -38,7 +39,7 @@ Image cat(int breath) {
   Image img;
   const PixelKey key = {{'o', pal::ORANGE}, {'s', pal::WOOD}, {'c', pal::CREAM},
                         {'p', pal::PINK},   {'e', pal::INK},  {'n', pal::ROSE}};
-  const int cx = 101;
+  const int cx = CAT_X;
   const int body_top = SILL_Y - int(CAT_BODY.size()) - 1;  // last body row at 57, outline at 58
   // Breathing: the chest swells a pixel and the head rises with it.
   const int rise = breath >= 2 ? 1 : 0;
