@@ -291,6 +291,58 @@ TEST_F(MenuLayoutTest, EveryTextIsReadableOnItsFaceInTheDrawnFrame) {
   EXPECT_GE(disabled_measured, 8) << "the dimmed trim, Water and Wipe buttons were measured";
 }
 
+// A player on the keyboard sees where Tab has landed: every control Tab can reach on each page
+// looks different in the drawn frame while it has the focus, and the line that holds it is in
+// sight.
+TEST_F(MenuLayoutTest, EveryTabStopShowsTheFocusInTheDrawnFrame) {
+  constexpr int kScale = 4;
+  InputEvent away = InputEvent::mouse_motion_event(Vec2(158.0f, 88.0f));
+  h.tree().dispatch_input(away);
+  int stops = 0;
+  // Water, Wipe and Trim are all enabled for both plants; a sprout's trim status runs to three
+  // lines in English.
+  for (const char* locale : {"ru", "en", "es", "tr"}) {
+    for (PlantCase plant : {PlantCase::SPROUT, PlantCase::ADULT}) {
+      set_language(locale);
+      set_plant(plant);
+      for (const char* id : {"care", "journal", "info", "settings"}) {
+        SCOPED_TRACE(std::string(locale) + " " + name_of(plant) + " " + id);
+        menu->show_page(id, false);
+        lay_out(kScale);
+        std::vector<std::pair<Control*, ScrollContainer*>> all;
+        collect(menu->menu_panel(), nullptr, all);
+        for (auto [c, page] : all) {
+          if (c->get_focus_mode() != Control::FOCUS_ALL || !c->can_take_focus()) continue;
+          c->grab_focus();
+          menu->update_layout();  // a page scrolls a focused control into view
+          const Rect2i r = c->get_global_rect();
+          if (page != nullptr) {
+            // The whole line of the page that holds it is in sight (Trim with its status beside it).
+            Control* line = c;
+            while (line->get_parent() != nullptr && line->get_parent()->get_parent() != page)
+              line = dynamic_cast<Control*>(line->get_parent());
+            const Rect2i l = line->get_global_rect(), g = page->get_global_rect();
+            EXPECT_TRUE(l.y >= g.y && l.end_y() <= g.end_y()) << describe(line, l) << " cut by the page";
+          }
+          const Image focused = draw(kScale);
+          c->release_focus();
+          const Image plain = draw(kScale);
+          ASSERT_EQ(c->get_global_rect(), r) << c->get_name();
+          int changed = 0;
+          for (int y = r.y * kScale; y < r.end_y() * kScale; ++y)
+            for (int x = r.x * kScale; x < r.end_x() * kScale; ++x)
+              if (x >= 0 && y >= 0 && x < focused.width() && y < focused.height() &&
+                  focused.get_pixel_rgba8(x, y) != plain.get_pixel_rgba8(x, y))
+                ++changed;
+          EXPECT_GT(changed, 0) << describe(c, r) << " shows no focus";
+          ++stops;
+        }
+      }
+    }
+  }
+  EXPECT_GT(stops, 4 * 2 * 12);
+}
+
 TEST_F(MenuLayoutTest, TheWheelOverASliderScrollsThePageAndLeavesTheVolumes) {
   ctx().save.set_setting("master_volume", 0.5);
   ctx().save.set_setting("music_volume", 0.5);

@@ -255,6 +255,35 @@ TEST_F(Ui, FocusMovingIntoAScrolledListBringsTheControlIntoView) {
   key(Key::UP);
   key(Key::UP);
   EXPECT_EQ(scroll->get_v_scroll(), 0);
+
+  // A button in a taller line of the list (beside its text, say) brings the whole line into view.
+  auto* row = list->create_child<HBoxContainer>("Row");
+  auto* in_row = row->create_child<Button>("InRow");
+  in_row->set_custom_minimum_size({10, 8});
+  in_row->set_v_size_flags(Control::SIZE_SHRINK_BEGIN);
+  row->create_child<Control>("Text")->set_custom_minimum_size({10, 14});
+  frame();
+  in_row->grab_focus();
+  frame();
+  EXPECT_LE(row->get_global_rect().end_y(), 20) << "the line's foot is in sight";
+  EXPECT_EQ(scroll->get_v_scroll(), scroll->get_max_v_scroll());
+
+  // A pointer press does not scroll: the button half below the fold stays under the pointer
+  // until the release, which presses it.
+  scroll->set_v_scroll(5);
+  frame();
+  Button* cut = buttons[2];
+  ASSERT_GT(cut->get_global_rect().end_y(), 20);
+  ASSERT_LT(cut->get_global_rect().y, 20);
+  int presses = 0;
+  cut->pressed.connect([&presses] { ++presses; });
+  const Vec2 at(5.0f, static_cast<float>(cut->get_global_rect().y) + 1.0f);
+  click(at, true);
+  frame();
+  EXPECT_EQ(scroll->get_v_scroll(), 5);
+  EXPECT_TRUE(cut->has_focus());
+  click(at, false);
+  EXPECT_EQ(presses, 1);
 }
 
 TEST_F(Ui, AHintAppearsBesideThePointerAfterARestAndGoesWithIt) {

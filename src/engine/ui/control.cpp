@@ -412,7 +412,7 @@ Control* Control::get_hovered_control() {
   return root->root_state_ ? root->root_state_->hover.get() : nullptr;
 }
 
-void Control::move_focus(Control* to) {
+void Control::move_focus(Control* to, bool reveal) {
   RootState& st = root_state();
   Control* old = st.focus.get();
   if (old == to) return;
@@ -423,7 +423,8 @@ void Control::move_focus(Control* to) {
   }
   if (to) {
     // Scrolling parents bring the newly focused control into view.
-    for (Control* p = parent_control(to); p != nullptr; p = parent_control(p)) p->_ensure_descendant_visible(to);
+    if (reveal)
+      for (Control* p = parent_control(to); p != nullptr; p = parent_control(p)) p->_ensure_descendant_visible(to);
     to->_on_focus_changed();
     to->focus_entered.emit();
   }
@@ -656,7 +657,7 @@ void Control::handle_pointer(InputEvent& event) {
   if (event.pressed && !is_wheel) {
     for (Control* c = under; c != nullptr; c = parent_control(c)) {
       if (c->focus_mode_ != FOCUS_NONE) {
-        if (c->can_take_focus()) c->grab_focus();
+        if (c->can_take_focus()) move_focus(c, false);
         break;
       }
       if (c->mouse_filter_ == MOUSE_FILTER_STOP) break;

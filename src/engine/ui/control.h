@@ -211,7 +211,9 @@ class Control : public CanvasItem {
   void set_hover(Control* c);
   void show_tooltip();
   void hide_tooltip();
-  void move_focus(Control* to);
+  // reveal: scrolling parents bring `to` into view (not for a pointer press: the control is where
+  // the player points, and a scroll between press and release would move it away).
+  void move_focus(Control* to, bool reveal = true);
   std::vector<Control*> focusable_controls();
   Control* focus_neighbor(Control* from, Key key);
   bool has_clipping_ancestor() const;

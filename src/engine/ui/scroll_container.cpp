@@ -82,12 +82,21 @@ void ScrollContainer::_draw_control(DrawContext& context, const Rect2i& clip) {
 }
 
 void ScrollContainer::_ensure_descendant_visible(Control* d) {
-  // d's rectangle in our coordinates.
+  // The whole line of the list that holds d (a button beside its wrapped text, say) when it fits
+  // the view, else d alone.
+  Control* shown = d;
+  for (Control* n = d; n != nullptr && n != this; n = dynamic_cast<Control*>(n->get_parent())) {
+    if (n->get_parent() == content()) {
+      if (n->get_size().y <= get_size().y) shown = n;
+      break;
+    }
+  }
+  // Its rectangle in our coordinates.
   Vec2 offset;
-  for (Node* n = d; n != nullptr && n != this; n = n->get_parent()) {
+  for (Node* n = shown; n != nullptr && n != this; n = n->get_parent()) {
     if (auto* c = dynamic_cast<Control*>(n)) offset += c->get_position();
   }
-  const int top = static_cast<int>(offset.y), bottom = top + d->get_size().y;
+  const int top = static_cast<int>(offset.y), bottom = top + shown->get_size().y;
   if (top < 0) {
     set_v_scroll(scroll_ + top);
   } else if (bottom > get_size().y) {

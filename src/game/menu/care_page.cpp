@@ -31,11 +31,9 @@ void apply_trim_look(Button& button) {
     button.add_theme_stylebox_override(name, look);
     if (std::string(name) == "normal") button.add_theme_stylebox_override("disabled", look);
   }
-    // Dimmed, yet still readable on the light face (at least 3:1).
+  // Dimmed, yet still readable on the light face (at least 3:1).
   button.add_theme_color_override("font_disabled_color", Color::from_hex("#7A6650"));
-  StyleBoxFlat no_focus;
-  no_focus.empty = true;
-  button.add_theme_stylebox_override("focus", no_focus);
+  // It keeps the theme's focus frame: a keyboard player must see that Tab has landed here.
   button.set_v_size_flags(Control::SIZE_SHRINK_CENTER);
 }
 
