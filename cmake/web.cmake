@@ -71,7 +71,7 @@ add_custom_target(web_pack DEPENDS ${_pack}.stamp)
 
 # The program's own files beside its main (the desktop main.cpp is not one of them).
 file(GLOB _app CONFIGURE_DEPENDS src/app/*.cpp)
-list(FILTER _app EXCLUDE REGEX "/(main|web_main)\\.cpp$")
+list(FILTER _app EXCLUDE REGEX "/(main|web_main|sanitizer_suppressions)\\.cpp$")
 add_executable(sillvane src/app/web_main.cpp ${_app})
 target_link_libraries(sillvane PRIVATE sillvane_game)
 set_target_properties(sillvane PROPERTIES SUFFIX ".js")

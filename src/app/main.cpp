@@ -13,6 +13,7 @@
 #include "app/main_loop.h"
 #include "engine/core/clock.h"
 #include "engine/core/engine_services.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/read_file.h"
 #include "engine/core/system_info.h"
@@ -23,6 +24,9 @@
 #include "game/game_entry.h"
 
 namespace {
+
+// Exit status of a copy started while another one has the data folder.
+constexpr int kAlreadyOpenStatus = 3;
 
 int usage_error(const std::string& message, bool developer) {
   std::fprintf(stderr, "sillvane: %s\n%s", message.c_str(), sv::command_line_usage(developer).c_str());
@@ -84,6 +88,24 @@ int main(int argc, char** argv) {
                  "home in the password database; give one with --data-dir DIR\n",
                  static_cast<unsigned>(getuid()));
     return 1;
+  }
+
+  // Held for the whole run: a second copy on the same data folder would write its older state
+  // over this one's care when it closes. It says so and touches nothing.
+  sv::FolderLock data_lock;
+  std::string lock_error;
+  switch (data_lock.acquire(app.data_dir, &lock_error)) {
+    case sv::FolderLock::State::BUSY: {
+      const std::string text = sv::already_open_text(app);
+      std::fprintf(stderr, "sillvane: %s (%s)\n", text.c_str(), app.data_dir.c_str());
+      if (!opt.headless) sv::SdlPlatform::show_notice(app.title, text);
+      return kAlreadyOpenStatus;
+    }
+    case sv::FolderLock::State::UNAVAILABLE:
+      sv::log_warning("sillvane: could not lock the data folder " + app.data_dir + " (" + lock_error +
+                      "); a second copy of the game would not be noticed");
+      break;
+    default: break;
   }
 
   std::unique_ptr<sv::Platform> platform;

@@ -13,6 +13,10 @@
 #include "engine/resources/node_factory.h"
 #include "engine/resources/scene_loader.h"
 #include "engine/ui/ui_types.h"
+#include "game/language/language_selection.h"
+#include "game/localization/ui_text_lookup.h"
+#include "game/persistence/config_file.h"
+#include "game/persistence/save_service.h"
 #include "game/plant_view/leaf_fall_controller.h"
 #include "game/plant_view/plant_death_controller.h"
 #include "game/plant_view/plant_sprout_controller.h"
@@ -30,6 +34,20 @@ namespace sv {
 
 namespace {
 constexpr const char* kRoomScenePath = "ui/sillvane.json";
+}
+
+std::string already_open_text(const AppConfig& app) {
+  ConfigFile save;
+  std::string stored;
+  if (save.load(SaveService::default_save_path(app.data_dir)) == CONFIG_OK) {
+    const Variant language = save.get_value("settings", "language");
+    if (language.is_string()) stored = language.as_string();
+  }
+  LanguageSelection selection([](const std::string&) {}, [] { return std::string(); }, [] { return os_locale_language(); });
+  TranslationServer translations;
+  load_ui_catalogues(translations, app.resource_dir);
+  translations.set_locale(selection.locale_for(LanguageSelection::read_choice(stored)));
+  return UiTextLookup(translations).tr_or_fallback("UI_ALREADY_OPEN");
 }
 
 void register_game_types() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/clock.h"
+#include "engine/core/files.h"
 #include "engine/core/javascript_bridge.h"
 #include "engine/core/window_control.h"
 
@@ -49,11 +50,19 @@ class EngineServices {
   int interface_scale() const { return interface_scale_; }
   void set_interface_scale(int scale) { interface_scale_ = scale; }
 
+  // Told after every file the application has written in full (the browser program copies its
+  // data folder to IndexedDB then); nullptr removes it.
+  void set_file_commit_hook(FileCommitHook hook) { file_commit_hook_ = std::move(hook); }
+  void notify_file_committed(const std::string& path) const {
+    if (file_commit_hook_) file_commit_hook_(path);
+  }
+
  private:
   Clock& clock_;
   WindowControl& window_;
   AppConfig config_;
   JavaScriptBridge* page_ = nullptr;
+  FileCommitHook file_commit_hook_;
   int interface_scale_ = 0;
 };
 

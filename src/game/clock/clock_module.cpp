@@ -71,7 +71,7 @@ void ClockModule::bind(Node& room, RoomContext& ctx) {
 
 void ClockModule::update(RoomContext& ctx, double delta) { update_clock(ctx, delta); }
 
-void ClockModule::on_file_replaced(RoomContext& ctx) {
+void ClockModule::on_save_reloaded(RoomContext& ctx) {
   apply_clock_visibility(ctx, ctx.save.get_setting("show_clock", true).as_bool(true));
 }
 

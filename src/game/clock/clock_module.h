@@ -26,7 +26,7 @@ class ClockModule : public RoomModule {
   void bind(Node& room, RoomContext& ctx) override;
   void update(RoomContext& ctx, double delta) override;
   void on_resume(RoomContext& ctx) override;
-  void on_file_replaced(RoomContext& ctx) override;
+  void on_save_reloaded(RoomContext& ctx) override;
   // Developer mode: the time override (an hour earlier or later, or the real time again).
   void developer_actions(const RoomContext& ctx, DeveloperActions& actions) override;
   void developer_status(const RoomContext& ctx, DeveloperStatus& status) const override;

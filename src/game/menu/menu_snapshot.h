@@ -68,6 +68,13 @@ struct MenuSnapshot {
   int clean_window_streak = 0;
   int best_clean_window_streak = 0;
   std::string care_status_key;
+  // The date named by the status "CARE_SETTLED_DAY" (care resumes then).
+  std::string care_resume_date;
+  // Today was settled already (the clock ran ahead, or was set back): no care until
+  // care_resume_date, and the page says so before anything is tried.
+  bool day_settled = false;
+  // A save the game could not use and kept aside at start-up ("" for none); the Info page names it.
+  std::string kept_save_file;
   // The plant's last days for the Journal's strip, oldest first (empty: nothing to show).
   std::vector<DayCell> recent_days;
   std::string version = DEFAULT_VERSION;

@@ -336,4 +336,26 @@ double SdlPlatform::monotonic_seconds() const {
   return static_cast<double>(SDL_GetPerformanceCounter()) / impl_->frequency;
 }
 
+bool SdlPlatform::ask(const std::string& title, const std::string& text, const std::string& yes, const std::string& no) {
+  const SDL_MessageBoxButtonData buttons[] = {
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, no.c_str()},
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, yes.c_str()},
+  };
+  SDL_MessageBoxData box{};
+  box.flags = SDL_MESSAGEBOX_WARNING;
+  box.window = impl_ ? impl_->window : nullptr;
+  box.title = title.c_str();
+  box.message = text.c_str();
+  box.numbuttons = 2;
+  box.buttons = buttons;
+  int chosen = -1;
+  // No way to ask (no display, a dummy driver): nobody can answer, so the close goes on.
+  if (SDL_ShowMessageBox(&box, &chosen) != 0) return true;
+  return chosen != 0;
+}
+
+void SdlPlatform::show_notice(const std::string& title, const std::string& text) {
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr);
+}
+
 }  // namespace sv

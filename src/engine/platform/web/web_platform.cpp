@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "engine/core/file_commit.h"
 #include "engine/render/viewport_mapping.h"
 
 namespace sv {
@@ -275,14 +274,11 @@ bool WebPlatform::open(const PlatformConfig& config) {
   EmscriptenVisibilityChangeEvent vis;
   if (emscripten_get_visibility_status(&vis) == EMSCRIPTEN_RESULT_SUCCESS) visible_ = !vis.hidden;
   reported_focus_ = visible_ && focused_;
-  // Every finished save is copied to IndexedDB.
-  set_file_commit_hook([this](const std::string&) { store_files(); });
   return true;
 }
 
 void WebPlatform::close() {
   if (g_web != this) return;
-  set_file_commit_hook(nullptr);
   g_web = nullptr;
 }
 
