@@ -12,20 +12,37 @@ FUZZ_SECONDS ?= 10
 export NODE_PATH ?= /usr/share/nodejs
 
 .PHONY: deps build release play test test-main test-asan fuzz-smoke bench assets clean web
+.PHONY: deps-play deps-package package pot
 
+# The packages each task needs: play asks for the compiler, CMake and the game's libraries only.
 deps:
-	@tools/install_deps.sh
+	@tools/install_deps.sh test
+
+deps-play:
+	@tools/install_deps.sh play
+
+deps-package:
+	@tools/install_deps.sh package
 
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(BUILD) -j $(JOBS)
 
-release: deps
+release: deps-play
 	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DSILLVANE_BUILD_TESTS=OFF -DSILLVANE_BUILD_BENCH=OFF
 	cmake --build $(RELEASE_BUILD) -j $(JOBS) --target sillvane
 
 play: release
 	$(RELEASE_BUILD)/sillvane
+
+# A .deb of the release build ($(RELEASE_BUILD)/sillvane_<version>_<arch>.deb): sudo dpkg -i it,
+# sudo dpkg -r sillvane removes it.
+package: deps-package release
+	cd $(RELEASE_BUILD) && cpack -G DEB
+
+# Regenerates localization/ui.pot from the list of text keys and merges it into the catalogues.
+pot:
+	python3 tools/i18n/make_pot.py --merge
 
 test: deps web test-main test-asan fuzz-smoke
 	@# One closing line for the whole run (ctest's own lines scroll away under the fuzz output).

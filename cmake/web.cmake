@@ -30,7 +30,8 @@ target_compile_definitions(sillvane_engine PUBLIC SILLVANE_NO_THREADS=1)
 add_library(sillvane_game STATIC ${_game})
 target_link_libraries(sillvane_game PUBLIC sillvane_engine)
 # No source tree in a page: the package at / is the resource folder (web_main.cpp says so).
-target_compile_definitions(sillvane_game PUBLIC SILLVANE_SOURCE_DIR="")
+target_compile_definitions(sillvane_game PUBLIC SILLVANE_SOURCE_DIR="" SILLVANE_BUILD_DIR=""
+  SILLVANE_VERSION="${PROJECT_VERSION}")
 
 # What the page downloads as one package: pictures, scenes, catalogues, the UI theme and the
 # font strikes the UI needs.
@@ -46,6 +47,8 @@ foreach(sound ${_sounds})
   list(APPEND _sound_standins COMMAND ${CMAKE_COMMAND} -E touch ${_pack}/${sound})
   list(APPEND _sound_copies COMMAND ${CMAKE_COMMAND} -E copy ${_src}/${sound} ${CMAKE_BINARY_DIR}/site/${sound})
 endforeach()
+# The catalogues only, not the translators' template.
+file(GLOB _catalogues CONFIGURE_DEPENDS ${_src}/localization/*.po)
 file(GLOB_RECURSE _pack_inputs CONFIGURE_DEPENDS assets/room/* assets/branding/* ui/* localization/* themes/* assets/fonts/terminus/*)
 add_custom_command(OUTPUT ${_pack}.stamp
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${_pack}
@@ -56,7 +59,8 @@ add_custom_command(OUTPUT ${_pack}.stamp
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${_src}/ui ${_pack}/ui
   # The developer panel is not part of a release.
   COMMAND ${CMAKE_COMMAND} -E rm -f ${_pack}/ui/developer_panel.json
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${_src}/localization ${_pack}/localization
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${_pack}/localization
+  COMMAND ${CMAKE_COMMAND} -E copy ${_catalogues} ${_pack}/localization/
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${_src}/themes ${_pack}/themes
   COMMAND python3 ${_src}/tools/web/subset_fonts.py ${_src}/assets/fonts/terminus ${_pack}/assets/fonts/terminus
   COMMAND ${CMAKE_COMMAND} -E touch ${_pack}.stamp
@@ -67,7 +71,7 @@ add_custom_target(web_pack DEPENDS ${_pack}.stamp)
 
 # The program's own files beside its main (the desktop main.cpp is not one of them).
 file(GLOB _app CONFIGURE_DEPENDS src/app/*.cpp)
-list(FILTER _app EXCLUDE REGEX "/(main|web_main)\\.cpp$")
+list(FILTER _app EXCLUDE REGEX "/(main|web_main|sanitizer_suppressions)\\.cpp$")
 add_executable(sillvane src/app/web_main.cpp ${_app})
 target_link_libraries(sillvane PRIVATE sillvane_game)
 set_target_properties(sillvane PROPERTIES SUFFIX ".js")

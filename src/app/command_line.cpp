@@ -7,6 +7,7 @@
 
 #include "engine/core/json.h"
 #include "engine/core/strings.h"
+#include "game/persistence/save_service.h"
 
 namespace sv {
 
@@ -38,7 +39,7 @@ std::string command_line_usage(bool developer_build) {
   std::string u =
       "usage: sillvane [--headless] [--seconds S | --frames N] [--now YYYY-MM-DDTHH:MM[:SS]]\n"
       "                [--data-dir DIR] [--screenshot PATH] [--dump-ui PATH] [--scale N] [--no-splash]\n"
-      "                [--input-script FILE] [--help]";
+      "                [--input-script FILE] [--help] [--version]";
   if (developer_build) u += " [--set name=value ...]";
   u +=
       "\n"
@@ -52,10 +53,31 @@ std::string command_line_usage(bool developer_build) {
       "  --scale N            whole-pixel scale (default: fit the window; headless 4)\n"
       "  --no-splash          start in the room at once\n"
       "  --input-script FILE  timed input events, one a line\n"
-      "  --help               show this text\n";
+      "  --help               show this text, the keys and where the save lives\n"
+      "  --version            show the game's version\n";
   if (developer_build) u += "  --set name=value     set a developer flag of the room (value: JSON literal or text)\n";
   return u;
 }
+
+std::string command_line_help(bool developer_build, const std::string& save_dir) {
+  std::string h = command_line_usage(developer_build);
+  h +=
+      "\n"
+      "Keys:\n"
+      "  F11                  full screen on and off\n"
+      "  Escape, M            open and close the menu\n"
+      "  Tab, Shift+Tab       move between the menu's controls (arrow keys too)\n"
+      "  Enter, Space         press the focused button\n";
+  if (developer_build) h += "  F10                  the developer panel (with --set debug_mode=true)\n";
+  h += "\nThe save file:\n  ";
+  h += save_dir.empty() ? std::string("no per-user folder (HOME and XDG_DATA_HOME unset, no password-database entry);"
+                                      " give one with --data-dir DIR")
+                        : save_dir + "/" + SaveService::SAVE_FILE_NAME + " (another folder with --data-dir DIR)";
+  h += "\n";
+  return h;
+}
+
+std::string command_line_version() { return std::string("sillvane ") + SILLVANE_VERSION + "\n"; }
 
 CommandLineResult parse_command_line(const std::vector<std::string>& args, bool developer_build) {
   CommandLineResult result;
@@ -95,6 +117,8 @@ CommandLineResult parse_command_line(const std::vector<std::string>& args, bool 
       o.no_splash = true;
     } else if ((arg == "--help" || arg == "-h") && no_value()) {
       o.help = true;
+    } else if (arg == "--version" && no_value()) {
+      o.version = true;
     } else if (arg == "--seconds") {
       std::string v;
       double s = 0;

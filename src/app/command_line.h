@@ -1,5 +1,6 @@
 // The command line: sillvane [--headless] [--seconds S | --frames N] [--now YYYY-MM-DDTHH:MM[:SS]]
-// [--data-dir DIR] [--screenshot PATH] [--dump-ui PATH] [--scale N] [--no-splash] [--input-script FILE] [--help],
+// [--data-dir DIR] [--screenshot PATH] [--dump-ui PATH] [--scale N] [--no-splash] [--input-script FILE]
+// [--help] [--version],
 // and in developer builds --set name=value (repeatable).
 #pragma once
 #include <optional>
@@ -23,6 +24,7 @@ struct CommandLineOptions {
   bool no_splash = false;
   std::string input_script_path;
   bool help = false;
+  bool version = false;
   // --set name=value: the value as a JSON literal, else the bare text.
   VariantDict developer_flags;
 };
@@ -36,5 +38,10 @@ struct CommandLineResult {
 // `args` excludes the program name. --set is accepted only when `developer_build`.
 CommandLineResult parse_command_line(const std::vector<std::string>& args, bool developer_build);
 std::string command_line_usage(bool developer_build);
+// --help: the usage, the keys and where the save file lives (`save_dir`, the per-user folder;
+// "" when none can be found).
+std::string command_line_help(bool developer_build, const std::string& save_dir);
+// --version: "sillvane <version>".
+std::string command_line_version();
 
 }  // namespace sv

@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/command_line.h"
 #include "app/input_script.h"
 #include "app/main_loop.h"
 #include "engine/core/clock.h"
 #include "engine/core/engine_services.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/read_file.h"
 #include "engine/core/system_info.h"
@@ -21,6 +24,9 @@
 #include "game/game_entry.h"
 
 namespace {
+
+// Exit status of a copy started while another one has the data folder.
+constexpr int kAlreadyOpenStatus = 3;
 
 int usage_error(const std::string& message, bool developer) {
   std::fprintf(stderr, "sillvane: %s\n%s", message.c_str(), sv::command_line_usage(developer).c_str());
@@ -44,8 +50,15 @@ int main(int argc, char** argv) {
   sv::CommandLineResult parsed = sv::parse_command_line(args, developer);
   if (!parsed.ok) return usage_error(parsed.error, developer);
   const sv::CommandLineOptions& opt = parsed.options;
+  if (opt.version) {
+    std::fputs(sv::command_line_version().c_str(), stdout);
+    return 0;
+  }
   if (opt.help) {
-    std::fputs(sv::command_line_usage(developer).c_str(), stdout);
+    const sv::AppConfig names = sv::game_app_config("");
+    const std::string save_dir =
+        opt.data_dir.empty() ? sv::default_user_data_dir(names.name, names.title) : opt.data_dir;
+    std::fputs(sv::command_line_help(developer, save_dir).c_str(), stdout);
     return 0;
   }
 
@@ -67,6 +80,33 @@ int main(int argc, char** argv) {
     clock = std::make_unique<sv::SystemClock>();
   }
   const sv::AppConfig app = sv::resolve_app_folders(sv::game_app_config(opt.data_dir));
+  if (app.data_dir.empty()) {
+    // Never the working folder: a save there would be lost or scattered over every folder the
+    // game was started from.
+    std::fprintf(stderr,
+                 "sillvane: no folder for the save file: HOME and XDG_DATA_HOME are unset and user %u has no "
+                 "home in the password database; give one with --data-dir DIR\n",
+                 static_cast<unsigned>(getuid()));
+    return 1;
+  }
+
+  // Held for the whole run: a second copy on the same data folder would write its older state
+  // over this one's care when it closes. It says so and touches nothing.
+  sv::FolderLock data_lock;
+  std::string lock_error;
+  switch (data_lock.acquire(app.data_dir, &lock_error)) {
+    case sv::FolderLock::State::BUSY: {
+      const std::string text = sv::already_open_text(app);
+      std::fprintf(stderr, "sillvane: %s (%s)\n", text.c_str(), app.data_dir.c_str());
+      if (!opt.headless) sv::SdlPlatform::show_notice(app.title, text);
+      return kAlreadyOpenStatus;
+    }
+    case sv::FolderLock::State::UNAVAILABLE:
+      sv::log_warning("sillvane: could not lock the data folder " + app.data_dir + " (" + lock_error +
+                      "); a second copy of the game would not be noticed");
+      break;
+    default: break;
+  }
 
   std::unique_ptr<sv::Platform> platform;
   if (opt.headless) {
@@ -77,6 +117,7 @@ int main(int argc, char** argv) {
   sv::PlatformConfig window;
   window.present = present_from_environment();
   window.title = app.title;
+  window.icon_path = sv::game_window_icon(app.resource_dir);
   if (!platform->open(window)) return 1;
   sv::EngineServices services(*clock, *platform, app);
 

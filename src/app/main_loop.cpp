@@ -87,6 +87,8 @@ void MainLoop::begin_close() {
   if (closing_) return;
   closing_ = true;
   tree_.notify_all(Node::NOTIFICATION_WM_CLOSE_REQUEST);
+  // The player chose to stay (unsaved progress): the run goes on.
+  if (tree_.take_close_cancelled()) closing_ = false;
 }
 
 void MainLoop::handle_platform_event(PlatformEvent& event) {

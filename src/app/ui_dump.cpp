@@ -61,7 +61,10 @@ std::string dump_ui_json(const Node& base) {
 bool write_ui_dump(const Node& base, const std::string& path) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (out) out << dump_ui_json(base) << "\n";
-  if (!out) {
+  // A full disk (or /dev/full) takes the text into the stream's buffer and fails only on the
+  // way out: the dump is written when the close says so.
+  if (out.is_open()) out.close();
+  if (out.fail()) {
     log_error(format("MainLoop: could not write the UI dump %s", path.c_str()));
     return false;
   }

@@ -119,6 +119,8 @@ int main(int argc, char** argv) {
   if (!p.platform.open(sv::PlatformConfig{})) return 1;
   p.services = std::make_unique<sv::EngineServices>(*p.clock, p.platform, app);
   p.services->set_page(p.platform.javascript_bridge());
+  // Every finished save is copied to IndexedDB.
+  p.services->set_file_commit_hook([&p](const std::string&) { p.platform.store_files(); });
 
   p.tree = std::make_unique<sv::SceneTree>(*p.services);
   sv::register_game_types();

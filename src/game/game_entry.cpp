@@ -13,6 +13,10 @@
 #include "engine/resources/node_factory.h"
 #include "engine/resources/scene_loader.h"
 #include "engine/ui/ui_types.h"
+#include "game/language/language_selection.h"
+#include "game/localization/ui_text_lookup.h"
+#include "game/persistence/config_file.h"
+#include "game/persistence/save_service.h"
 #include "game/plant_view/leaf_fall_controller.h"
 #include "game/plant_view/plant_death_controller.h"
 #include "game/plant_view/plant_sprout_controller.h"
@@ -30,6 +34,20 @@ namespace sv {
 
 namespace {
 constexpr const char* kRoomScenePath = "ui/sillvane.json";
+}
+
+std::string already_open_text(const AppConfig& app) {
+  ConfigFile save;
+  std::string stored;
+  if (save.load(SaveService::default_save_path(app.data_dir)) == CONFIG_OK) {
+    const Variant language = save.get_value("settings", "language");
+    if (language.is_string()) stored = language.as_string();
+  }
+  LanguageSelection selection([](const std::string&) {}, [] { return std::string(); }, [] { return os_locale_language(); });
+  TranslationServer translations;
+  load_ui_catalogues(translations, app.resource_dir);
+  translations.set_locale(selection.locale_for(LanguageSelection::read_choice(stored)));
+  return UiTextLookup(translations).tr_or_fallback("UI_ALREADY_OPEN");
 }
 
 void register_game_types() {
@@ -53,17 +71,24 @@ AppConfig game_app_config(const std::string& data_dir) {
   config.name = "sillvane";
   config.title = "Sillvane";
   config.data_dir = data_dir;
-  // An installed or unpacked game finds assets/ beside (or above) its binary; a build tree
-  // falls back to the sources it was built from (the engine then to the working directory).
+  // An installed game finds its data in <prefix>/share/sillvane beside its bin/; an unpacked one
+  // assets/ beside (or above) its binary; a binary still in its build tree falls back to the
+  // sources it was built from (an installed copy never reads them, so a broken install shows).
   if (const char* env = std::getenv("SILLVANE_RESOURCE_DIR"); env != nullptr && *env != '\0') {
     config.resource_dir = env;
   } else {
-    config.resource_dir = find_folder_holding("assets");
+    config.resource_dir = find_installed_data_folder(config.name, "assets");
+    if (config.resource_dir.empty()) config.resource_dir = find_folder_holding("assets");
     std::error_code ec;
-    if (config.resource_dir.empty() && std::filesystem::is_directory(SILLVANE_SOURCE_DIR, ec))
+    if (config.resource_dir.empty() && path_is_inside(executable_path(), SILLVANE_BUILD_DIR) &&
+        std::filesystem::is_directory(SILLVANE_SOURCE_DIR, ec))
       config.resource_dir = SILLVANE_SOURCE_DIR;
   }
   return config;
+}
+
+std::string game_window_icon(const std::string& resource_dir) {
+  return resource_dir + "/assets/icons/hicolor/64x64/apps/sillvane.png";
 }
 
 static void configure_room(Node& room, const GameOptions& options) {

@@ -22,6 +22,12 @@ struct GameOptions {
 // The application's name and folders before the engine fills in the defaults; `data_dir` is
 // --data-dir ("" for the per-user folder).
 AppConfig game_app_config(const std::string& data_dir);
+// The window's icon under the resource folder (the desktop icon's 64 px size).
+std::string game_window_icon(const std::string& resource_dir);
+
+// What a second copy of the game says when the data folder is already in use, in the language
+// the save (read, never written) or the system names.
+std::string already_open_text(const AppConfig& app);
 
 void register_game_types();
 // The room scene, its pictures loaded through `loader`.

@@ -1,7 +1,7 @@
 # A save that fails mid-game: the room shows a calm notice after the next care action and takes
-# it down once the folder takes writes again and a save succeeds. The folder is blocked by a
-# folder standing where the save's temporary file goes, which stops root as well as anyone
-# (chmod does not stop root). The run waits for the test at two points: the game writes a UI
+# it down once the folder takes writes again and a save succeeds. Writes are blocked by a
+# folder standing where the save goes (the save moved aside meanwhile): no rename can replace it,
+# which stops root as well as anyone (chmod does not stop root). The run waits for the test at two points: the game writes a UI
 # dump into a named pipe, and opening the second pipe holds it until the test has changed the
 # folder. A headless run does not draw the notice, but the UI dump lists it with its text.
 source "$(dirname "$0")/../support/room_e2e.sh"
@@ -10,7 +10,6 @@ source "$(dirname "$0")/../support/room_e2e.sh"
 data="$E2E_TMP/data"
 mkdir -p "$data"
 save="$data/sillvane_save.cfg"
-blocker="$save.tmp"
 NOTICE_TEXT="Не удалось сохранить растение. Пока игра открыта, ничего не потеряется."
 
 # A first day, so that three days later the window has dust to wipe.
@@ -43,10 +42,11 @@ SCRIPT
   --input-script "$E2E_TMP/notice.txt" 2>"$E2E_TMP/notice.log" &
 game=$!
 wait_for_game "$E2E_TMP/reached_1"
-mkdir "$blocker"
+mv "$save" "$save.away"
+mkdir -p "$save/blocker"
 wait_for_game "$E2E_TMP/go_1"
 wait_for_game "$E2E_TMP/reached_2"
-rmdir "$blocker"
+rm -r "$save"
 wait_for_game "$E2E_TMP/go_2"
 wait "$game" || fail "sillvane exited with $? (log: $(tail -n 5 "$E2E_TMP/notice.log"))"
 

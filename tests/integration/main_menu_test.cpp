@@ -6,6 +6,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
+#include "game/localization/ui_text_lookup.h"
+#include "game/menu/care_page.h"
 #include "game/menu/main_menu_controller.h"
 #include "game/menu/menu_module.h"
 #include "game/menu/menu_snapshot.h"
@@ -212,6 +214,54 @@ TEST_F(MainMenuTest, ALanguageChangeRewritesTheFixedTextsAndTheMenuButton) {
             ctx().translations.translate("UI_CLOSE"));
   EXPECT_EQ(menu->care_page().title->get_text(), ctx().translations.translate("PAGE_CARE"));
   EXPECT_NE(button->get_text(), "UI_MENU");
+}
+
+}  // namespace
+}  // namespace sv
+
+namespace sv {
+namespace {
+
+// After a start with the clock ahead, the right day again is one the plant has settled: the Care
+// page says when care resumes as soon as it opens, asks for no care and offers none, and takes
+// care again on that day.
+TEST(MainMenuSettledDay, TheCarePageSaysWhenCareResumesAndOffersNone) {
+  test::RoomHarness h;
+  h.set_now("2026-07-14T10:00");
+  h.start();
+  h.close();
+  h.set_now("2026-07-17T10:00");
+  h.start();
+  h.close();
+  h.set_now("2026-07-15T10:00");
+  h.start();
+  h.step_frames(3);
+  auto* menu = h.director().get_node_as<MainMenuController>(MenuModule::MENU_PATH);
+  ASSERT_NE(menu, nullptr);
+  menu->open_menu();
+  h.step_seconds(MainMenuController::OPEN_DURATION + 0.1);
+  UiTextLookup t(h.director().context().translations);
+  const CarePage& page = menu->care_page();
+  ASSERT_FALSE(h.director().context().plant.is_dead);
+  ASSERT_GT(h.director().context().window_dust.get_dust_level(), 0) << "dust a wipe could take";
+  EXPECT_EQ(page.sprout_status->get_text(),
+            UiTextLookup::fill_placeholders(t.tr("CARE_SETTLED_DAY"), {{"date", "2026-07-17"}}));
+  EXPECT_TRUE(page.sprout_status->is_visible());
+  EXPECT_FALSE(page.watered_today->is_visible()) << "no line asks for water on a settled day";
+  EXPECT_TRUE(page.water_button->is_disabled());
+  EXPECT_TRUE(page.wipe_window_button->is_disabled());
+  EXPECT_TRUE(page.trim_button->is_disabled());
+  menu->close_menu();
+  h.close();
+
+  h.set_now("2026-07-17T11:00");
+  h.start();
+  h.step_frames(3);
+  menu = h.director().get_node_as<MainMenuController>(MenuModule::MENU_PATH);
+  menu->open_menu();
+  h.step_seconds(MainMenuController::OPEN_DURATION + 0.1);
+  EXPECT_FALSE(menu->care_page().water_button->is_disabled());
+  EXPECT_FALSE(menu->care_page().sprout_status->is_visible());
 }
 
 }  // namespace

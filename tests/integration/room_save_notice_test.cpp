@@ -1,10 +1,12 @@
 // The room's notice while the save file cannot be written: raised by a failed write, taken down
 // by the next write that succeeds, in the player's language, drawn only when someone watches.
-// A write is made to fail by a folder standing where the save's temporary file goes: open()
-// refuses to write to a folder even for root.
+// A write is made to fail by a file-size limit (test::FullDisk), as on a full disk: it stops
+// root as well.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 
 #include "engine/render/compositor.h"
@@ -13,6 +15,7 @@
 #include "game/localization/ui_text_lookup.h"
 #include "game/save_notice/save_notice_module.h"
 #include "support/room_harness.h"
+#include "support/test_values.h"
 
 namespace sv {
 namespace {
@@ -21,15 +24,15 @@ using test::RoomHarness;
 
 const SaveNoticeModule& notice_of(RoomDirector& room) { return *room.find_module<SaveNoticeModule>(); }
 
+// Saves fail while it lives, as on a full disk; the file on disk stays as it was.
 class BlockedSave {
  public:
-  explicit BlockedSave(const RoomHarness& h) : tmp_(h.save_path() + ".tmp") { block(); }
-  ~BlockedSave() { unblock(); }
-  void block() { std::filesystem::create_directories(tmp_); }
-  void unblock() { std::filesystem::remove(tmp_); }
+  explicit BlockedSave(const RoomHarness& h) { (void)h; block(); }
+  void block() { disk_ = std::make_unique<test::FullDisk>(); }
+  void unblock() { disk_.reset(); }
 
  private:
-  std::string tmp_;
+  std::unique_ptr<test::FullDisk> disk_;
 };
 
 bool decision_in_file(const RoomHarness& h, const std::string& date_key) {
@@ -150,6 +153,96 @@ TEST(SaveNotice, DrawnOnlyWhenSomeoneWatches) {
       EXPECT_EQ(changed, 0);
     } else {
       EXPECT_GT(changed, r.w * r.h / 2);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sv
+
+namespace sv {
+namespace {
+
+// Closing while saves fail: the write is tried once more, and a window asks before the progress
+// that lives only in memory goes; a "no" keeps the game open. A headless run asks nobody.
+TEST(SaveNotice, ClosingWhileSavesFailTriesAgainAndAsksInAWindow) {
+  struct Case {
+    const char* name;
+    bool headless;
+    bool answer;
+    int questions;
+    bool stays_open;
+  };
+  const Case cases[] = {
+      {"WindowQuits", false, true, 1, false},
+      {"WindowStays", false, false, 1, true},
+      {"Headless", true, false, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RoomHarness h;
+    h.set_headless(c.headless);
+    h.set_now("2026-07-14T10:00");
+    h.start();
+    h.platform().set_answer(c.answer);
+    BlockedSave blocked(h);
+    h.care(CareAction::WATER);
+    h.clear_log();
+    h.tree().notify_all(Node::NOTIFICATION_WM_CLOSE_REQUEST);
+    EXPECT_EQ(h.count_log_lines_containing("SaveService: could not save"), 2) << "the close, then once more";
+    EXPECT_EQ(h.platform().questions_asked(), c.questions);
+    EXPECT_EQ(h.tree().take_close_cancelled(), c.stays_open);
+  }
+  // Saves that work: the close writes once and asks nothing.
+  RoomHarness h;
+  h.set_headless(false);
+  h.set_now("2026-07-14T10:00");
+  h.start();
+  h.care(CareAction::WATER);
+  h.tree().notify_all(Node::NOTIFICATION_WM_CLOSE_REQUEST);
+  EXPECT_EQ(h.platform().questions_asked(), 0);
+  EXPECT_FALSE(h.tree().take_close_cancelled());
+}
+
+}  // namespace
+}  // namespace sv
+
+namespace sv {
+namespace {
+
+// Each notice, in every language at small and large scales, keeps its whole text on the canvas:
+// the panel grows upward as the text wraps, never past the bottom edge.
+TEST(SaveNotice, EveryNoticeFitsTheCanvasInEveryLanguageAndScale) {
+  enum class Kind { FAILED_WRITE, UNREADABLE, KEPT_ASIDE };
+  for (Kind kind : {Kind::FAILED_WRITE, Kind::UNREADABLE, Kind::KEPT_ASIDE}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    RoomHarness h;
+    h.set_headless(false);
+    h.set_now("2026-07-14T10:00");
+    if (kind == Kind::UNREADABLE) std::filesystem::create_symlink(h.save_path() + ".folder/save.cfg", h.save_path());
+    if (kind == Kind::KEPT_ASIDE) std::ofstream(h.save_path()) << "[save]\nthis line is neither a section nor a key\n";
+    RoomDirector& room = h.start();
+    std::unique_ptr<BlockedSave> blocked;
+    if (kind == Kind::FAILED_WRITE) {
+      blocked = std::make_unique<BlockedSave>(h);
+      h.care(CareAction::WATER);
+    }
+    for (const char* locale : {"ru", "en", "es", "tr"}) {
+      room.find_module<LanguageModule>()->on_menu_language_changed(room.context(), locale);
+      h.step_frames(1);
+      ASSERT_TRUE(notice_of(room).is_shown()) << locale;
+      for (int scale : {2, 3, 4, 8}) {
+        SCOPED_TRACE(std::string(locale) + " x" + std::to_string(scale));
+        frame_of(h, scale);
+        const auto* panel = dynamic_cast<const Control*>(notice_of(room).row()->get_child(0));
+        ASSERT_NE(panel, nullptr);
+        const Rect2i r = panel->get_global_rect();
+        EXPECT_GE(r.h, panel->get_combined_minimum_size().y) << "the text is squeezed";
+        EXPECT_GE(r.y, 0);
+        EXPECT_LE(r.y + r.h, Control::CANVAS_H);
+        EXPECT_GE(r.x, 0);
+        EXPECT_LE(r.x + r.w, Control::CANVAS_W);
+      }
     }
   }
 }

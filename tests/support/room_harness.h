@@ -58,6 +58,8 @@ class RoomHarness {
 
   RoomDirector& director() { return *director_; }
   SceneTree& tree() { return *tree_; }
+  // What the room's window control is (it answers the room's questions).
+  HeadlessPlatform& platform() { return platform_; }
 
   // The save file as the game would read it, without writing anything back.
   SaveService read_save() const;

@@ -269,3 +269,99 @@ TEST(CareTrim, TakesTheNextShapeAndCopiesTheTrimCount) {
 
 }  // namespace
 }  // namespace sv
+
+namespace sv {
+namespace {
+
+// The game's time never goes backward: once the clock ran ahead, the days it settled take no
+// care when the clock is right again, every action is refused with the day care resumes, and
+// no statistic moves. A clock set back before the planting behaves the same.
+TEST(CareOnASettledDay, IsRefusedUntilTheDayAfterTheLastSettledOne) {
+  struct Case {
+    const char* name;
+    const char* settled_through;  // the clock went to the day after this one
+    const char* clock_back_to;
+  };
+  const Case cases[] = {
+      {"AheadThenRight", "2026-07-12", "2026-07-11"},
+      {"BackBeforeThePlanting", "2026-07-11", "2026-05-01"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Room room("2026-07-10");
+    room.go_to(DateService::add_days(c.settled_through, 1));
+    ASSERT_EQ(room.ctx.plant.last_processed_date, c.settled_through);
+    // Some dust to wipe.
+    room.ctx.window_dust.set_dust_level(3);
+    const StatisticsRecord stats = room.ctx.stats;
+    const std::string resume = DateService::add_days(c.settled_through, 1);
+
+    room.go_to(c.clock_back_to);
+    for (CareAction action : {CareAction::WATER, CareAction::WIPE_WINDOW}) {
+      const CareOutcome outcome = run_care_action(room.ctx, action);
+      EXPECT_FALSE(outcome.done);
+      EXPECT_EQ(outcome.refusal, CareRefusal::DAY_SETTLED);
+      EXPECT_EQ(outcome.sound, CareSound::NONE);
+      EXPECT_EQ(room.ctx.care_status_key, CARE_SETTLED_DAY_KEY);
+      EXPECT_EQ(room.ctx.care_resume_date, resume);
+    }
+    EXPECT_EQ(room.ctx.stats, stats) << "a refused action is counted in no statistic";
+    EXPECT_NE(room.ctx.plant.get_decision_for_date(c.clock_back_to), WaterDecision::WATERED);
+    EXPECT_EQ(room.ctx.plant.last_processed_date, c.settled_through);
+
+    // The first day after the settled ones takes care again.
+    room.go_to(resume);
+    EXPECT_TRUE(care_water(room.ctx).done);
+    EXPECT_EQ(room.ctx.care_status_key, "CARE_WATERED");
+    EXPECT_EQ(room.ctx.care_resume_date, "");
+  }
+}
+
+// A streak survives a clock that was wrong and is right again.
+TEST(CareOnASettledDay, TheStreakSurvivesAClockSetBack) {
+  Room room("2026-07-10");
+  for (const char* day : {"2026-07-10", "2026-07-11", "2026-07-12"}) {
+    room.go_to(day);
+    ASSERT_TRUE(care_water(room.ctx).done);
+  }
+  room.go_to("2026-06-01");
+  EXPECT_FALSE(care_water(room.ctx).done);
+  room.go_to("2026-07-13");
+  ASSERT_TRUE(care_water(room.ctx).done);
+  EXPECT_EQ(room.ctx.stats.current_streak, 4);
+  EXPECT_EQ(room.ctx.stats.total_watered_days, 4);
+}
+
+// Counters at the top of their range stay there; nothing wraps round.
+TEST(CareStatistics, CountersSaturate) {
+  Room room("2026-07-10");
+  StatisticsRecord& stats = room.ctx.stats;
+  stats.total_watered_days = stats.current_streak = stats.best_streak = StatisticsRecord::COUNTER_MAX;
+  room.ctx.plant.last_watered_date = "2026-07-09";
+  ASSERT_TRUE(care_water(room.ctx).done);
+  EXPECT_EQ(stats.total_watered_days, StatisticsRecord::COUNTER_MAX);
+  EXPECT_EQ(stats.current_streak, StatisticsRecord::COUNTER_MAX);
+  EXPECT_EQ(stats.best_streak, StatisticsRecord::COUNTER_MAX);
+  EXPECT_EQ(StatisticsRecord::add_count(StatisticsRecord::COUNTER_MAX - 2, 5), StatisticsRecord::COUNTER_MAX);
+  EXPECT_EQ(StatisticsRecord::add_count(3, 0), 3);
+}
+
+// What a file or the cloud says is limited to what a counter can be.
+TEST(CareStatistics, StoredCountersAreLimitedWhenRead) {
+  const VariantDict stored{{"current_streak", int64_t{9223372036854775807}},
+                           {"best_streak", -4},
+                           {"total_watered_days", 1.0e300},
+                           {"total_missed_days", -1.0e300},
+                           {"plants_planted", 0},
+                           {"plants_lost", 12.0}};
+  const StatisticsRecord r = StatisticsRecord::from_dict(stored);
+  EXPECT_EQ(r.current_streak, StatisticsRecord::COUNTER_MAX);
+  EXPECT_EQ(r.best_streak, 0);
+  EXPECT_EQ(r.total_watered_days, 0) << "no whole number: the default";
+  EXPECT_EQ(r.total_missed_days, 0);
+  EXPECT_EQ(r.plants_planted, 1) << "the first plant always counts";
+  EXPECT_EQ(r.plants_lost, 12);
+}
+
+}  // namespace
+}  // namespace sv

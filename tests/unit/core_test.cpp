@@ -6,11 +6,15 @@
 #include <filesystem>
 #include <limits>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/clock.h"
 #include "engine/core/engine_services.h"
+#include "engine/core/files.h"
 #include "engine/core/json.h"
+#include "engine/core/system_info.h"
 #include "engine/core/rng.h"
 #include "engine/core/text_hash.h"
 #include "engine/core/variant.h"
@@ -95,6 +99,24 @@ TEST(Clock, FakeClockAdvancesWithGameTime) {
   EXPECT_EQ(c.unix_time(), 1001);
 }
 
+TEST(AppFolders, PerUserFolderFallsBackToThePasswordDatabaseAndNeverToTheWorkingFolder) {
+  struct Case {
+    const char *xdg, *home, *password_home, *expected;
+  } cases[] = {
+      {"/x", "/h", "/p", "/x/myapp"},
+      {"", "/h", "/p", "/h/.local/share/myapp"},
+      {"rel", "/h", "/p", "/h/.local/share/myapp"},      // relative XDG_DATA_HOME: ignored
+      {"", "", "/p", "/p/.local/share/myapp"},           // neither variable: the user's entry
+      {"", "rel", "/p", "/p/.local/share/myapp"},        // a relative HOME counts as none
+      {"", "", "", ""},                                  // no entry either: no folder at all
+      {"", "", "rel", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(xdg_user_data_dir("myapp", c.xdg, c.home, c.password_home), c.expected)
+        << c.xdg << " | " << c.home << " | " << c.password_home;
+  EXPECT_FALSE(password_database_home().empty()) << "the test's user has an entry";
+}
+
 TEST(AppFolders, DataFolderComesFromTheConfigOrTheAppNameAndIsCreated) {
   namespace fs = std::filesystem;
   const fs::path base = fs::temp_directory_path() / ("sv_app_folders_" + std::to_string(::getpid()));
@@ -130,3 +152,44 @@ TEST(AppFolders, DataFolderComesFromTheConfigOrTheAppNameAndIsCreated) {
   if (old_home) setenv("HOME", saved_home.c_str(), 1); else unsetenv("HOME");
   fs::remove_all(base);
 }
+
+namespace sv {
+namespace {
+
+// The data folder's lock: a second holder is told BUSY at once, and the folder is free again
+// when the first lets go. A folder that cannot be opened has no lock to take.
+TEST(FolderLock, OneHolderAtATime) {
+  char tmpl[] = "/tmp/sv_folder_lock_XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  {
+    FolderLock first;
+    EXPECT_EQ(first.acquire(dir), FolderLock::State::HELD);
+    FolderLock second;
+    std::string error;
+    EXPECT_EQ(second.acquire(dir, &error), FolderLock::State::BUSY);
+    EXPECT_FALSE(error.empty());
+  }
+  FolderLock again;
+  EXPECT_EQ(again.acquire(dir), FolderLock::State::HELD);
+  FolderLock nowhere;
+  EXPECT_EQ(nowhere.acquire(dir + "/missing"), FolderLock::State::UNAVAILABLE);
+  std::filesystem::remove_all(dir);
+}
+
+// The services hand every finished file to the program's hook (the browser copies its data
+// folder then); without one nothing happens.
+TEST(EngineServicesFiles, CommitHookIsTheServicesOwn) {
+  FakeClock clock(0);
+  DetachedWindow window;
+  EngineServices services(clock, window, AppConfig{});
+  services.notify_file_committed("/nowhere");
+  std::vector<std::string> told;
+  services.set_file_commit_hook([&told](const std::string& path) { told.push_back(path); });
+  services.notify_file_committed("/data/a.cfg");
+  services.set_file_commit_hook(nullptr);
+  services.notify_file_committed("/data/b.cfg");
+  EXPECT_EQ(told, std::vector<std::string>{"/data/a.cfg"});
+}
+
+}  // namespace
+}  // namespace sv

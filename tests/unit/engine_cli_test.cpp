@@ -36,7 +36,18 @@ TEST(CommandLine, AcceptsEveryOptionInBothSpellings) {
   EXPECT_EQ(s.options.now->second, 58);
   EXPECT_EQ(s.options.scale, 0) << "0 = the default for the platform";
   EXPECT_TRUE(parse_command_line({"--help"}, false).options.help);
+  EXPECT_TRUE(parse_command_line({"--version"}, false).options.version);
   EXPECT_TRUE(parse_command_line({}, false).ok);
+}
+
+TEST(CommandLine, HelpNamesTheKeysAndTheSaveFileVersionTheProjects) {
+  const std::string help = command_line_help(false, "/home/u/.local/share/sillvane");
+  for (const char* text : {"F11", "Escape, M", "Tab", "Enter", "--version", "/home/u/.local/share/sillvane/sillvane_save.cfg"})
+    EXPECT_NE(help.find(text), std::string::npos) << text;
+  EXPECT_EQ(help.find("F10"), std::string::npos) << "the developer panel's key only in developer builds";
+  EXPECT_NE(command_line_help(true, "/d").find("F10"), std::string::npos);
+  EXPECT_NE(command_line_help(false, "").find("--data-dir"), std::string::npos) << "no folder: says how to give one";
+  EXPECT_EQ(command_line_version(), std::string("sillvane ") + SILLVANE_VERSION + "\n");
 }
 
 TEST(CommandLine, RejectsUnknownOptionsAndMalformedValues) {
@@ -50,6 +61,7 @@ TEST(CommandLine, RejectsUnknownOptionsAndMalformedValues) {
       {"--set", "debug_mode=true"},  // release builds know no --set
       {"--frames", " 3"},       {"--scale", "\t2"},           {"--seconds", " 1"},  // the whole text is the number
       {"--headless"},           {"--headless", "--now", "2026-07-14T12:00"},  // headless with no end
+      {"--version=1"},
   };
   for (const Args& args : bad) {
     auto r = parse_command_line(args, false);

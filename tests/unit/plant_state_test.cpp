@@ -377,6 +377,42 @@ TEST(PlantState, OlderRecordsDeriveGrowthFromTheStage) {
   EXPECT_EQ(p.pre_trim_adult_stage, 3);
 }
 
+// Whatever a file or the cloud holds, the model loads values it can hold and raise: a negative
+// dry balance would make a plant that cannot die, a counter at its limit would overflow.
+TEST(PlantState, StoredNumbersAreLimitedAndCountersSaturate) {
+  PlantState p;
+  p.load_lifecycle({{"planted_date", "2026-07-01"},
+                    {"last_processed_date", "2026-07-13"},
+                    {"current_lifecycle_id", int64_t{9223372036854775807}},
+                    {"stage", 99},
+                    {"dry_days", -1000000},
+                    {"growth_progress", -7},
+                    {"successful_growth_days", int64_t{9223372036854775807}},
+                    {"pre_trim_adult_stage", -3},
+                    {"total_trims", int64_t{-9223372036854775807}},
+                    {"regular_trim_count", int64_t{9223372036854775807}},
+                    {"christmas_topiary_used_winter_id", -50}});
+  EXPECT_EQ(p.current_lifecycle_id, PlantState::COUNTER_MAX);
+  EXPECT_EQ(p.dry_days, 0);
+  EXPECT_EQ(p.successful_growth_days, PlantState::COUNTER_MAX);
+  EXPECT_EQ(p.pre_trim_adult_stage, 0);
+  EXPECT_EQ(p.total_trims, 0);
+  EXPECT_EQ(p.regular_trim_count, PlantState::COUNTER_MAX);
+  EXPECT_EQ(p.christmas_topiary_used_winter_id, -1);
+  EXPECT_EQ(p.get_adult_stage(), PlantState::ADULT_TEXTURE_COUNT);
+
+  p.resolve_day(true, false, "2026-07-14");
+  EXPECT_EQ(p.successful_growth_days, PlantState::COUNTER_MAX) << "growth stops at the limit";
+  p.plant_new("2026-07-15");
+  EXPECT_EQ(p.current_lifecycle_id, PlantState::COUNTER_MAX) << "the lifecycle id stops at the limit";
+
+  // A balance far below zero still kills the plant in six dry days.
+  PlantState q;
+  q.load_lifecycle({{"planted_date", "2026-07-01"}, {"last_processed_date", "2026-07-01"}, {"dry_days", -1000000},
+                    {"successful_growth_days", 12}});
+  EXPECT_TRUE(q.process_until_date("2026-07-08").died_now);
+}
+
 TEST(PlantState, LoadAppliesDefaultsAndOlderTrimKeys) {
   PlantState p;
   p.load_lifecycle({{"current_lifecycle_id", 4},

@@ -581,12 +581,13 @@ TEST_F(SaveServiceTest, MigrationDayCountsInEveryTimeZone) {
 TEST_F(SaveServiceTest, StaleTemporaryFileIsRemovedAtLoad) {
   const std::string tmp = path_ + ".tmp";
   write_all(path_, "[game]\nstart_state_version=1\nyear_seed=12\n");
-  write_all(tmp, "[game]\nstart_state_ver");  // cut off by a kill
+  write_all(tmp, "[game]\nstart_state_ver");  // cut off by a kill (an older build's name)
+  write_all(tmp + "-k3x9a0bq2z", "[game]\nstart");
   SaveService service(*clock_);
   EXPECT_EQ(service.load_game(path_, /*persist_defaults=*/false), CONFIG_OK);
   EXPECT_FALSE(std::filesystem::exists(tmp));
   EXPECT_EQ(service.get_year_seed(), 12) << "the save itself is untouched";
-  EXPECT_EQ(count_log("SaveService: removed " + tmp + " left by an interrupted save"), 1);
+  EXPECT_EQ(count_log("SaveService: removed 2 temporary file(s) of " + path_ + " left by an interrupted save"), 1);
 
   log_.clear();
   SaveService clean(*clock_);
@@ -628,6 +629,7 @@ TEST_F(SaveServiceTest, OversizedFileIsKeptAsideUnread) {
   EXPECT_EQ(service.get_plant_data()["planted_date"], Variant("2026-07-14")) << "a fresh start";
   SaveService fresh(*clock_);
   EXPECT_EQ(fresh.load_game(path_, false), CONFIG_OK) << "a new save took its place";
+  EXPECT_EQ(fresh.kept_aside_path(), "") << "only the load that kept a file names it";
 
   SaveService from_text(*clock_);
   EXPECT_EQ(from_text.load_game_from_text(over, path_, false, "2026-07-14"), CONFIG_TOO_LARGE);
@@ -641,14 +643,17 @@ TEST_F(SaveServiceTest, FailedWriteKeepsTheOldFileAndRetries) {
   ASSERT_TRUE(service.save());
   const std::string good = read_all(path_);
 
-  std::filesystem::create_directory(path_ + ".tmp");  // the temporary file cannot be made
-  service.set_setting("language", "tr");
-  EXPECT_FALSE(service.save());
+  {
+    // As a full disk: no write may grow a file past a few bytes (root is held to it too).
+    sv::test::FullDisk full_disk;
+    service.set_setting("language", "tr");
+    EXPECT_FALSE(service.save());
+  }
   EXPECT_EQ(read_all(path_), good);
+  EXPECT_EQ(files_in_dir(), std::vector<std::string>{"sillvane_save.cfg"}) << "the failed write left nothing";
   EXPECT_EQ(service.get_setting("language", ""), Variant("tr")) << "memory keeps the change";
   ASSERT_EQ(count_log("WARNING: SaveService: could not save " + path_ + ", err="), 1);
 
-  std::filesystem::remove(path_ + ".tmp");
   EXPECT_TRUE(service.save());
   SaveService back(*clock_);
   back.load_game(path_, false);
@@ -661,12 +666,13 @@ TEST_F(SaveServiceTest, FailedWriteKeepsTheOldFileAndRetries) {
 }
 
 TEST_F(SaveServiceTest, UnparsableFileIsKeptAside) {
-  const std::string broken = "[game]\nyear_seed=12\n[plant]\nstage=oops\n";
+  const std::string broken = "[game]\nyear_seed=12\n[plant]\nstage oops\n";
   write_all(path_, broken);
   SaveService service(*clock_);
   EXPECT_EQ(service.load_game(path_), CONFIG_PARSE_ERROR);
   const std::string aside = path_ + ".corrupt-20260714-120000";
   EXPECT_EQ(read_all(aside), broken);
+  EXPECT_EQ(service.kept_aside_path(), aside);
   EXPECT_EQ(count_log("WARNING: SaveService: save file " + path_), 1);
   EXPECT_NE(count_log(aside), 0);
   SaveService fresh(*clock_);
@@ -733,6 +739,78 @@ TEST_F(SaveServiceTest, TimeValuesAreWholeSeconds) {
   EXPECT_EQ(empty.get_updated_at(), 0);
   EXPECT_EQ(empty.get_game_start_unix_time(), kNoonJuly14);
   EXPECT_EQ(empty.get_year_seed(), 1);
+}
+
+
+// A save that is there but cannot be read (here a link to a folder not mounted yet) is never
+// moved or written over; once it reads, it is what loads.
+TEST_F(SaveServiceTest, ASaveThatCannotBeReadIsNeverWrittenOverAndLoadsOnceItReads) {
+  const std::string mount = dir_ + "/sync";
+  std::filesystem::create_symlink(mount + "/sillvane_save.cfg", path_);
+  SaveService service(*clock_);
+  EXPECT_EQ(service.load_game(path_), CONFIG_CANNOT_READ);
+  EXPECT_TRUE(service.is_file_unreadable());
+  EXPECT_EQ(count_log("WARNING: SaveService: save file " + path_ + " exists but cannot be read"), 1);
+  EXPECT_EQ(service.get_plant_data()["planted_date"], Variant("2026-07-14")) << "play goes on with a fresh plant";
+  service.set_setting("language", "tr");
+  EXPECT_FALSE(service.save());
+  EXPECT_EQ(service.failed_save_count(), 0) << "refused, not failed";
+  EXPECT_FALSE(service.retry_unreadable_file());
+  EXPECT_EQ(files_in_dir(), std::vector<std::string>{"sillvane_save.cfg"});
+  EXPECT_FALSE(std::filesystem::exists(mount)) << "nothing was written through the link";
+
+  std::filesystem::create_directory(mount);
+  write_all(mount + "/sillvane_save.cfg",
+            "[game]\nstart_state_version=1\nyear_seed=12\n[plant]\nplanted_date=\"2026-06-01\"\n"
+            "successful_growth_days=43\n[settings]\nlanguage=\"en\"\n");
+  EXPECT_TRUE(service.retry_unreadable_file());
+  EXPECT_FALSE(service.is_file_unreadable());
+  EXPECT_EQ(service.get_year_seed(), 12);
+  EXPECT_EQ(service.get_plant_data()["successful_growth_days"], Variant(43));
+  EXPECT_EQ(service.get_setting("language", ""), Variant("en")) << "the fresh state's change is gone";
+  EXPECT_TRUE(std::filesystem::is_symlink(path_));
+  EXPECT_FALSE(service.retry_unreadable_file()) << "nothing left to retry";
+}
+
+TEST_F(SaveServiceTest, AValueThatCannotBeReadReadsAsItsDefaultAndTheRestLoads) {
+  write_all(path_,
+            "[game]\nstart_state_version=1\nyear_seed=12\n[plant]\nplanted_date=\"2026-06-01\"\n"
+            "successful_growth_days=43\n[settings]\nmaster_volume=1e999\nmusic_volume=0.5\n");
+  SaveService service(*clock_);
+  EXPECT_EQ(service.load_game(path_), CONFIG_OK);
+  EXPECT_EQ(service.kept_aside_path(), "");
+  EXPECT_EQ(service.get_setting("master_volume", 1.0), Variant(1.0));
+  EXPECT_EQ(service.get_setting("music_volume", 1.0), Variant(0.5));
+  EXPECT_EQ(service.get_plant_data()["successful_growth_days"], Variant(43));
+  EXPECT_EQ(count_log("line 8: the value of settings/master_volume cannot be read; it reads as its default"), 1);
+  EXPECT_EQ(files_in_dir(), std::vector<std::string>{"sillvane_save.cfg"});
+
+  // The fresh-start mark itself spoilt: the file is past its fresh start, the plant stays.
+  write_all(path_, "[game]\nstart_state_version=one\n[plant]\nplanted_date=\"2026-06-01\"\nsuccessful_growth_days=43\n");
+  SaveService marked(*clock_);
+  marked.load_game(path_);
+  EXPECT_EQ(marked.get_plant_data()["successful_growth_days"], Variant(43));
+  EXPECT_EQ(marked.get_plant_data()["planted_date"], Variant("2026-06-01"));
+}
+
+}  // namespace
+
+namespace {
+
+// Every file the service writes in full is announced (the browser copies its folder then).
+TEST_F(SaveServiceTest, EveryFinishedWriteIsAnnounced) {
+  std::vector<std::string> told;
+  SaveService service(*clock_);
+  service.set_file_commit_hook([&told](const std::string& path) { told.push_back(path); });
+  service.load_game(path_);
+  EXPECT_EQ(told, std::vector<std::string>{path_}) << "the defaults written at load";
+  {
+    sv::test::FullDisk full_disk;
+    EXPECT_FALSE(service.save());
+  }
+  EXPECT_EQ(told.size(), 1u) << "a failed write is not announced";
+  EXPECT_TRUE(service.save_settings_only());
+  EXPECT_EQ(told.size(), 2u);
 }
 
 }  // namespace

@@ -549,6 +549,18 @@ const tests = {
     await context.close();
   },
 
+  async 'a page object that throws when read is a missing one: the game starts without it'(browser, base) {
+    const context = await browser.newContext();
+    await context.addInitScript(() => {
+      Object.defineProperty(window, 'SillvaneYandexBridge', { configurable: true, get() { throw new Error('blocked'); } });
+    });
+    const { page, log } = await openGame(context, base);
+    await roomStarted(page, log);
+    assert.ok(log.some((l) => l.includes('the page has no SillvaneYandexBridge')), log.join('\n'));
+    assert.deepEqual(log.filter((l) => l.startsWith('PAGEERROR')), []);
+    await context.close();
+  },
+
   async 'the reference page script runs locally with its localStorage cloud'(browser, base) {
     const context = await browser.newContext();
     const { page, log } = await openGame(context, base);

@@ -13,7 +13,7 @@ AppConfig resolve_app_folders(AppConfig config) {
   if (config.title.empty()) config.title = config.name;
   if (config.data_dir.empty()) config.data_dir = default_user_data_dir(config.name, config.title);
   std::error_code ec;
-  std::filesystem::create_directories(config.data_dir, ec);
+  if (!config.data_dir.empty()) std::filesystem::create_directories(config.data_dir, ec);
   if (ec) log_warning(format("EngineServices: cannot create %s: %s", config.data_dir.c_str(), ec.message().c_str()));
   if (config.resource_dir.empty()) config.resource_dir = find_folder_holding("assets");
   if (config.resource_dir.empty()) config.resource_dir = working_directory();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/clock.h"
+#include "engine/core/files.h"
 #include "engine/core/javascript_bridge.h"
 #include "engine/core/window_control.h"
 
@@ -25,7 +26,9 @@ struct AppConfig {
 };
 
 // `config` with both folders filled in; the data folder is created when missing (a failure is
-// logged and the path kept, so that the save reports its own error later).
+// logged and the path kept, so that the save reports its own error later). The data folder stays
+// "" when no per-user folder can be found (no HOME, no XDG_DATA_HOME, no password-database
+// entry): the caller refuses to start rather than save into the working folder.
 AppConfig resolve_app_folders(AppConfig config);
 
 class EngineServices {
@@ -54,12 +57,20 @@ class EngineServices {
   // the services, so every scene of the run (the splash, the room) shares it.
   std::shared_ptr<const void>& shared_resource(const std::string& key) { return shared_[key]; }
 
+  // Told after every file the application has written in full (the browser program copies its
+  // data folder to IndexedDB then); nullptr removes it.
+  void set_file_commit_hook(FileCommitHook hook) { file_commit_hook_ = std::move(hook); }
+  void notify_file_committed(const std::string& path) const {
+    if (file_commit_hook_) file_commit_hook_(path);
+  }
+
  private:
   Clock& clock_;
   WindowControl& window_;
   AppConfig config_;
   JavaScriptBridge* page_ = nullptr;
   std::map<std::string, std::shared_ptr<const void>> shared_;
+  FileCommitHook file_commit_hook_;
   int interface_scale_ = 0;
 };
 

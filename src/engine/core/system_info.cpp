@@ -4,6 +4,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
+
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+#include <pwd.h>
+#include <unistd.h>
+#endif
 
 namespace sv {
 
@@ -53,11 +59,33 @@ std::string default_user_data_dir(const std::string& name, const std::string& ti
 #elif defined(__APPLE__)
   return env("HOME") + "/Library/Application Support/" + title;
 #else
-  std::string xdg = env("XDG_DATA_HOME");
-  if (!xdg.empty() && xdg[0] == '/') return xdg + "/" + name;
-  std::string home = env("HOME");
-  return (home.empty() ? std::string(".") : home) + "/.local/share/" + name;
+  // The password database only when both variables fail (a service, `env -i`, a cron job).
+  const std::string xdg = env("XDG_DATA_HOME"), home = env("HOME");
+  const bool env_enough = (!xdg.empty() && xdg[0] == '/') || (!home.empty() && home[0] == '/');
+  return xdg_user_data_dir(name, xdg, home, env_enough ? std::string() : password_database_home());
 #endif
+}
+
+std::string xdg_user_data_dir(const std::string& name, const std::string& xdg_data_home, const std::string& home,
+                              const std::string& password_home) {
+  auto absolute = [](const std::string& dir) { return !dir.empty() && dir[0] == '/'; };
+  if (absolute(xdg_data_home)) return xdg_data_home + "/" + name;
+  if (absolute(home)) return home + "/.local/share/" + name;
+  if (absolute(password_home)) return password_home + "/.local/share/" + name;
+  return "";
+}
+
+std::string password_database_home() {
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+  long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+      found->pw_dir != nullptr)
+    return found->pw_dir;
+#endif
+  return "";
 }
 
 std::string executable_path() {
@@ -80,6 +108,25 @@ std::string find_folder_holding(const std::string& marker) {
     }
   }
   return "";
+}
+
+std::string find_installed_data_folder(const std::string& name, const std::string& marker) {
+  namespace fs = std::filesystem;
+  const std::string exe = executable_path();
+  if (exe.empty()) return "";
+  std::error_code ec;
+  const fs::path data = fs::path(exe).parent_path().parent_path() / "share" / name;
+  return fs::is_directory(data / marker, ec) ? data.lexically_normal().string() : std::string();
+}
+
+bool path_is_inside(const std::string& path, const std::string& folder) {
+  namespace fs = std::filesystem;
+  if (path.empty() || folder.empty()) return false;
+  std::error_code ec;
+  const fs::path p = fs::absolute(path, ec).lexically_normal();
+  const fs::path f = fs::absolute(folder, ec).lexically_normal();
+  const fs::path rel = p.lexically_relative(f);
+  return !rel.empty() && *rel.begin() != "..";
 }
 
 std::string working_directory() {

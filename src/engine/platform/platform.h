@@ -28,6 +28,8 @@ struct PlatformConfig {
   std::string title;
   int window_width = 1280;
   int window_height = 720;
+  // A PNG for the window's icon ("" for none); a missing or broken file is logged.
+  std::string icon_path;
 };
 
 class Platform : public WindowControl {

@@ -51,6 +51,13 @@ class SceneTree {
 
   // Ends the main loop after this frame.
   void quit(int exit_code = 0);
+  // Called by a node while it handles a close request: the window stays open and the loop goes on.
+  void cancel_close() { close_cancelled_ = true; }
+  bool take_close_cancelled() {
+    const bool cancelled = close_cancelled_;
+    close_cancelled_ = false;
+    return cancelled;
+  }
   bool is_quit_requested() const { return quit_requested_; }
   int exit_code() const { return exit_code_; }
 
@@ -111,6 +118,7 @@ class SceneTree {
   std::vector<Node*> free_queue_;
   bool paused_ = false;
   bool quit_requested_ = false;
+  bool close_cancelled_ = false;
   int exit_code_ = 0;
   bool redraw_needed_ = true;
 };

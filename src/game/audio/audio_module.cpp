@@ -90,6 +90,10 @@ void AudioModule::on_startup_reveal(RoomContext&) {
   if (audio_) audio_->complete_startup_reveal();
 }
 
+void AudioModule::on_save_reloaded(RoomContext& ctx) {
+  if (audio_) audio_->apply_saved_settings(ctx.save);
+}
+
 void AudioModule::store(RoomContext& ctx) {
   settings_->store_to(ctx.save);
   ctx.changes.save = true;
@@ -117,10 +121,6 @@ void AudioModule::set_user_muted(RoomContext& ctx, bool muted) {
   if (!audio_) return;
   audio_->set_user_muted(muted);
   store(ctx);
-}
-
-void AudioModule::on_file_replaced(RoomContext& ctx) {
-  if (audio_) audio_->apply_saved_settings(ctx.save);
 }
 
 }  // namespace sv

@@ -31,6 +31,7 @@ class AudioModule : public RoomModule {
   void on_pause(RoomContext& ctx) override;
   void on_resume(RoomContext& ctx) override;
   void on_startup_reveal(RoomContext& ctx) override;
+  void on_save_reloaded(RoomContext& ctx) override;
 
   // The menu's settings ("master_volume", "music_volume", "sfx_volume", "muted"): stored in the
   // save (the flush writes it) and applied at once.
@@ -38,8 +39,6 @@ class AudioModule : public RoomModule {
   void set_music_volume(RoomContext& ctx, double volume);
   void set_sfx_volume(RoomContext& ctx, double volume);
   void set_user_muted(RoomContext& ctx, bool muted);
-  // A late cloud save replaced the file: its settings apply.
-  void on_file_replaced(RoomContext& ctx) override;
 
   AudioServer& server() { return *server_; }
   AudioSettingsService& settings() { return *settings_; }

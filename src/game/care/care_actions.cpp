@@ -20,6 +20,18 @@ bool continues_wipe_streak(const std::string& last_wiped, const std::string& tod
   return gap == 1 || gap == 2;
 }
 
+// The game's time never goes backward: once a day is settled (a clock that ran ahead settles
+// days early), care on it would be shown and counted yet never reach the plant. It is refused
+// until the first day after the last settled one, and the Care page says when that is.
+bool refuse_settled_day(RoomContext& ctx) {
+  const std::string resume = settled_day_resume_date(ctx);
+  if (resume.empty()) return false;
+  ctx.care_status_key = CARE_SETTLED_DAY_KEY;
+  ctx.care_resume_date = resume;
+  ctx.changes.menu = true;
+  return true;
+}
+
 CareOutcome refused(CareAction action, CareRefusal refusal) {
   CareOutcome outcome;
   outcome.action = action;
@@ -44,7 +56,7 @@ void mark_model_change(RoomContext& ctx) {
 void count_plant_loss_once(RoomContext& ctx) {
   if (ctx.plant.death_counted) return;
   ctx.plant.death_counted = true;
-  ctx.stats.plants_lost += 1;
+  ctx.stats.plants_lost = StatisticsRecord::add_count(ctx.stats.plants_lost);
 }
 
 void bring_dust_up_to(RoomContext& ctx, const std::string& date_key) {
@@ -67,7 +79,10 @@ CatchUpOutcome catch_up_to_today(RoomContext& ctx, CatchUpMoment moment) {
   const std::string today = ctx.view.date_info.date_key;
   if (today.empty() || ctx.plant.planted_date.empty()) return outcome;
   outcome.ran = true;
-  if (moment == CatchUpMoment::NEW_DAY) ctx.care_status_key.clear();
+  if (moment == CatchUpMoment::NEW_DAY) {
+    ctx.care_status_key.clear();
+    ctx.care_resume_date.clear();
+  }
 
   bring_dust_up_to(ctx, today);
   const bool was_dead = ctx.plant.is_dead;
@@ -77,7 +92,7 @@ CatchUpOutcome catch_up_to_today(RoomContext& ctx, CatchUpMoment moment) {
 
   // Missed days break the watering streak.
   if (result.missed_added > 0) {
-    ctx.stats.total_missed_days += result.missed_added;
+    ctx.stats.total_missed_days = StatisticsRecord::add_count(ctx.stats.total_missed_days, result.missed_added);
     ctx.stats.current_streak = 0;
   }
   outcome.missed_days = result.missed_added;
@@ -120,9 +135,18 @@ bool CatchUpGate::is_due(const RoomContext& ctx) {
 
 // ---- care actions -------------------------------------------------------------------------------
 
+std::string settled_day_resume_date(const RoomContext& ctx) {
+  const std::string& today = ctx.view.date_info.date_key;
+  const std::string& settled = ctx.plant.last_processed_date;
+  if (ctx.view.developer_day || today.empty() || settled.empty()) return "";
+  if (DateService::days_between(settled, today) > 0) return "";
+  return DateService::add_days(settled, 1);
+}
+
 CareOutcome care_water(RoomContext& ctx) {
   update_day_view(ctx);
   if (ctx.view.developer_day) return refused(CareAction::WATER, CareRefusal::DEVELOPER_DAY);
+  if (refuse_settled_day(ctx)) return refused(CareAction::WATER, CareRefusal::DAY_SETTLED);
   const std::string today = ctx.view.date_info.date_key;
   const std::string previous_watered_date = ctx.plant.last_watered_date;
 
@@ -131,9 +155,11 @@ CareOutcome care_water(RoomContext& ctx) {
     return refused(CareAction::WATER, ctx.plant.is_dead ? CareRefusal::PLANT_DEAD : CareRefusal::ALREADY_WATERED);
   }
   ctx.care_status_key = "CARE_WATERED";
+  ctx.care_resume_date.clear();
   StatisticsRecord& stats = ctx.stats;
-  stats.total_watered_days += 1;
-  stats.current_streak = is_yesterday_of(previous_watered_date, today) ? stats.current_streak + 1 : 1;
+  stats.total_watered_days = StatisticsRecord::add_count(stats.total_watered_days);
+  stats.current_streak =
+      is_yesterday_of(previous_watered_date, today) ? StatisticsRecord::add_count(stats.current_streak) : 1;
   stats.best_streak = std::max(stats.best_streak, stats.current_streak);
 
   mark_model_change(ctx);
@@ -144,6 +170,7 @@ CareOutcome care_water(RoomContext& ctx) {
 CareOutcome care_wipe_window(RoomContext& ctx) {
   update_day_view(ctx);
   if (ctx.view.developer_day) return refused(CareAction::WIPE_WINDOW, CareRefusal::DEVELOPER_DAY);
+  if (refuse_settled_day(ctx)) return refused(CareAction::WIPE_WINDOW, CareRefusal::DAY_SETTLED);
   const std::string today = ctx.view.date_info.date_key;
   WindowDustState& dust = ctx.window_dust;
   const std::string previous_wiped_date = dust.last_wiped_date;
@@ -155,12 +182,13 @@ CareOutcome care_wipe_window(RoomContext& ctx) {
   }
   if (dust.wipe(today)) {
     StatisticsRecord& stats = ctx.stats;
-    stats.total_window_wipes += 1;
+    stats.total_window_wipes = StatisticsRecord::add_count(stats.total_window_wipes);
     stats.clean_window_streak =
-        continues_wipe_streak(previous_wiped_date, today) ? stats.clean_window_streak + 1 : 1;
+        continues_wipe_streak(previous_wiped_date, today) ? StatisticsRecord::add_count(stats.clean_window_streak) : 1;
     stats.best_clean_window_streak = std::max(stats.best_clean_window_streak, stats.clean_window_streak);
   }
   ctx.care_status_key = "CARE_WINDOW_WIPED";
+  ctx.care_resume_date.clear();
   ctx.light_blocked_by_date[today] = false;
 
   mark_model_change(ctx);
@@ -184,9 +212,11 @@ CareOutcome care_replant(RoomContext& ctx) {
     return refused(CareAction::REPLANT, plant.is_dead ? CareRefusal::DEATH_ANIMATION_PLAYING : CareRefusal::PLANT_ALIVE);
   }
   if (ctx.view.developer_day) return refused(CareAction::REPLANT, CareRefusal::DEVELOPER_DAY);
+  if (refuse_settled_day(ctx)) return refused(CareAction::REPLANT, CareRefusal::DAY_SETTLED);
   ctx.plant.plant_new(ctx.view.date_info.date_key, true);
   ctx.care_status_key = "CARE_REPLANTED";
-  ctx.stats.plants_planted += 1;
+  ctx.care_resume_date.clear();
+  ctx.stats.plants_planted = StatisticsRecord::add_count(ctx.stats.plants_planted);
   ctx.death_animation = DeathAnimationRecord{};
 
   mark_model_change(ctx);
@@ -209,9 +239,11 @@ CareOutcome care_trim(RoomContext& ctx) {
     return outcome;
   }
   if (ctx.view.developer_day) return refused(CareAction::TRIM, CareRefusal::DEVELOPER_DAY);
+  if (refuse_settled_day(ctx)) return refused(CareAction::TRIM, CareRefusal::DAY_SETTLED);
   ctx.plant.activate_topiary(eligibility.shape_id, ctx.view.date_key);
   ctx.stats.total_trims = ctx.plant.total_trims;
   ctx.care_status_key = "CARE_TRIMMED";
+  ctx.care_resume_date.clear();
 
   mark_model_change(ctx);
   ctx.changes.plant_view = true;

@@ -11,6 +11,14 @@
 
 namespace sv {
 
+// The care status of a refusal on a day already settled; ctx.care_resume_date says when care
+// resumes.
+inline constexpr const char* CARE_SETTLED_DAY_KEY = "CARE_SETTLED_DAY";
+
+// The day care resumes when today is a day the plant has already settled (a clock that ran
+// ahead, or one set back); "" when care is open today.
+std::string settled_day_resume_date(const RoomContext& ctx);
+
 CareOutcome care_water(RoomContext& ctx);
 CareOutcome care_wipe_window(RoomContext& ctx);
 CareOutcome care_replant(RoomContext& ctx);

@@ -74,7 +74,7 @@ double ClockModule::time_to_next_update(const RoomContext& ctx) const {
   return std::max(0.0, CHECK_INTERVAL_SECONDS - clock_update_timer_);
 }
 
-void ClockModule::on_file_replaced(RoomContext& ctx) {
+void ClockModule::on_save_reloaded(RoomContext& ctx) {
   apply_clock_visibility(ctx, ctx.save.get_setting("show_clock", true).as_bool(true));
 }
 

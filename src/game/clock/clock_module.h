@@ -28,7 +28,7 @@ class ClockModule : public RoomModule {
   // A new minute the once-a-second check has not shown yet is due when the check is.
   double time_to_next_update(const RoomContext& ctx) const override;
   void on_resume(RoomContext& ctx) override;
-  void on_file_replaced(RoomContext& ctx) override;
+  void on_save_reloaded(RoomContext& ctx) override;
   // Developer mode: the time override (an hour earlier or later, or the real time again).
   void developer_actions(const RoomContext& ctx, DeveloperActions& actions) override;
   void developer_status(const RoomContext& ctx, DeveloperStatus& status) const override;

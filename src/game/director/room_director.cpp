@@ -86,6 +86,7 @@ void RoomDirector::build_context() {
   const Clock& room_clock = services.clock();
   const std::string today = DateService::get_today(room_clock).date_key;
   save_ = std::make_unique<SaveService>(room_clock);
+  save_->set_file_commit_hook([&services](const std::string& path) { services.notify_file_committed(path); });
   save_->load_game(SaveService::default_save_path(services.data_dir()), !overrides_.debug_fresh_session, today);
   // The cloud save is merged before any model reads the file.
   auto platform = std::make_unique<PlatformModule>(
@@ -161,6 +162,7 @@ void RoomDirector::_process(double delta) {
       check_real_date_rollover();
     }
   }
+  retry_unreadable_save(delta);
   update_game_day(false);
   for (auto& module : modules_) module->update(*ctx_, delta);
   schedule_flush();
@@ -172,7 +174,34 @@ double RoomDirector::_time_to_next_process() const {
   // reads whole seconds, so this never wakes before the minute has turned.
   double next = std::max(0, 60 - ctx_->clock.local_now().second);
   for (const auto& module : modules_) next = std::min(next, module->time_to_next_update(*ctx_));
+  // A save that could not be read is tried again once a second.
+  if (save_->is_file_unreadable()) next = std::min(next, std::max(0.0, 1.0 - unreadable_retry_accumulator_));
   return next;
+}
+
+// A save that exists but could not be read at start-up is tried again once a second; once it
+// reads, the room takes everything from it, as at start-up, and shows it.
+void RoomDirector::retry_unreadable_save(double delta) {
+  if (!save_->is_file_unreadable()) return;
+  unreadable_retry_accumulator_ += delta;
+  if (unreadable_retry_accumulator_ < 1.0) return;
+  unreadable_retry_accumulator_ = 0.0;
+  const std::string today = DateService::get_today(ctx_->clock).date_key;
+  if (!save_->retry_unreadable_file(!overrides_.debug_fresh_session, today)) return;
+  ctx_->stats = StatisticsRecord::from_dict(save_->get_stats());
+  ctx_->window_dust = WindowDustState();
+  ctx_->window_dust.load_data(save_->get_window_dust_data(), today, save_->get_year_seed());
+  read_game_values();
+  ctx_->care_status_key.clear();
+  for (auto& module : modules_) module->on_save_reloaded(*ctx_);
+  if (!overrides_.debug_fresh_session) {
+    ctx_->plant = PlantState();
+    handle(load_plant_for_today(*ctx_));
+  }
+  update_day_view(*ctx_, true);
+  regenerate_year_schedule_if_needed(*ctx_);
+  ctx_->changes.save = ctx_->changes.menu = ctx_->changes.plant_view = ctx_->changes.dust_view = true;
+  update_game_day(true);
 }
 
 // Compares date keys, not day indices: two real days can share a day index (the 16th and 17th
@@ -307,7 +336,7 @@ void RoomDirector::take_late_cloud_save(bool replaced) {
     ctx_->stats = StatisticsRecord::from_dict(save_->get_stats());
     ctx_->window_dust.load_data(save_->get_window_dust_data(), ctx_->view.date_info.date_key, save_->get_year_seed());
     read_game_values();
-    for (auto& module : modules_) module->on_file_replaced(*ctx_);
+    for (auto& module : modules_) module->on_save_reloaded(*ctx_);
     handle(load_plant_for_today(*ctx_));
     regenerate_year_schedule_if_needed(*ctx_);
     update_game_day(true);
@@ -318,8 +347,19 @@ void RoomDirector::take_late_cloud_save(bool replaced) {
 }
 
 // Also on a developer fresh start the file is written here (settings survive such a run).
+// While saves are failing the write is tried once more; then a window asks before the progress,
+// kept only while the game is open, goes. A file that cannot be read is not the player's
+// progress: it is safe on disk, and nothing was to be written over it.
 void RoomDirector::on_close_requested() {
-  if (!flush()) write_file(false);
+  if (flush() || write_file(false)) return;
+  if (save_->is_file_unreadable() || save_->failed_save_count() == 0) return;
+  if (write_file(false) || headless_run_) return;
+  UiTextLookup text(ctx_->translations);
+  if (!window_->ask("Sillvane", text.tr_or_fallback("UI_QUIT_UNSAVED"), text.tr_or_fallback("UI_QUIT_ANYWAY"),
+                    text.tr_or_fallback("UI_KEEP_PLAYING"))) {
+    log_info("Sillvane: the player stays; the close is cancelled while the save fails");
+    if (SceneTree* t = tree()) t->cancel_close();
+  }
 }
 
 // ---- changes mark, one flush writes -----------------------------------------------------------------

@@ -65,6 +65,7 @@ class RoomDirector : public Node, public RoomHost {
   void read_game_values();
 
   void check_real_date_rollover();
+  void retry_unreadable_save(double delta);
   void take_real_date_key();
   void update_game_day(bool force);
   void apply_day();
@@ -94,6 +95,7 @@ class RoomDirector : public Node, public RoomHost {
 
   std::string active_real_date_key_;
   double real_date_check_accumulator_ = 0.0;
+  double unreadable_retry_accumulator_ = 0.0;
   int applied_day_index_ = -1;
   DayPhase applied_phase_ = DayPhase::DAY;
   int day_application_count_ = 0;

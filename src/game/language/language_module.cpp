@@ -19,6 +19,11 @@ void LanguageModule::bind(Node& room, RoomContext& ctx) {
   selection_->apply_saved_language(stored_choice(ctx));
 }
 
+void LanguageModule::on_save_reloaded(RoomContext& ctx) {
+  if (selection_) selection_->apply_saved_language(stored_choice(ctx));
+  ctx.changes.menu = true;
+}
+
 void LanguageModule::set_bridge_language_source(LanguageSelection::LanguageSource source) {
   bridge_language_ = std::move(source);
 }
@@ -39,11 +44,6 @@ void LanguageModule::on_menu_language_changed(RoomContext& ctx, const std::strin
   if (!selection_) return;
   ctx.save.set_setting("language", selection_->on_menu_language_changed(choice));
   ctx.changes.save = ctx.changes.menu = true;
-}
-
-void LanguageModule::on_file_replaced(RoomContext& ctx) {
-  if (selection_) selection_->apply_saved_language(stored_choice(ctx));
-  ctx.changes.menu = true;
 }
 
 void LanguageModule::apply_locale(const std::string& locale) {

@@ -21,6 +21,7 @@ class LanguageModule : public RoomModule {
   explicit LanguageModule(LanguageSelection::LanguageSource os_language = {});
 
   void bind(Node& room, RoomContext& ctx) override;
+  void on_save_reloaded(RoomContext& ctx) override;
 
   // The platform bridge's preferred language, asked whenever "auto" is resolved.
   void set_bridge_language_source(LanguageSelection::LanguageSource source);
@@ -30,8 +31,6 @@ class LanguageModule : public RoomModule {
   bool on_platform_language_received(RoomContext& ctx, const std::string& language);
   // The menu picked "auto", "ru", "en", "es" or "tr": stored (the flush saves) and applied.
   void on_menu_language_changed(RoomContext& ctx, const std::string& choice);
-  // After a cloud save replaced the file.
-  void on_file_replaced(RoomContext& ctx) override;
 
   // The stored choice as the game reads it ("auto" for anything unknown).
   static std::string stored_choice(const RoomContext& ctx);

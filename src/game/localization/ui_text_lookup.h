@@ -17,7 +17,7 @@ class UiTextLookup {
  public:
   static const std::map<std::string, std::string>& FALLBACK_TRANSLATIONS();
   static const std::vector<std::string>& REQUIRED_UI_TRANSLATION_KEYS();
-  // Every key the menu pages look up (the catalogues carry all of them).
+  // Every key the game looks up (the catalogues carry all of them), from ui_keys.def.
   static const std::vector<std::string>& UI_TRANSLATION_KEYS();
 
   // `translations` must outlive the lookup.

@@ -116,7 +116,8 @@ void CarePage::refresh(const MenuSnapshot& s, UiTextLookup& t) {
   set_line(*growth_progress, dead ? "" : growth_text(s, plant, t));
   set_line(*plant_age, dead ? "" : line(t, "CARE_PLANT_AGE", std::to_string(plant.get_age_days(today))));
   std::string need;
-  if (!dead) {
+  // On a settled day the status line says when care resumes; nothing asks for care meanwhile.
+  if (!dead && !s.day_settled) {
     if (!watered) {
       need = t.tr("CARE_NOT_WATERED");
     } else if (s.window_dust_blocks_growth) {
@@ -132,7 +133,7 @@ void CarePage::refresh(const MenuSnapshot& s, UiTextLookup& t) {
 
   // The row holds Water alone: it goes with the button.
   care_actions_row->set_visible(!dead);
-  water_button->set_disabled(watered || dead);
+  water_button->set_disabled(watered || dead || s.day_settled);
   water_button->set_text(t.tr(watered ? "CARE_WATERED" : "CARE_WATER"));
   refresh_trim_row(s, plant, t);
   refresh_replant_button(s, t);
@@ -164,7 +165,7 @@ std::string CarePage::care_status_text(const MenuSnapshot& s, UiTextLookup& t) {
   if (key.empty() || key == "CARE_WATERED" || key == "CARE_WINDOW_WIPED" || key == "CARE_REPLANTED" ||
       key == "CARE_TRIMMED")
     return "";
-  return t.tr_or_fallback(key);
+  return UiTextLookup::fill_placeholders(t.tr_or_fallback(key), {{"date", s.care_resume_date}});
 }
 
 void CarePage::refresh_window_block(const MenuSnapshot& s, UiTextLookup& t) {
@@ -187,7 +188,7 @@ void CarePage::refresh_window_block(const MenuSnapshot& s, UiTextLookup& t) {
   } else {
     wipe_window_button->set_text(t.tr_or_fallback("CARE_WINDOW_CLEAN_SHORT", "Чисто"));
   }
-  wipe_window_button->set_disabled(s.window_wiped_today || level == 0);
+  wipe_window_button->set_disabled(s.window_wiped_today || level == 0 || s.day_settled);
 }
 
 std::string CarePage::localized_topiary_name(const std::string& name_key, UiTextLookup& t) {
@@ -216,7 +217,7 @@ void CarePage::refresh_trim_row(const MenuSnapshot& s, const PlantState& plant, 
     return;
   }
   const TopiaryEligibility& e = s.topiary_eligibility;
-  trim_button->set_disabled(e.reason == "missing_asset");
+  trim_button->set_disabled(e.reason == "missing_asset" || s.day_settled);
   const std::string next = t.safe_label_text(
       UiTextLookup::fill_placeholders(t.tr_or_fallback("CARE_NEXT_TOPIARY", "Следующая форма: {shape}"),
                                       {{"shape", localized_topiary_name(e.shape_name_key, t)}}),
@@ -257,7 +258,7 @@ void CarePage::refresh_replant_state(const MenuSnapshot& s, UiTextLookup& t) {
     replant_button->set_text(t.tr("CARE_PLANT_FALLING"));
   } else if (s.can_replant) {
     replant_button->show();
-    replant_button->set_disabled(false);
+    replant_button->set_disabled(s.day_settled);
     replant_button->set_text(t.tr("CARE_REPLANT"));
   } else if (s.replanted_today) {
     replant_button->show();

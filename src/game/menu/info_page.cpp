@@ -20,6 +20,8 @@ const std::vector<std::pair<std::string, std::string>>& InfoPage::LABELS() {
 void InfoPage::build(VBoxContainer& box, std::vector<std::pair<Label*, std::string>>& fixed_labels) {
   for (const auto& [name, key] : LABELS()) labels.push_back(menu_styles::add_value_label(box, name));
   fixed_labels.emplace_back(labels.back(), LABELS().back().second);
+  kept_save_label = menu_styles::add_value_label(box, "InfoKeptSaveLabel");
+  kept_save_label->set_visible(false);
 }
 
 void InfoPage::refresh(const MenuSnapshot& s, UiTextLookup& t) {
@@ -30,6 +32,12 @@ void InfoPage::refresh(const MenuSnapshot& s, UiTextLookup& t) {
     if (key == "INFO_VERSION")
       text = UiTextLookup::fill_placeholders(text, {{"version", s.version.empty() ? MenuSnapshot::DEFAULT_VERSION : s.version}});
     labels[i]->set_text(text);
+  }
+  if (kept_save_label != nullptr) {
+    kept_save_label->set_visible(!s.kept_save_file.empty());
+    kept_save_label->set_text(s.kept_save_file.empty() ? ""
+                                                        : UiTextLookup::fill_placeholders(t.tr_or_fallback("INFO_SAVE_KEPT_AS"),
+                                                                                          {{"file", s.kept_save_file}}));
   }
 }
 

@@ -23,6 +23,8 @@ class InfoPage {
   void refresh(const MenuSnapshot& snapshot, UiTextLookup& lookup);
 
   std::vector<Label*> labels;
+  // Shown only after a save that could not be used was kept aside: names the kept file.
+  Label* kept_save_label = nullptr;
 };
 
 }  // namespace sv

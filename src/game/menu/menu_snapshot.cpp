@@ -1,6 +1,7 @@
 #include "game/menu/menu_snapshot.h"
 
 #include "game/care/care_actions.h"
+#include "game/persistence/save_service.h"
 #include "game/room/room_host.h"
 
 namespace sv {
@@ -81,6 +82,13 @@ MenuSnapshot build_menu_snapshot(const RoomContext& ctx, bool is_fullscreen) {
   s.clean_window_streak = static_cast<int>(s.stats.counters.clean_window_streak);
   s.best_clean_window_streak = static_cast<int>(s.stats.counters.best_clean_window_streak);
   s.care_status_key = ctx.care_status_key;
+  s.care_resume_date = ctx.care_resume_date;
+  if (const std::string resume = settled_day_resume_date(ctx); !resume.empty()) {
+    s.day_settled = true;
+    s.care_status_key = CARE_SETTLED_DAY_KEY;
+    s.care_resume_date = resume;
+  }
+  s.kept_save_file = ctx.save.kept_aside_path();
   s.recent_days = day_strip_cells(plant, ctx.window_dust.blocked_days, date_key);
   s.version = RoomHost::GAME_VERSION;
   return s;

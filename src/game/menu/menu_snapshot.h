@@ -22,7 +22,7 @@ struct MenuStats {
 };
 
 struct MenuSnapshot {
-  static constexpr const char* DEFAULT_VERSION = "0.1.0";
+  static constexpr const char* DEFAULT_VERSION = SILLVANE_VERSION;
   static constexpr const char* AUTHOR = "Sillvane — a small room, a plant and a calendar";
 
   bool is_fullscreen = false;
@@ -68,6 +68,13 @@ struct MenuSnapshot {
   int clean_window_streak = 0;
   int best_clean_window_streak = 0;
   std::string care_status_key;
+  // The date named by the status "CARE_SETTLED_DAY" (care resumes then).
+  std::string care_resume_date;
+  // Today was settled already (the clock ran ahead, or was set back): no care until
+  // care_resume_date, and the page says so before anything is tried.
+  bool day_settled = false;
+  // A save the game could not use and kept aside at start-up ("" for none); the Info page names it.
+  std::string kept_save_file;
   // The plant's last days for the Journal's strip, oldest first (empty: nothing to show).
   std::vector<DayCell> recent_days;
   std::string version = DEFAULT_VERSION;

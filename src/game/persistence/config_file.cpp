@@ -5,12 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include "engine/core/file_commit.h"
+#include "engine/core/files.h"
 #include "engine/core/json.h"
 #include "engine/core/strings.h"
 
@@ -208,8 +203,6 @@ bool parse_simple_value(std::string_view t, Variant& out) {
   return false;
 }
 
-std::string errno_text(int err) { return format("%d (%s)", err, std::strerror(err)); }
-
 }  // namespace
 
 std::string config_value_to_text(const Variant& value) {
@@ -221,6 +214,13 @@ std::string config_value_to_text(const Variant& value) {
 // ---- ConfigFile: sections and values ------------------------------------------------------------
 
 bool ConfigFile::has_section(const std::string& section) const { return sections_.count(section) > 0; }
+
+bool ConfigFile::is_unreadable_value(const std::string& section, const std::string& key) const {
+  for (const UnreadableValue& v : unreadable_values_) {
+    if (v.section == section && v.key == key) return true;
+  }
+  return false;
+}
 
 bool ConfigFile::has_section_key(const std::string& section, const std::string& key) const {
   auto it = sections_.find(section);
@@ -250,7 +250,10 @@ void ConfigFile::erase_section_key(const std::string& section, const std::string
 
 void ConfigFile::erase_section(const std::string& section) { sections_.erase(section); }
 
-void ConfigFile::clear() { sections_.clear(); }
+void ConfigFile::clear() {
+  sections_.clear();
+  unreadable_values_.clear();
+}
 
 const VariantDict* ConfigFile::section(const std::string& section) const {
   auto it = sections_.find(section);
@@ -301,6 +304,7 @@ bool ConfigFile::parse(std::string_view text, std::string* error) {
   if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
 
   std::map<std::string, VariantDict> parsed;
+  std::vector<UnreadableValue> unreadable;
   std::string current;
   bool in_section = false;
   size_t line_no = 0;
@@ -349,7 +353,12 @@ bool ConfigFile::parse(std::string_view text, std::string* error) {
     } else {
       value = parse_json(std::string(value_text));
     }
-    if (!value) return fail(line_no, "value is not a JSON literal");
+    if (!value) {
+      // One bad value costs only its key: the key reads as missing and the rest still loads.
+      parsed[current].erase(key);
+      unreadable.push_back({current, key, line_no});
+      continue;
+    }
     if (value->is_nil()) {
       parsed[current].erase(key);
     } else {
@@ -357,19 +366,20 @@ bool ConfigFile::parse(std::string_view text, std::string* error) {
     }
   }
   sections_ = std::move(parsed);
+  unreadable_values_ = std::move(unreadable);
   return true;
 }
 
 ConfigResult ConfigFile::load(const std::string& path, std::string* error, size_t max_bytes) {
   std::string text;
-  ConfigResult r = read_text_file(path, text, error, max_bytes);
-  if (r != CONFIG_OK) return r;
+  const FileResult r = read_text_file(path, text, error, max_bytes);
+  if (r != FILE_OK) return static_cast<ConfigResult>(r);
   if (!parse(text, error)) return CONFIG_PARSE_ERROR;
   return CONFIG_OK;
 }
 
 ConfigResult ConfigFile::save(const std::string& path, std::string* error) const {
-  return write_text_file_atomic(path, to_text(), error);
+  return static_cast<ConfigResult>(write_text_file_atomic(path, to_text(), error));
 }
 
 int64_t config_value_to_int(const Variant& value, int64_t fallback) {
@@ -386,182 +396,6 @@ int64_t config_value_to_int(const Variant& value, int64_t fallback) {
   std::optional<Variant> number = parse_json(text);
   if (!number || !number->is_number()) return fallback;
   return number->as_int(fallback);
-}
-
-ConfigResult read_text_file(const std::string& path, std::string& out, std::string* error,
-                            size_t max_bytes) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    int err = errno;
-    if (error) *error = errno_text(err);
-    return err == ENOENT ? CONFIG_NOT_FOUND : CONFIG_CANNOT_READ;
-  }
-  auto too_large = [&](unsigned long long size, bool exact) {
-    ::close(fd);
-    if (error) {
-      *error = format("%s%llu bytes, more than the %llu accepted", exact ? "" : "over ", size,
-                      static_cast<unsigned long long>(max_bytes));
-    }
-    return CONFIG_TOO_LARGE;
-  };
-  struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
-      static_cast<unsigned long long>(st.st_size) > max_bytes) {
-    return too_large(static_cast<unsigned long long>(st.st_size), true);
-  }
-  std::string text;
-  char buffer[16384];
-  for (;;) {
-    // A file that grows while it is read, or one without a size (a device), stops at the limit.
-    if (text.size() > max_bytes) return too_large(max_bytes, false);
-    ssize_t n = ::read(fd, buffer, sizeof(buffer));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      if (error) *error = errno_text(err);
-      return CONFIG_CANNOT_READ;
-    }
-    if (n == 0) break;
-    text.append(buffer, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  out = std::move(text);
-  return CONFIG_OK;
-}
-
-namespace {
-
-std::string parent_dir(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-}
-
-// True when `path` is a file holding exactly `text`: writing it again (and waiting for the disk
-// twice) would change nothing.
-bool file_holds(const std::string& path, std::string_view text) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-              static_cast<unsigned long long>(st.st_size) == text.size();
-  std::size_t done = 0;
-  char buffer[16384];
-  while (same && done < text.size()) {
-    ssize_t n = ::read(fd, buffer, std::min(sizeof(buffer), text.size() - done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0 || std::memcmp(buffer, text.data() + done, static_cast<std::size_t>(n)) != 0) same = false;
-    if (n > 0) done += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  return same;
-}
-
-ConfigResult probe_temporary_file(const std::string& path, std::string* error) {
-  const std::string tmp = path + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    if (error) *error = errno_text(errno);
-    return CONFIG_CANNOT_WRITE;
-  }
-  ::close(fd);
-  ::unlink(tmp.c_str());
-  return CONFIG_OK;
-}
-
-ConfigResult write_text_file_atomic_unlocked(const std::string& path, std::string_view text,
-                                             std::string* error) {
-  const std::string tmp = path + ".tmp";
-  auto fail = [&](int err, int fd) {
-    if (fd >= 0) ::close(fd);
-    ::unlink(tmp.c_str());
-    if (error) *error = errno_text(err);
-    return CONFIG_CANNOT_WRITE;
-  };
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    int err = errno;
-    if (error) *error = errno_text(err);
-    return CONFIG_CANNOT_WRITE;
-  }
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(errno, fd);
-    }
-    done += static_cast<size_t>(n);
-  }
-  // The data must be on the disk before the rename makes it the save.
-  if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOSYS) return fail(errno, fd);
-  if (::close(fd) != 0) return fail(errno, -1);
-  if (::rename(tmp.c_str(), path.c_str()) != 0) return fail(errno, -1);
-
-  // Make the rename itself durable; a failure here does not undo the write.
-  int dfd = ::open(parent_dir(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    (void)::fsync(dfd);
-    ::close(dfd);
-  }
-  return CONFIG_OK;
-}
-
-// Two copies of the game (or two saves racing at logout) share the one temporary name: a lock on
-// the folder keeps their writes from interleaving into a mixed file that then replaces the save.
-// A lock that cannot be had is no reason not to save.
-class SaveLock {
- public:
-  explicit SaveLock(const std::string& path) {
-#ifndef __EMSCRIPTEN__
-    fd_ = ::open(parent_dir(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ >= 0) {
-      while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-      }
-    }
-#else
-    (void)path;
-#endif
-  }
-  ~SaveLock() {
-    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
-  }
-  SaveLock(const SaveLock&) = delete;
-  SaveLock& operator=(const SaveLock&) = delete;
-
- private:
-  int fd_ = -1;
-};
-
-}  // namespace
-
-ConfigResult write_text_file_atomic(const std::string& path, std::string_view text,
-                                    std::string* error) {
-  ConfigResult result;
-  {
-    SaveLock lock(path);
-    // A save that changes nothing (start-up saves the state it has just read) is not written
-    // again and waits for no disk; the temporary file is still made and removed, so a folder
-    // that takes no writes is found out as early as before.
-    if (file_holds(path, text)) return probe_temporary_file(path, error);
-    result = write_text_file_atomic_unlocked(path, text, error);
-  }
-  if (result == CONFIG_OK) notify_file_committed(path);
-  return result;
-}
-
-bool remove_stale_temporary_file(const std::string& path, std::string* error) {
-  const std::string tmp = path + ".tmp";
-  SaveLock lock(path);
-  struct stat st;
-  if (::lstat(tmp.c_str(), &st) != 0) return false;
-  // Only a file can be what an interrupted write left; anything else is not ours to remove.
-  if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return false;
-  if (::unlink(tmp.c_str()) != 0) {
-    if (error) *error = errno_text(errno);
-    return false;
-  }
-  return true;
 }
 
 }  // namespace sv

@@ -9,8 +9,9 @@
 // and CRLF line ends are accepted, so the file can be edited by hand. A key or section name
 // outside [A-Za-z0-9_.-] is written as a JSON string ("odd key"=1, ["odd section"]) so that
 // anything held in memory can be written and read back. A null value means "no such key".
-// Anything else (a line that is neither, a value that is not JSON, a key before the first
-// section, invalid UTF-8 in a name) makes the whole text unparsable.
+// A value that is not a JSON literal (1e999, a stray word) leaves out its key alone and is
+// listed by unreadable_values(). Anything else (a line that is neither, a key before the first
+// section, invalid UTF-8 in a name) breaks the structure and makes the whole text unparsable.
 #pragma once
 
 #include <cstddef>
@@ -21,18 +22,19 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/files.h"
 #include "engine/core/variant.h"
 
 namespace sv {
 
-// Result codes of reading and writing; 0 means success.
+// Result codes of reading and writing; 0 means success. The file codes are FileResult's.
 enum ConfigResult : int {
-  CONFIG_OK = 0,
-  CONFIG_NOT_FOUND = 1,    // no file at the path
-  CONFIG_CANNOT_READ = 2,  // the file exists but could not be read
+  CONFIG_OK = FILE_OK,
+  CONFIG_NOT_FOUND = FILE_NOT_FOUND,
+  CONFIG_CANNOT_READ = FILE_CANNOT_READ,
   CONFIG_PARSE_ERROR = 3,  // the file was read but is not in this format
-  CONFIG_CANNOT_WRITE = 4,
-  CONFIG_TOO_LARGE = 5,    // the file is larger than the reader accepts; it was not read
+  CONFIG_CANNOT_WRITE = FILE_CANNOT_WRITE,
+  CONFIG_TOO_LARGE = FILE_TOO_LARGE,
 };
 
 // No save comes near this; a larger file is not worth the time and memory parsing it takes.
@@ -40,6 +42,13 @@ constexpr size_t CONFIG_MAX_FILE_BYTES = size_t{4} << 20;
 
 class ConfigFile {
  public:
+  // A key whose value could not be read; the key is left out of its section.
+  struct UnreadableValue {
+    std::string section;
+    std::string key;
+    size_t line = 0;
+  };
+
   bool has_section(const std::string& section) const;
   bool has_section_key(const std::string& section, const std::string& key) const;
   // The stored value, or `fallback` when the section or key is missing.
@@ -55,6 +64,9 @@ class ConfigFile {
   // Section names in the order they are written.
   std::vector<std::string> get_sections() const;
   bool empty() const { return sections_.empty(); }
+  // The values the last parse could not read, in file order; clear() forgets them.
+  const std::vector<UnreadableValue>& unreadable_values() const { return unreadable_values_; }
+  bool is_unreadable_value(const std::string& section, const std::string& key) const;
 
   // Sections named here are written first, in this order; the rest follow sorted by name.
   // Keys are written sorted by name.
@@ -69,8 +81,8 @@ class ConfigFile {
   // they were.
   ConfigResult load(const std::string& path, std::string* error = nullptr,
                     size_t max_bytes = CONFIG_MAX_FILE_BYTES);
-  // Writes atomically: `<path>.tmp` beside it, flushed and synced, then renamed over the old
-  // file. On failure the old file is untouched and `error` holds the reason.
+  // Writes atomically (write_text_file_atomic). On failure the old file is untouched and
+  // `error` holds the reason.
   ConfigResult save(const std::string& path, std::string* error = nullptr) const;
 
   bool operator==(const ConfigFile& other) const { return sections_ == other.sections_; }
@@ -78,6 +90,7 @@ class ConfigFile {
  private:
   std::map<std::string, VariantDict> sections_;
   std::vector<std::string> order_;
+  std::vector<UnreadableValue> unreadable_values_;
 };
 
 // One value as the file writes it: compact JSON, numbers always with a point or an exponent.
@@ -87,18 +100,5 @@ std::string config_value_to_text(const Variant& value);
 // JSON round trip makes it), or text that is exactly such a number ("7", "7.0"; not "7x", " 7"
 // or one beyond 64 bits). Anything else gives `fallback`.
 int64_t config_value_to_int(const Variant& value, int64_t fallback);
-
-// Reads a whole file into `out`: CONFIG_OK, CONFIG_NOT_FOUND, CONFIG_CANNOT_READ, or
-// CONFIG_TOO_LARGE for a file over `max_bytes`, which is learnt without reading it (`error`
-// then names the size).
-ConfigResult read_text_file(const std::string& path, std::string& out, std::string* error = nullptr,
-                            size_t max_bytes = SIZE_MAX);
-// Removes `<path>.tmp`, the temporary file of an atomic write, when one was left by a write that
-// never finished. Holds the writers' lock, so a write in progress elsewhere is left alone.
-// True when a file was removed; on failure `error` holds the reason.
-bool remove_stale_temporary_file(const std::string& path, std::string* error = nullptr);
-// Atomic write as ConfigFile::save does it.
-ConfigResult write_text_file_atomic(const std::string& path, std::string_view text,
-                                    std::string* error = nullptr);
 
 }  // namespace sv

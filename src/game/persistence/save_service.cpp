@@ -90,28 +90,51 @@ std::string SaveService::default_save_path(const std::string& data_dir) { return
 int SaveService::load_game(const std::string& path, bool persist_defaults, const std::string& today_key) {
   path_ = path;
   config_.clear();
+  kept_aside_path_.clear();
+  file_unreadable_ = false;
   std::string error;
-  // A kill between writing the temporary file and renaming it leaves the file behind; the
-  // save itself is still the last complete one.
-  if (remove_stale_temporary_file(path_, &error)) {
-    log_info(format("SaveService: removed %s.tmp left by an interrupted save", path_.c_str()));
-  } else if (!error.empty()) {
-    log_warning(format("SaveService: could not remove %s.tmp, err=%s", path_.c_str(), error.c_str()));
-  }
+  // A kill between writing a temporary file and renaming it leaves the file behind; the save
+  // itself is still the last complete one.
+  const int removed = remove_stale_temporary_files(path_, &error);
+  if (removed > 0) log_info(format("SaveService: removed %d temporary file(s) of %s left by an interrupted save", removed, path_.c_str()));
+  if (!error.empty()) log_warning(format("SaveService: could not remove a temporary file of %s, err=%s", path_.c_str(), error.c_str()));
   error.clear();
   ConfigResult result = config_.load(path_, &error, CONFIG_MAX_FILE_BYTES);
-  if (result == CONFIG_PARSE_ERROR || result == CONFIG_CANNOT_READ || result == CONFIG_TOO_LARGE) {
+  if (result == CONFIG_CANNOT_READ) {
+    // The file is there and may be fine (a folder not readable yet, a sync folder not mounted):
+    // it is neither moved nor written over. The game plays on a fresh state and saves nothing
+    // until the file can be read.
+    config_.clear();
+    file_unreadable_ = true;
+    log_warning(format("SaveService: save file %s exists but cannot be read (%s); nothing is saved until it can be read",
+                       path_.c_str(), error.c_str()));
+    _apply_load_steps(false, today_key);
+    return result;
+  }
+  if (result == CONFIG_PARSE_ERROR || result == CONFIG_TOO_LARGE) {
     config_.clear();
     _keep_unusable_file_aside(error);
   }
+  _warn_unreadable_values();
   _apply_load_steps(persist_defaults, today_key);
   return result;
+}
+
+bool SaveService::retry_unreadable_file(bool persist_defaults, const std::string& today_key) {
+  if (!file_unreadable_) return false;
+  std::string text;
+  if (read_text_file(path_, text, nullptr, CONFIG_MAX_FILE_BYTES) == FILE_CANNOT_READ) return false;
+  log_info(format("SaveService: save file %s can be read now; loading it", path_.c_str()));
+  load_game(path_, persist_defaults, today_key);
+  return !file_unreadable_;
 }
 
 int SaveService::load_game_from_text(const std::string& text, const std::string& path,
                                      bool persist_defaults, const std::string& today_key) {
   path_ = path;
   config_.clear();
+  kept_aside_path_.clear();
+  file_unreadable_ = false;
   ConfigResult result = CONFIG_TOO_LARGE;
   if (text.size() > CONFIG_MAX_FILE_BYTES) {
     log_warning(format("SaveService: save text of %zu bytes is more than the %zu accepted; starting fresh",
@@ -119,28 +142,42 @@ int SaveService::load_game_from_text(const std::string& text, const std::string&
   } else {
     result = config_.parse(text) ? CONFIG_OK : CONFIG_PARSE_ERROR;
   }
+  _warn_unreadable_values();
   _apply_load_steps(persist_defaults, today_key);
   return result;
 }
 
+void SaveService::_warn_unreadable_values() const {
+  for (const ConfigFile::UnreadableValue& v : config_.unreadable_values()) {
+    log_warning(format("SaveService: %s line %zu: the value of %s/%s cannot be read; it reads as its default",
+                       path_.c_str(), v.line, v.section.c_str(), v.key.c_str()));
+  }
+}
+
 void SaveService::_keep_unusable_file_aside(const std::string& reason) {
-  if (!path_exists(path_)) return;
+  // A save linked elsewhere keeps its link: the file it points at is what is kept aside.
+  std::string file = resolve_link_target(path_);
+  if (file.empty()) file = path_;
+  if (!path_exists(file)) return;
   LocalDateTime t = unix_to_local(clock_->unix_time());
-  const std::string base = path_ + format(".corrupt-%04d%02d%02d-%02d%02d%02d", t.year, t.month,
+  const std::string base = file + format(".corrupt-%04d%02d%02d-%02d%02d%02d", t.year, t.month,
                                           t.day, t.hour, t.minute, t.second);
   // Never replace a file kept earlier (two bad loads within one second).
   std::string aside = base;
   for (int n = 2; path_exists(aside) && n < 1000; ++n) aside = base + format("-%d", n);
 
-  if (!path_exists(aside) && std::rename(path_.c_str(), aside.c_str()) == 0) {
+  if (!path_exists(aside) && std::rename(file.c_str(), aside.c_str()) == 0) {
+    kept_aside_path_ = aside;
     log_warning(format("SaveService: save file %s is unusable (%s); kept it as %s", path_.c_str(),
                        reason.c_str(), aside.c_str()));
     return;
   }
   // Rename refused (a file system without it, say): keep a copy instead.
   std::string text, copy_error;
-  if (!path_exists(aside) && read_text_file(path_, text, &copy_error) == CONFIG_OK &&
-      write_text_file_atomic(aside, text, &copy_error) == CONFIG_OK) {
+  if (!path_exists(aside) && read_text_file(file, text, &copy_error) == FILE_OK &&
+      write_text_file_atomic(aside, text, &copy_error) == FILE_OK) {
+    kept_aside_path_ = aside;
+    if (commit_hook_) commit_hook_(aside);
     log_warning(format("SaveService: save file %s is unusable (%s); copied it to %s", path_.c_str(),
                        reason.c_str(), aside.c_str()));
     return;
@@ -162,6 +199,11 @@ void SaveService::_apply_load_steps(bool persist_defaults, const std::string& to
 
 void SaveService::_apply_fresh_start_check(const std::string& today_key) {
   if (config_value_to_int(config_.get_value(kGame, "start_state_version"), 0) >= START_STATE_VERSION) return;
+  // The mark was written, only its value is spoilt: this file is past its fresh start.
+  if (config_.is_unreadable_value(kGame, "start_state_version")) {
+    config_.set_value(kGame, "start_state_version", START_STATE_VERSION);
+    return;
+  }
   config_.erase_section(kPlant);
   config_.erase_section(kStats);
   config_.erase_section(kDust);
@@ -271,6 +313,7 @@ void SaveService::_apply_defaults(const std::string& today_key) {
 // ---- saving -------------------------------------------------------------------------------------
 
 bool SaveService::save() {
+  if (file_unreadable_) return false;
   config_.set_value(kSave, "schema_version", SCHEMA_VERSION);
   config_.set_value(kGame, "updated_at", static_cast<double>(clock_->unix_time()));
   std::string error;
@@ -280,10 +323,12 @@ bool SaveService::save() {
     return false;
   }
   if (!in_load_steps_) merge_baseline_updated_at_ = get_updated_at();
+  if (commit_hook_) commit_hook_(path_);
   return true;
 }
 
 bool SaveService::save_settings_only() {
+  if (file_unreadable_) return false;
   ConfigFile on_disk;
   std::string error;
   // A missing or unreadable file gets just the settings; the next normal start treats it as new.
@@ -298,6 +343,7 @@ bool SaveService::save_settings_only() {
     ++failed_save_count_;
     return false;
   }
+  if (commit_hook_) commit_hook_(path_);
   return true;
 }
 

@@ -31,13 +31,24 @@ class SaveService {
 
   // Loads the file at `path`, then applies the fresh-start
   // check, the schema migration and the defaults, and saves when `persist_defaults` is set.
-  // A temporary file left by an interrupted save is removed first. A missing file starts empty.
-  // A file that exists but cannot be read or parsed, or is over CONFIG_MAX_FILE_BYTES (which is
-  // not read at all), is renamed aside (<path>.corrupt-YYYYMMDD-HHMMSS) with a warning before
-  // the fresh start. An empty
-  // `today_key` means today's local date. Returns the read result (CONFIG_OK = 0 when read).
+  // Temporary files left by an interrupted save are removed first. A missing file starts empty.
+  // A value that cannot be read reads as its key's default (a warning names the key). A file
+  // whose structure is broken, or that is over CONFIG_MAX_FILE_BYTES (not read at all), is
+  // renamed aside (<path>.corrupt-YYYYMMDD-HHMMSS, kept_aside_path()) with a warning before the
+  // fresh start. A file that exists but cannot be read (CONFIG_CANNOT_READ) is left where it
+  // is: the service starts fresh in memory and refuses every save (is_file_unreadable()) until
+  // retry_unreadable_file() has read it. An empty `today_key` means today's local date.
+  // Returns the read result (CONFIG_OK = 0 when read).
   int load_game(const std::string& path, bool persist_defaults = true,
                 const std::string& today_key = "");
+  // While the file cannot be read: tries again and, once it can be read, loads it as load_game
+  // does. True when the file was loaded now (the caller takes every record from it again).
+  bool retry_unreadable_file(bool persist_defaults = true, const std::string& today_key = "");
+  bool is_file_unreadable() const { return file_unreadable_; }
+  // Where the last load kept a file it could not use; "" when it kept none.
+  const std::string& kept_aside_path() const { return kept_aside_path_; }
+  // Called with the path after every file the service has written in full.
+  void set_file_commit_hook(FileCommitHook hook) { commit_hook_ = std::move(hook); }
   // As load_game, on file text already in memory (nothing is renamed or read from disk);
   // `path` is remembered for save(). Unparsable text starts empty and returns
   // CONFIG_PARSE_ERROR, text over CONFIG_MAX_FILE_BYTES CONFIG_TOO_LARGE.
@@ -46,6 +57,7 @@ class SaveService {
 
   // Stamps "schema_version" and "updated_at" and writes the file atomically. A failure logs
   // "SaveService: could not save %s, err=%s", keeps memory and the old file, and returns false.
+  // Refused (false, nothing tried or counted) while the file cannot be read.
   bool save();
   // Writes only the settings section into the file as it stands on disk (a developer run must
   // leave the saved plant, statistics and dust byte for byte as they were).
@@ -107,6 +119,7 @@ class SaveService {
   void _set_default(const std::string& section, const std::string& key, const Variant& value);
   void _set_section(const std::string& section, const VariantDict& record);
   void _keep_unusable_file_aside(const std::string& reason);
+  void _warn_unreadable_values() const;
 
   const Clock* clock_;
   ConfigFile config_;
@@ -115,6 +128,9 @@ class SaveService {
   int64_t merge_baseline_updated_at_ = 0;
   bool in_load_steps_ = false;
   int failed_save_count_ = 0;
+  bool file_unreadable_ = false;
+  std::string kept_aside_path_;
+  FileCommitHook commit_hook_;
 };
 
 }  // namespace sv

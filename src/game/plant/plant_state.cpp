@@ -22,10 +22,17 @@ int read_int(const VariantDict& r, const std::string& key, int fallback) {
   return clamp_to_int(dict_int(r, key, fallback));
 }
 
-// The counters the model raises by one: limited far above any real value, so +1 never overflows.
-int read_count(const VariantDict& r, const std::string& key, int fallback) {
-  return std::min(read_int(r, key, fallback), 1000000000);
+// Stored values limited to what the model can hold: a file or the cloud may say anything.
+int read_in(const VariantDict& r, const std::string& key, int fallback, int low, int high) {
+  return std::clamp(read_int(r, key, fallback), low, high);
 }
+
+// The counters the model raises by one: never negative, limited far above any real value.
+int read_count(const VariantDict& r, const std::string& key, int fallback) {
+  return read_in(r, key, fallback, 0, PlantState::COUNTER_MAX);
+}
+
+int add_one(int count) { return count < PlantState::COUNTER_MAX ? count + 1 : count; }
 
 // An integer, or a number that is one (3.0 after a JSON round trip).
 bool holds_int(const Variant& v) { return v.as_int(0) == v.as_int(1); }
@@ -51,7 +58,7 @@ void PlantState::plant_new(const std::string& date_key, bool manual_replant) {
 
   watered_today = false;
 
-  current_lifecycle_id += 1;
+  current_lifecycle_id = std::max(1, add_one(current_lifecycle_id));
   planted_date = date_key;
   last_processed_date = DateService::add_days(date_key, -1);
   last_watered_date.clear();
@@ -131,7 +138,7 @@ void PlantState::resolve_day(bool watered, bool light_blocked, const std::string
     if (!date_key.empty()) trim_last_watered_date = date_key;
   }
   if (effective) {
-    successful_growth_days += 1;
+    successful_growth_days = add_one(successful_growth_days);
     if (dry_days > 0) dry_days -= 1;
     _update_derived_fields();
     return;
@@ -229,7 +236,7 @@ VariantDict PlantState::to_lifecycle_data() const {
 }
 
 void PlantState::load_lifecycle(const VariantDict& r) {
-  current_lifecycle_id = read_count(r, "current_lifecycle_id", 1);
+  current_lifecycle_id = read_in(r, "current_lifecycle_id", 1, 1, COUNTER_MAX);
   planted_date = dict_string(r, "planted_date", "");
   last_processed_date = dict_string(r, "last_processed_date", "");
   last_watered_date = dict_string(r, "last_watered_date", "");
@@ -241,12 +248,13 @@ void PlantState::load_lifecycle(const VariantDict& r) {
       if (holds_int(value)) decisions_by_date[key] = static_cast<WaterDecision>(clamp_to_int(value.as_int()));
     }
   }
-  plant_stage = read_int(r, "stage", 1);
-  dry_days = read_count(r, "dry_days", 0);
-  growth_progress = read_int(r, "growth_progress", 0);
+  plant_stage = read_in(r, "stage", 1, 0, ADULT_TEXTURE_COUNT);
+  // A balance beyond death is death; a negative one would make a plant that cannot die.
+  dry_days = read_in(r, "dry_days", 0, 0, DEATH_DRY_DAYS);
+  growth_progress = read_in(r, "growth_progress", 0, 0, PROCEDURAL_SPROUT_STAGES - 1);
 
   if (has_int(r, "successful_growth_days")) {
-    successful_growth_days = std::max(0, read_count(r, "successful_growth_days", 0));
+    successful_growth_days = read_count(r, "successful_growth_days", 0);
   } else {
     // Records from before growth was counted in days: the first day of the stored stage.
     successful_growth_days = plant_stage <= 0 ? 0 : growth_days_for_adult_stage(plant_stage);
@@ -258,7 +266,7 @@ void PlantState::load_lifecycle(const VariantDict& r) {
   topiary_expires_date = dict_string(r, "topiary_expires_date", "");
   topiary_active = dict_bool(r, "topiary_active", false);
 
-  pre_trim_adult_stage = read_int(r, "pre_trim_adult_stage", get_adult_stage());
+  pre_trim_adult_stage = read_in(r, "pre_trim_adult_stage", get_adult_stage(), 0, ADULT_TEXTURE_COUNT);
 
   int waterings = 0;
   if (has_int(r, "trim_waterings_since_last")) {
@@ -273,9 +281,9 @@ void PlantState::load_lifecycle(const VariantDict& r) {
     trim_last_watered_date = dict_string(r, "trim_last_counted_date", "");
   }
 
-  total_trims = std::max(0, read_count(r, "total_trims", 0));
-  regular_trim_count = std::max(0, read_count(r, "regular_trim_count", total_trims));
-  christmas_topiary_used_winter_id = read_int(r, "christmas_topiary_used_winter_id", -1);
+  total_trims = read_count(r, "total_trims", 0);
+  regular_trim_count = read_count(r, "regular_trim_count", total_trims);
+  christmas_topiary_used_winter_id = read_in(r, "christmas_topiary_used_winter_id", -1, -1, COUNTER_MAX);
 
   if (topiary_active && !PlantTopiaryController::has_shape(active_topiary_id)) clear_topiary();
 
@@ -321,11 +329,11 @@ WaterDecision PlantState::get_day_decision(int day_index) const {
 
 void PlantState::activate_topiary(const std::string& shape_id, const std::string& today) {
   pre_trim_adult_stage = get_adult_stage();
-  total_trims += 1;
+  total_trims = add_one(total_trims);
   if (shape_id == PlantTopiaryController::CHRISTMAS_TREE_ID) {
     christmas_topiary_used_winter_id = PlantTopiaryController::get_winter_season_id(today);
   } else {
-    regular_trim_count += 1;
+    regular_trim_count = add_one(regular_trim_count);
   }
   trim_waterings_since_last = 0;
   trim_last_watered_date.clear();

@@ -40,6 +40,8 @@ class PlantState {
   static constexpr int FIRST_TRIM_REQUIRED_ADULT_STAGE = 4;
   static constexpr int WATERINGS_BETWEEN_TRIMS = 5;
   static constexpr int TOPIARY_DURATION_DAYS = 2;
+  // Every counter (lifecycle id, growth days, trims) stops here: far above any real value.
+  static constexpr int COUNTER_MAX = 1000000000;
   // The highest growth stage: the first day of the last adult stage plus its two days.
   static constexpr int MAX_GROWTH_STAGE =
       ADULT_GROWTH_START + ADULT_TEXTURE_COUNT * SUCCESSFUL_DAYS_PER_ADULT_STAGE;

@@ -19,6 +19,7 @@ enum class CareRefusal {
   PLANT_ALIVE,
   DEATH_ANIMATION_PLAYING,
   TRIM_NOT_ALLOWED,  // see trim_reason
+  DAY_SETTLED,       // today is a day the plant has already settled (the clock was ahead)
 };
 
 enum class CareSound { NONE, WATER, WIPE_WINDOW };

@@ -83,6 +83,8 @@ struct RoomContext {
   DeathAnimationRecord death_animation;
   // The text key of the last care result ("CARE_WATERED", ...), "" for none.
   std::string care_status_key;
+  // With "CARE_SETTLED_DAY": the first date on which care is taken again.
+  std::string care_resume_date;
   // Set from the moment the menu is asked to open until it has closed (the platform bridge
   // holds back gameplayStart meanwhile).
   bool gameplay_stopped_by_menu = false;

@@ -16,7 +16,7 @@ struct RoomContext;
 
 class RoomHost {
  public:
-  static constexpr const char* GAME_VERSION = "0.1.0";
+  static constexpr const char* GAME_VERSION = SILLVANE_VERSION;  // the CMake project's
   // The splash marks the room with this meta before adding it to the tree.
   static constexpr const char* STARTED_FROM_SPLASH_META = "started_from_splash";
 

@@ -30,7 +30,8 @@
 //   on_pause     the game is paused (the window lost focus, or the platform asked), before the
 //                scene stops; on_resume when it runs again, before the room is brought up to now.
 //   on_startup_reveal  the splash has revealed the room (once; never without the splash).
-//   on_file_replaced   a cloud save that came after start-up replaced the file: read again
+//   on_save_reloaded  the save file's contents were replaced: a save unreadable at start-up has
+//                just been read, or a cloud save that came after start-up won. Read again
 //                what bind read from it (settings); the day is applied right after.
 //   developer_actions  developer mode only, once after every module has bound: the module
 //                offers its developer actions (developer_hook.h) by id; the panel's description
@@ -89,7 +90,7 @@ class RoomModule {
   virtual void on_pause(RoomContext& ctx) { (void)ctx; }
   virtual void on_resume(RoomContext& ctx) { (void)ctx; }
   virtual void on_startup_reveal(RoomContext& ctx) { (void)ctx; }
-  virtual void on_file_replaced(RoomContext& ctx) { (void)ctx; }
+  virtual void on_save_reloaded(RoomContext& ctx) { (void)ctx; }
   virtual void developer_actions(const RoomContext& ctx, DeveloperActions& actions) {
     (void)ctx;
     (void)actions;

@@ -11,14 +11,16 @@
 #include "engine/ui/text_block.h"
 #include "engine/ui/theme.h"
 #include "game/localization/ui_text_lookup.h"
+#include "game/persistence/save_service.h"
 
 namespace sv {
 
 namespace {
 
 constexpr int kBottomGap = 1;
-// Room for a wrapped notice; the panel sits at its bottom and the rest draws nothing.
-constexpr int kRowHeight = 16;
+// Room for a notice wrapped over several lines (a long file name on a small window measures
+// three); the panel sits at its bottom and grows upward, the rest draws nothing.
+constexpr int kRowHeight = 40;
 
 // The room's dark wood with its cream text, a little see-through: present, not alarming.
 StyleBoxFlat notice_style() {
@@ -116,33 +118,51 @@ void SaveNoticeModule::bind(Node& room, RoomContext& ctx) {
   }
   // Nobody watches a headless run: the notice exists but draws nothing.
   if (ctx.headless_run) row_->set_modulate(Color(1.0f, 1.0f, 1.0f, 0.0f));
+
+  const std::string& kept = ctx.save.kept_aside_path();
+  kept_notice_pending_ = !kept.empty();
+  kept_file_name_ = kept.substr(kept.find_last_of('/') + 1);
+  refresh(ctx);
 }
 
 void SaveNoticeModule::update(RoomContext& ctx, double delta) {
   (void)delta;
-  if (shown_ && ctx.translations.get_locale() != text_locale_) refresh_text(ctx);
+  refresh(ctx);
 }
 
 void SaveNoticeModule::after_save(RoomContext& ctx) {
-  (void)ctx;
-  if (!shown_) return;
-  shown_ = false;
-  if (row_) row_->set_visible(false);
+  failed_ = false;
+  refresh(ctx);
 }
 
-void SaveNoticeModule::after_failed_save(RoomContext& ctx) { show(ctx); }
+void SaveNoticeModule::after_failed_save(RoomContext& ctx) {
+  failed_ = true;
+  refresh(ctx);
+}
 
-void SaveNoticeModule::show(RoomContext& ctx) {
-  if (shown_) return;
-  shown_ = true;
+std::string SaveNoticeModule::wanted_key(RoomContext& ctx) {
+  // Told once: the notice of a kept file goes when the player first opens the menu, where the
+  // Info page names the file.
+  if (kept_notice_pending_ && ctx.gameplay_stopped_by_menu) kept_notice_pending_ = false;
+  if (ctx.save.is_file_unreadable()) return UNREADABLE_TEXT_KEY;
+  if (failed_) return TEXT_KEY;
+  if (kept_notice_pending_) return KEPT_ASIDE_TEXT_KEY;
+  return "";
+}
+
+void SaveNoticeModule::refresh(RoomContext& ctx) {
+  const std::string key = wanted_key(ctx);
+  const std::string& locale = ctx.translations.get_locale();
+  if (key == shown_key_ && (key.empty() || locale == text_locale_)) return;
+  shown_key_ = key;
+  shown_ = !key.empty();
   if (!row_) return;
-  refresh_text(ctx);
-  row_->set_visible(true);
-}
-
-void SaveNoticeModule::refresh_text(RoomContext& ctx) {
-  text_locale_ = ctx.translations.get_locale();
-  if (label_) label_->set_text(UiTextLookup(ctx.translations).tr_or_fallback(TEXT_KEY));
+  row_->set_visible(shown_);
+  if (!shown_) return;
+  text_locale_ = locale;
+  std::string text = UiTextLookup(ctx.translations).tr_or_fallback(key);
+  if (key == KEPT_ASIDE_TEXT_KEY) text = UiTextLookup::fill_placeholders(text, {{"file", kept_file_name_}});
+  if (label_) label_->set_text(text);
 }
 
 }  // namespace sv

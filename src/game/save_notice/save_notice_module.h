@@ -1,6 +1,8 @@
-// A small, calm line at the bottom of the room while the save file cannot be written ("Could
-// not save your plant..."): raised by a failed write, taken down by the next write that
-// succeeds. The warning in the log stays as it is. The open menu covers it like the rest of the
+// A small, calm line at the bottom of the room about the save file: while it cannot be written
+// ("Could not save your plant..."; raised by a failed write, taken down by the next write that
+// succeeds), while it exists but cannot be read (nothing is saved meanwhile), and once after a
+// file that could not be used was kept aside (until the menu first opens). The warnings in the
+// log stay as they are. The open menu covers it like the rest of the
 // room. In a headless run the notice is raised as usual (the UI dump lists it with its text)
 // but drawn fully transparent, so that pictures of the room stay what the room shows.
 #pragma once
@@ -20,10 +22,12 @@ class SaveNoticeModule : public RoomModule {
   static constexpr const char* PANEL_NAME = "SaveNotice";
   static constexpr const char* LABEL_NAME = "SaveNoticeLabel";
   static constexpr const char* TEXT_KEY = "UI_SAVE_FAILED";
+  static constexpr const char* UNREADABLE_TEXT_KEY = "UI_SAVE_UNREADABLE";
+  static constexpr const char* KEPT_ASIDE_TEXT_KEY = "UI_SAVE_KEPT_ASIDE";
 
   // Builds the hidden notice under UIOverlay, below the menu in drawing order.
   void bind(Node& room, RoomContext& ctx) override;
-  // Follows a change of language while the notice is up.
+  // Follows the save's state and a change of language while the notice is up.
   void update(RoomContext& ctx, double delta) override;
   void after_save(RoomContext& ctx) override;
   void after_failed_save(RoomContext& ctx) override;
@@ -33,12 +37,16 @@ class SaveNoticeModule : public RoomModule {
   const Label* label() const { return label_; }
 
  private:
-  void show(RoomContext& ctx);
-  void refresh_text(RoomContext& ctx);
+  std::string wanted_key(RoomContext& ctx);
+  void refresh(RoomContext& ctx);
 
   Control* row_ = nullptr;
   Label* label_ = nullptr;
   bool shown_ = false;
+  bool failed_ = false;
+  bool kept_notice_pending_ = false;
+  std::string kept_file_name_;
+  std::string shown_key_;
   std::string text_locale_;
 };
 

@@ -30,6 +30,7 @@ AssetList paint_all() {
   paint_topiary(list);
   paint_visitors(list);
   paint_branding(list);
+  paint_icons(list);
   return list;
 }
 
@@ -74,7 +75,7 @@ int compare_all(const AssetList& list, const fs::path& out, const fs::path& ref)
     }
   }
   // Pictures under the painter's folders that no code makes any more.
-  for (const char* dir : {"assets/room", "assets/branding"}) {
+  for (const char* dir : {"assets/room", "assets/branding", "assets/icons"}) {
     std::error_code ec;
     const fs::path base = ref / dir;
     if (!fs::exists(base, ec)) continue;

@@ -49,6 +49,7 @@ void paint_plant(AssetList& out);       // clay pot and the 15 adult pictures
 void paint_topiary(AssetList& out);     // the nine topiary shapes
 void paint_visitors(AssetList& out);    // cat and bird frames
 void paint_branding(AssetList& out);    // the splash logo
+void paint_icons(AssetList& out);       // the desktop icon's sizes, from the logo (after paint_branding)
 
 const Image* find_asset(const AssetList& list, const std::string& path);
 

@@ -19,8 +19,19 @@ class HeadlessPlatform : public Platform {
   Vec2i get_window_size() const override;
   void poll_events(std::vector<PlatformEvent>& out) override;
   double monotonic_seconds() const override;
+  // Nobody is there to answer: every question is answered `answer` (yes unless a test says
+  // otherwise) and counted.
+  bool ask(const std::string& title, const std::string& text, const std::string& yes, const std::string& no) override {
+    (void)title, (void)text, (void)yes, (void)no;
+    ++questions_asked_;
+    return answer_;
+  }
+  void set_answer(bool answer) { answer_ = answer; }
+  int questions_asked() const { return questions_asked_; }
 
  private:
+  bool answer_ = true;
+  int questions_asked_ = 0;
   int scale_;
   WindowMode mode_ = WindowMode::WINDOWED;
   bool touch_ = false;

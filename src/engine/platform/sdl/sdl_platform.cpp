@@ -13,6 +13,22 @@ namespace sv {
 
 namespace {
 
+void set_window_icon(SDL_Window* window, const std::string& path) {
+  Image icon;
+  if (!icon.load_png(path)) {
+    log_warning(format("SDL: no window icon %s", path.c_str()));
+    return;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.row(0), icon.width(), icon.height(), 32,
+                                                            icon.width() * 4, SDL_PIXELFORMAT_RGBA32);
+  if (surface == nullptr) {
+    log_warning(format("SDL: no window icon %s: %s", path.c_str(), SDL_GetError()));
+    return;
+  }
+  SDL_SetWindowIcon(window, surface);  // SDL keeps its own copy
+  SDL_FreeSurface(surface);
+}
+
 Key map_key(SDL_Keycode k) {
   if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
   if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::NUM_0) + (k - SDLK_0));
@@ -110,6 +126,7 @@ bool SdlPlatform::open(const PlatformConfig& config) {
     log_error(format("SDL: could not open a window: %s", SDL_GetError()));
     return false;
   }
+  if (!config.icon_path.empty()) set_window_icon(impl_->window, config.icon_path);
   if (config.present != Present::RENDERER) {
     if (SDL_GetWindowSurface(impl_->window) != nullptr) {
       impl_->use_surface = true;
@@ -317,6 +334,28 @@ void SdlPlatform::wait_for_events(double seconds) {
 
 double SdlPlatform::monotonic_seconds() const {
   return static_cast<double>(SDL_GetPerformanceCounter()) / impl_->frequency;
+}
+
+bool SdlPlatform::ask(const std::string& title, const std::string& text, const std::string& yes, const std::string& no) {
+  const SDL_MessageBoxButtonData buttons[] = {
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, no.c_str()},
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, yes.c_str()},
+  };
+  SDL_MessageBoxData box{};
+  box.flags = SDL_MESSAGEBOX_WARNING;
+  box.window = impl_ ? impl_->window : nullptr;
+  box.title = title.c_str();
+  box.message = text.c_str();
+  box.numbuttons = 2;
+  box.buttons = buttons;
+  int chosen = -1;
+  // No way to ask (no display, a dummy driver): nobody can answer, so the close goes on.
+  if (SDL_ShowMessageBox(&box, &chosen) != 0) return true;
+  return chosen != 0;
+}
+
+void SdlPlatform::show_notice(const std::string& title, const std::string& text) {
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr);
 }
 
 }  // namespace sv

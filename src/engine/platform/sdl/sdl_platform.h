@@ -22,6 +22,10 @@ class SdlPlatform : public Platform {
   void present(const Image& frame, const std::vector<Rect2i>& changed) override;
   void wait_for_events(double seconds) override;
   double monotonic_seconds() const override;
+  bool ask(const std::string& title, const std::string& text, const std::string& yes, const std::string& no) override;
+
+  // A short notice in a window of its own, shown before (or without) the game's window.
+  static void show_notice(const std::string& title, const std::string& text);
 
  private:
   void present_to_surface(const Image& frame, const std::vector<Rect2i>& changed);

@@ -51,7 +51,7 @@ EM_JS(void, sv_js_make_callback, (int id), {
   };
 });
 
-// A page whose getter for the name throws has no such object.
+// An object that throws when read counts as missing.
 EM_JS(int, sv_js_has_object, (const char* name), {
   try {
     var v = window[UTF8ToString(name)];

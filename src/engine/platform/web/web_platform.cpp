@@ -7,7 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include "engine/core/file_commit.h"
 #include "engine/render/viewport_mapping.h"
 
 namespace sv {
@@ -299,14 +298,11 @@ bool WebPlatform::open(const PlatformConfig& config) {
   page_.after_delivery = [this] {
     if (wake) wake();
   };
-  // Every finished save is copied to IndexedDB.
-  set_file_commit_hook([this](const std::string&) { store_files(); });
   return true;
 }
 
 void WebPlatform::close() {
   if (g_web != this) return;
-  set_file_commit_hook(nullptr);
   g_web = nullptr;
 }
 

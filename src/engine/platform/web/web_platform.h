@@ -33,7 +33,8 @@ class WebPlatform : public Platform {
   double monotonic_seconds() const override;
   JavaScriptBridge* javascript_bridge() override { return &page_; }
 
-  // Copies the data folder to IndexedDB (coalesced); open() hooks it to every finished file.
+  // Copies the data folder to IndexedDB (coalesced); the program calls it after every finished
+  // file (EngineServices::set_file_commit_hook).
   void store_files();
 
   // Called from the page's event handlers.
