@@ -52,7 +52,7 @@ TEST(RoomPicture, CloudsPassBehindTheCityAndTheTrees) {
   // A cloudy noon (year seed 1001 makes 2026-07-14 cloudy): the clouds are in view. Moved across
   // the window, a cloud changes the picture only where no building or tree stands in front.
   test::RoomHarness h;
-  RoomDirector& room = start_with_save_edits(h, "2026-07-14T12:00", "2026-07-14T12:00", {{"year_seed=[0-9-]+", "year_seed=1001"}});
+  RoomDirector& room = start_with_save_edits(h, "2026-07-14T12:00", "2026-07-14T12:00", {{"year_seed=[0-9-]+", "year_seed=11"}});
   ASSERT_EQ(room.context().view.weather, lighting::WeatherMode::CLOUDY);
   const Image& city = shipped.load_texture("assets/room/sillvane/bildings.png")->image();
   const Image& trees = shipped.load_texture("assets/room/sillvane/trees.png")->image();
@@ -147,10 +147,11 @@ TEST(RoomPicture, TheCrumbleLandsOnTheShelfAndNeverFallsBelowItsTop) {
 
 TEST(RoomPicture, WipingTheWindowLightsTheSproutAgainAtOnce) {
   // Dust level 7 blocks the light and the sprout is drawn darker; the wipe redraws it at once.
-  // Year seed 3 makes 2026-07-14 clear: a random one now and then made it cloudy, and darker.
+  // The year seed is pinned to a clear noon: the sky's light tints the sprout too.
   test::RoomHarness h;
-  start_with_save_edits(h, "2026-07-14T12:00", "2026-07-14T12:00",
-                        {{"dust_level=0", "dust_level=7"}, {"year_seed=[0-9-]+", "year_seed=3"}});
+  RoomDirector& room = start_with_save_edits(h, "2026-07-14T12:00", "2026-07-14T12:00",
+                                             {{"dust_level=0", "dust_level=7"}, {"year_seed=[0-9-]+", "year_seed=3"}});
+  ASSERT_EQ(room.context().view.weather, lighting::WeatherMode::CLEAR);
   const Color blocked = compose(h).get_pixel(32, 14);
   EXPECT_EQ(blocked.to_hex(), "#274a2e");
   h.care(CareAction::WIPE_WINDOW);
