@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
@@ -13,10 +14,13 @@ namespace sv {
 
 namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
-// A long stall (a debugger, a suspended laptop) must not turn into one giant step.
+// A long stall (a debugger, a suspended laptop) must not turn into one giant step; a sleep the
+// loop chose itself is not a stall.
 constexpr double kMaxDelta = 0.5;
-// Even an idle room wakes this often so that per-frame checks (the clock) still run.
-constexpr double kIdleWakeSeconds = 0.1;
+// The longest sleep: the room's next minute comes sooner anyway.
+constexpr double kMaxSleepSeconds = 60.0;
+// Wakes a hair after a deadline so that the timer or step due then has surely run out.
+constexpr double kLateSeconds = 0.001;
 // Lays out every UI root that has a pending change; true when any had one.
 bool lay_out_ui_roots(Node& node) {
   bool any = false;
@@ -193,7 +197,8 @@ bool MainLoop::iterate() {
   const double frame_start = platform_.monotonic_seconds();
   double delta = kFrameSeconds;
   if (!fixed) {
-    delta = last_time_ < 0.0 ? kFrameSeconds : std::clamp(frame_start - last_time_, 0.0, kMaxDelta);
+    const double longest = std::max(kMaxDelta, planned_sleep_ + kFrameSeconds);
+    delta = last_time_ < 0.0 ? kFrameSeconds : std::clamp(frame_start - last_time_, 0.0, longest);
     last_time_ = frame_start;
   }
 
@@ -203,6 +208,9 @@ bool MainLoop::iterate() {
   update_interface_scale();
   if (platform_.take_quit_request()) begin_close();
   run_script_events();
+  // A slow frame (a screenshot on a busy machine) must not carry a window past the script's next
+  // event or the time limit: the event would run late on a later state, or never.
+  if (!fixed) delta = std::min(delta, std::max(0.0, time_to_script_or_limit()));
 
   tree_.services().clock().advance(delta);
   tree_.process_frame(delta);
@@ -219,7 +227,6 @@ bool MainLoop::iterate() {
   }
   if (closing_ || tree_.is_quit_requested()) finished_ = true;
 
-  const bool changed = tree_.needs_redraw();
   if (!finished_) present_if_needed();
 
   if (finished_) {
@@ -230,19 +237,32 @@ bool MainLoop::iterate() {
   }
 
   if (!fixed) {
-    // Keep ~60 frames a second while something changes; otherwise sleep until the next timer,
-    // tween or event.
-    double busy_until = frame_start + kFrameSeconds;
-    double now = platform_.monotonic_seconds();
-    double wait = changed ? 0.0 : tree_.time_to_next_event();
-    bool animating = wait <= 0.0;
-    if (animating) {
-      platform_.wait_for_events(std::max(0.0, busy_until - now));
+    // ~60 frames a second while something animates; otherwise sleep until the next due thing
+    // (a timer, a tween, a node's next step, the script's next event, the time limit) or input.
+    const double now = platform_.monotonic_seconds();
+    const double wait = time_to_next_frame();
+    if (wait <= 0.0) {
+      planned_sleep_ = std::max(0.0, frame_start + kFrameSeconds - now);
     } else {
-      platform_.wait_for_events(std::min(wait, kIdleWakeSeconds));
+      planned_sleep_ = std::min(wait + kLateSeconds, kMaxSleepSeconds);
     }
+    platform_.wait_for_events(planned_sleep_);
   }
   return true;
+}
+
+double MainLoop::time_to_script_or_limit() const {
+  double wait = std::numeric_limits<double>::infinity();
+  if (next_script_event_ < options_.script.size())
+    wait = std::min(wait, options_.script[next_script_event_].time - game_time_);
+  if (options_.seconds) wait = std::min(wait, *options_.seconds - game_time_);
+  return wait;
+}
+
+double MainLoop::time_to_next_frame() const {
+  double wait = std::min(tree_.time_to_next_event(), time_to_script_or_limit());
+  if (options_.frames) wait = 0.0;
+  return wait;
 }
 
 int MainLoop::run() {

@@ -38,6 +38,11 @@ class MainLoop {
   ViewportMapping mapping() const;
   // Composes and writes canvas × scale to `path`; false (logged) when it cannot be written.
   bool write_screenshot(const std::string& path);
+  // Seconds until the next frame has work: the tree's next event, the script's next event or
+  // the time limit (0 with a frame limit, which counts frames). A window sleeps this long.
+  double time_to_next_frame() const;
+  // Seconds of game time to the script's next event or the time limit; infinity for neither.
+  double time_to_script_or_limit() const;
 
  private:
   void handle_platform_event(PlatformEvent& event);
@@ -58,6 +63,7 @@ class MainLoop {
   long frames_done_ = 0;
   double game_time_ = 0.0;
   double last_time_ = -1.0;
+  double planned_sleep_ = 0.0;
   bool closing_ = false;
   bool finished_ = false;
   int exit_status_ = 0;

@@ -1,7 +1,10 @@
-// sillvane in the browser: the room on the web backend, driven by the page's animation frames.
+// sillvane in the browser: the room on the web backend, driven by the page's animation frames
+// while something moves; at rest the animation frames stop and a timer (or an event, or the
+// page's answer) starts them again when the next thing is due.
 // The data folder (/userdata) is already mounted from IndexedDB by the page's pre-run step; the
 // page itself reaches the room's platform module through the services.
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 
 #include <algorithm>
 #include <memory>
@@ -23,6 +26,7 @@
 
 namespace {
 
+// The page reads Module.svResting: 1 while the animation frames are stopped.
 struct WebProgram {
   sv::WebPlatform platform;
   std::unique_ptr<sv::Clock> clock;
@@ -31,26 +35,52 @@ struct WebProgram {
   std::unique_ptr<sv::MainLoop> loop;
   bool in_frame = false;
   bool over = false;
-  double last_iteration = -1.0;
+  bool resting = false;  // the animation frames are stopped
+  long wake_timer = 0;   // the pending emscripten_set_timeout, 0 for none
 
-  // The browser asks for a frame 60 times a second. An idle room (nothing animating, no input)
-  // skips them until its next timer, at least every 0.1 s as on the desktop, so a page left open
-  // costs almost nothing.
-  bool idle_now() const {
-    if (last_iteration < 0.0 || platform.has_pending_events() || tree->needs_redraw()) return false;
-    const double wait = std::min(tree->time_to_next_event(), 0.1);
-    return wait > 0.0 && platform.monotonic_seconds() - last_iteration < wait;
-  }
-
-  void frame(bool forced = false) {
-    if (over || in_frame || (!forced && idle_now())) return;
+  void frame() {
+    if (over || in_frame) return;
     in_frame = true;
-    last_iteration = platform.monotonic_seconds();
     if (!loop->iterate()) {
       over = true;
       emscripten_cancel_main_loop();
     }
     in_frame = false;
+    if (!over) rest_if_nothing_due();
+  }
+
+  // A wait shorter than a frame keeps the animation frames going; a longer one stops them
+  // until its timer.
+  void rest_if_nothing_due() {
+    constexpr double kFrameSeconds = 1.0 / 60.0;
+    if (platform.has_pending_events()) return;
+    const double wait = loop->time_to_next_frame();
+    if (wait < kFrameSeconds) return;
+    if (!resting) {
+      emscripten_pause_main_loop();
+      resting = true;
+      EM_ASM({ Module['svResting'] = 1; });
+    }
+    if (wake_timer != 0) emscripten_clear_timeout(wake_timer);
+    // A hair late, so that what is due then has surely come; a minute at most.
+    wake_timer = emscripten_set_timeout(on_wake_timer, std::min(wait, 60.0) * 1000.0 + 1.0, this);
+  }
+
+  void wake() {
+    if (over || !resting) return;
+    resting = false;
+    EM_ASM({ Module['svResting'] = 0; });
+    if (wake_timer != 0) {
+      emscripten_clear_timeout(wake_timer);
+      wake_timer = 0;
+    }
+    emscripten_resume_main_loop();
+  }
+
+  static void on_wake_timer(void* self) {
+    auto* p = static_cast<WebProgram*>(self);
+    p->wake_timer = 0;
+    p->wake();
   }
 };
 
@@ -103,7 +133,8 @@ int main(int argc, char** argv) {
   }
   p.tree->set_current_scene(std::move(scene));
   p.loop = std::make_unique<sv::MainLoop>(*p.tree, p.platform, sv::MainLoopOptions{});
-  p.platform.deliver_events_now = [&p] { p.frame(/*forced=*/true); };
+  p.platform.deliver_events_now = [&p] { p.frame(); };
+  p.platform.wake = [&p] { p.wake(); };
   emscripten_set_main_loop_arg(run_frame, nullptr, 0, 0);
   return 0;
 }

@@ -52,7 +52,7 @@ TEST(RoomPicture, CloudsPassBehindTheCityAndTheTrees) {
   // A cloudy noon (year seed 1001 makes 2026-07-14 cloudy): the clouds are in view. Moved across
   // the window, a cloud changes the picture only where no building or tree stands in front.
   test::RoomHarness h;
-  RoomDirector& room = start_with_save_edits(h, "2026-07-14T12:00", "2026-07-14T12:00", {{"year_seed=[0-9-]+", "year_seed=11"}});
+  RoomDirector& room = start_with_save_edits(h, "2026-07-14T12:00", "2026-07-14T12:00", {{"year_seed=[0-9-]+", "year_seed=1001"}});
   ASSERT_EQ(room.context().view.weather, lighting::WeatherMode::CLOUDY);
   const Image& city = shipped.load_texture("assets/room/sillvane/bildings.png")->image();
   const Image& trees = shipped.load_texture("assets/room/sillvane/trees.png")->image();

@@ -249,3 +249,26 @@ TEST(SaveNotice, EveryNoticeFitsTheCanvasInEveryLanguageAndScale) {
 
 }  // namespace
 }  // namespace sv
+
+// A window at rest sleeps until the next minute, but a save that cannot be read yet (a sync
+// folder not mounted) is tried again each second: the room says it is due within one, and once
+// the file reads, no sooner than the clock needs.
+TEST(SaveNotice, AnUnreadableSaveWakesARestingRoomEachSecondUntilItReads) {
+  sv::test::RoomHarness h;
+  h.set_now("2026-07-14T10:00:20");
+  h.start();
+  h.close();
+  const std::string kept = h.save_path() + ".kept";
+  std::filesystem::rename(h.save_path(), kept);
+  std::filesystem::create_symlink(kept + ".missing", h.save_path());  // a link to nothing yet
+  sv::RoomDirector& room = h.start();
+  ASSERT_TRUE(h.director().context().save.is_file_unreadable());
+  EXPECT_LE(room._time_to_next_process(), 1.0);
+  h.step_seconds(0.4);
+  EXPECT_LE(room._time_to_next_process(), 0.6 + 1e-6);
+
+  std::filesystem::rename(kept, kept + ".missing");  // the folder is mounted
+  h.step_seconds(0.7);
+  ASSERT_FALSE(h.director().context().save.is_file_unreadable());
+  EXPECT_GT(room._time_to_next_process(), 1.0);
+}

@@ -202,6 +202,43 @@ TEST(ConfigFileTest, SaveIsAtomicAndAFailedWriteKeepsTheOldFile) {
   EXPECT_NE(error.find("No such file"), std::string::npos) << error;
 }
 
+TEST(ConfigFileTest, ASaveOfWhatTheFileHoldsIsNotWrittenAgainButAFullDiskStillShows) {
+  TempDir dir;
+  const std::string path = dir.path() + "/save.cfg";
+  auto inode = [&] {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0);
+    return st.st_ino;
+  };
+  // text, whether it replaces the file (a new file each time)
+  struct Case {
+    const char* text;
+    bool written;
+  };
+  const Case cases[] = {
+      {"[game]\nday=1\n", true},
+      {"[game]\nday=1\n", false},
+      {"[game]\nday=2\n", true},        // same size, other bytes
+      {"[game]\nday=2\nx=1\n", true},  // the old text is a prefix
+      {"[game]\nday=2\n", true},        // the new text is a prefix
+  };
+  ino_t before = 0;
+  for (const Case& c : cases) {
+    ASSERT_EQ(write_text_file_atomic(path, c.text), FILE_OK) << c.text;
+    EXPECT_EQ(read_all(path), c.text);
+    EXPECT_TRUE(leftovers(dir.path(), "save.cfg").empty()) << c.text;
+    EXPECT_EQ(inode() != before, c.written) << c.text;
+    before = inode();
+  }
+  // The same text onto a full disk fails as a real write would, and leaves the file as it was.
+  {
+    test::FullDisk full(4);
+    EXPECT_EQ(write_text_file_atomic(path, "[game]\nday=2\n"), FILE_CANNOT_WRITE);
+  }
+  EXPECT_EQ(read_all(path), "[game]\nday=2\n");
+  EXPECT_TRUE(leftovers(dir.path(), "save.cfg").empty());
+}
+
 TEST(ConfigFileTest, PlantedLinksAreNeverFollowedAndALinkedSaveStaysLinked) {
   TempDir dir;
   const std::string path = dir.path() + "/f.cfg";

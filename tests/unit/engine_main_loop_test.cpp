@@ -23,7 +23,7 @@ namespace {
 // Logs what reaches it, tagged with the frame number.
 class Recorder : public ColorRect {
  public:
-  explicit Recorder(std::vector<std::string>* log) : ColorRect("Recorder"), log_(log) {}
+  explicit Recorder(std::vector<std::string>* log) : ColorRect("Recorder"), log_(log) { set_process(true); }
   void _process(double) override { ++frames; }
   void _input(InputEvent& e) override {
     std::string what = e.is_key() ? "key:" + key_name(e.key) + (e.pressed ? "+" : "-")
@@ -225,4 +225,94 @@ TEST(UiDump, ListsVisibleControlsWithPathsRectsTextsAndDisabledFlags) {
   EXPECT_EQ(rect[1].as_int(), 20);
   EXPECT_EQ(rect[2].as_int(), 37);
   EXPECT_EQ(rect[3].as_int(), 9);
+}
+
+namespace {
+
+// A window whose clock moves only while the loop sleeps in it; it keeps every sleep.
+class SleepyWindow : public Platform {
+ public:
+  bool open(const PlatformConfig&) override { return true; }
+  bool is_headless() const override { return false; }
+  void set_window_mode(WindowMode) override {}
+  WindowMode get_window_mode() const override { return WindowMode::WINDOWED; }
+  Vec2i get_window_size() const override { return {160, 90}; }
+  void poll_events(std::vector<PlatformEvent>&) override {}
+  void present(const Image&, const std::vector<Rect2i>&) override { ++presented; }
+  void wait_for_events(double seconds) override {
+    sleeps.push_back(seconds);
+    now += seconds + oversleep;
+  }
+  double monotonic_seconds() const override { return now; }
+
+  double now = 100.0;
+  double oversleep = 0.0;  // a busy machine wakes the loop this much late
+  std::vector<double> sleeps;
+  int presented = 0;
+};
+
+// Steps every 5 s of the time it is given, and keeps the times it was given and its keys.
+class FiveSecondStepper : public Node {
+ public:
+  FiveSecondStepper() : Node("Stepper") { set_process(true); }
+  void _process(double delta) override {
+    deltas.push_back(delta);
+    left -= delta;
+    if (left <= 0.0) {
+      ++steps;
+      left += 5.0;
+    }
+  }
+  double _time_to_next_process() const override { return left; }
+  void _input(InputEvent& e) override {
+    if (e.is_key() && e.pressed) keys.push_back(e.key);
+  }
+  double left = 5.0;
+  int steps = 0;
+  std::vector<double> deltas;
+  std::vector<Key> keys;
+};
+
+}  // namespace
+
+TEST(MainLoop, AWindowSleepsUntilTheNextDueStepScriptEventOrLimitAndHandsOverTheWholeSleep) {
+  SceneTree tree;
+  auto* stepper = static_cast<FiveSecondStepper*>(tree.set_current_scene(std::make_unique<FiveSecondStepper>()));
+  SleepyWindow window;
+  MainLoopOptions o;
+  o.seconds = 12.0;
+  o.script = script("7 key F1\n");
+  MainLoop loop(tree, window, o);
+  EXPECT_EQ(loop.run(), 0);
+
+  // Asleep from the first frame to 5 s, to the key at 7 (handled by the frame after it), to the
+  // step at 10 and to the limit at 12: a handful of wake-ups instead of 720 frames.
+  ASSERT_EQ(window.sleeps.size(), 5u);
+  EXPECT_NEAR(window.sleeps[0], 5.0 - 1.0 / 60.0, 0.01);
+  EXPECT_NEAR(window.sleeps[1], 2.0, 0.01);
+  EXPECT_LE(window.sleeps[2], 1.0 / 60.0);
+  EXPECT_NEAR(window.sleeps[3], 3.0 - 1.0 / 60.0, 0.01);
+  EXPECT_NEAR(window.sleeps[4], 2.0, 0.01);
+  EXPECT_EQ(stepper->steps, 2);
+  EXPECT_EQ(stepper->keys, (std::vector<Key>{Key::F1}));
+  // A sleep the loop chose is no stall: the node gets all of it, not a clamped half second.
+  ASSERT_GE(stepper->deltas.size(), 2u);
+  EXPECT_NEAR(stepper->deltas[1], window.sleeps[0], 1e-9);
+}
+
+TEST(MainLoop, AWindowWokenLateStillRunsEveryScriptEventAtItsTimeBeforeTheLimit) {
+  SceneTree tree;
+  auto* stepper = static_cast<FiveSecondStepper*>(tree.set_current_scene(std::make_unique<FiveSecondStepper>()));
+  SleepyWindow window;
+  window.oversleep = 2.0;
+  MainLoopOptions o;
+  o.seconds = 1.5;
+  o.script = script("1 key F1\n1.3 key F2\n");
+  MainLoop loop(tree, window, o);
+  EXPECT_EQ(loop.run(), 0);
+  EXPECT_EQ(stepper->keys, (std::vector<Key>{Key::F1, Key::F2}));
+  // The steps stop at each event and at the limit however late the wake-ups came.
+  double total = 0.0;
+  for (double d : stepper->deltas) total += d;
+  EXPECT_NEAR(total, 1.5, 1e-6);
 }

@@ -15,7 +15,7 @@ namespace {
 // Records its hooks into a shared journal.
 class Probe : public Node {
  public:
-  Probe(std::string name, std::vector<std::string>* log) : Node(std::move(name)), log_(log) {}
+  Probe(std::string name, std::vector<std::string>* log) : Node(std::move(name)), log_(log) { set_process(true); }
   void _ready() override { log_->push_back("ready:" + get_name()); }
   void _process(double) override { log_->push_back("process:" + get_name()); }
   void _input(InputEvent& e) override {
@@ -132,6 +132,7 @@ TEST(Node, NodesFreedDuringProcessAreSkippedNotTouched) {
   SceneTree tree;
   auto* main = tree.set_current_scene(std::make_unique<Node>("Main"));
   struct Killer : Node {
+    Killer() { set_process(true); }
     Node* victim = nullptr;
     void _process(double) override {
       if (victim) get_parent()->remove_child(victim);  // destroyed at once
@@ -232,6 +233,101 @@ TEST(SceneTree, TimersCountGameTimeAndHonourPause) {
   for (int i = 0; i < 3; ++i) tree.process_frame(0.02);
   EXPECT_EQ(fired, 1);
   EXPECT_EQ(tree.time_to_next_event(), std::numeric_limits<double>::infinity());
+}
+
+// A node with work at a known time: it says when, and counts its frames.
+class Stepper : public Node {
+ public:
+  Stepper(std::string name, std::vector<std::string>* log, double due) : Node(std::move(name)), log_(log), due_(due) {
+    set_process(true);
+  }
+  void _process(double) override { log_->push_back("process:" + get_name()); }
+  double _time_to_next_process() const override { return due_; }
+  double due_;
+
+ private:
+  std::vector<std::string>* log_;
+};
+
+TEST(SceneTree, OnlyProcessingNodesAreVisitedInTreeOrderAsTheyTurnOnAndOff) {
+  std::vector<std::string> log;
+  SceneTree tree;
+  auto* main = tree.set_current_scene(std::make_unique<Node>("Main"));
+  auto* a = main->add_child(std::make_unique<Probe>("A", &log));
+  auto* idle = main->create_child<Node>("Idle");  // a plain node does not process
+  auto* b = idle->add_child(std::make_unique<Probe>("B", &log));
+  EXPECT_FALSE(idle->is_processing());
+  EXPECT_EQ(tree.processing_nodes(), (std::vector<Node*>{a, b}));
+
+  tree.process_frame(0.016);
+  EXPECT_EQ(only(log, "process"), (std::vector<std::string>{"process:A", "process:B"}));
+
+  log.clear();
+  main->move_child(idle, 0);  // B now comes first
+  a->set_process(false);
+  tree.process_frame(0.016);
+  EXPECT_EQ(only(log, "process"), (std::vector<std::string>{"process:B"}));
+
+  log.clear();
+  a->set_process(true);
+  std::unique_ptr<Node> detached = main->remove_child(idle);  // B leaves with its parent
+  tree.process_frame(0.016);
+  EXPECT_EQ(only(log, "process"), (std::vector<std::string>{"process:A"}));
+  EXPECT_EQ(tree.processing_nodes(), (std::vector<Node*>{a}));
+
+  log.clear();
+  main->add_child(std::move(detached));  // and comes back processing
+  tree.process_frame(0.016);
+  EXPECT_EQ(only(log, "process"), (std::vector<std::string>{"process:A", "process:B"}));
+}
+
+TEST(SceneTree, ANodeTurnedOnDuringTheWalkRunsThisFrameOnlyWhenItComesLater) {
+  std::vector<std::string> log;
+  SceneTree tree;
+  auto* main = tree.set_current_scene(std::make_unique<Node>("Main"));
+  struct Switch : Node {
+    Switch() { set_process(true); }
+    std::vector<Node*> turn_on;
+    void _process(double) override {
+      for (Node* n : turn_on) n->set_process(true);
+      turn_on.clear();
+    }
+  };
+  auto* earlier = main->add_child(std::make_unique<Probe>("Earlier", &log));
+  auto* sw = main->create_child<Switch>();
+  auto* later = main->add_child(std::make_unique<Probe>("Later", &log));
+  earlier->set_process(false);
+  later->set_process(false);
+  sw->turn_on = {earlier, later};
+  tree.process_frame(0.016);
+  EXPECT_EQ(only(log, "process"), (std::vector<std::string>{"process:Later"}));
+  log.clear();
+  tree.process_frame(0.016);
+  EXPECT_EQ(only(log, "process"), (std::vector<std::string>{"process:Earlier", "process:Later"}));
+}
+
+TEST(SceneTree, TheNextEventIsTheEarliestOfTimersAndProcessingNodesThatMayRun) {
+  std::vector<std::string> log;
+  SceneTree tree;
+  auto* main = tree.set_current_scene(std::make_unique<Node>("Main"));
+  auto* slow = main->add_child(std::make_unique<Stepper>("Slow", &log, 30.0));
+  auto* soon = main->add_child(std::make_unique<Stepper>("Soon", &log, 2.5));
+  tree.create_timer(10.0);
+  EXPECT_DOUBLE_EQ(tree.time_to_next_event(), 2.5);
+
+  soon->set_process(false);  // a node that does not process wakes nobody
+  EXPECT_DOUBLE_EQ(tree.time_to_next_event(), 10.0);
+
+  soon->set_process(true);
+  soon->set_process_mode(Node::PROCESS_MODE_PAUSABLE);
+  slow->set_process_mode(Node::PROCESS_MODE_ALWAYS);
+  tree.set_paused(true);  // a paused node neither; the timer runs on while paused
+  EXPECT_DOUBLE_EQ(tree.time_to_next_event(), 10.0);
+
+  tree.set_paused(false);
+  soon->due_ = std::numeric_limits<double>::infinity();
+  slow->due_ = -1.0;  // overdue counts as now
+  EXPECT_DOUBLE_EQ(tree.time_to_next_event(), 0.0);
 }
 
 TEST(Signal, SlotsMayDisconnectThemselvesAndOthersDuringEmit) {

@@ -129,3 +129,43 @@ TEST(LeafFall, FadeOverTheLastTenthOfLife) {
   const Case cases[] = {{0, 10, 1.0}, {9, 10, 1.0}, {9.5, 10, 0.5}, {10, 10, 0.0}, {12, 10, 0.0}, {1, 0, 0.0}};
   for (const Case& c : cases) EXPECT_NEAR(Leaves::fade_factor(c.life, c.max_life), c.factor, 1e-9) << c.life;
 }
+
+// A window sleeps until the leaves' next change: the look of no leaf changes before the time
+// its bound gives, and the wait is never shorter than a leaf step unless the burst is due.
+TEST(LeafFall, NothingTheLeavesDrawChangesBeforeTheirNextStep) {
+  auto look = [](Leaves& l) {
+    DrawContext ctx;
+    l._draw(ctx);
+    std::vector<std::string> out;
+    for (const auto& c : ctx.commands())
+      out.push_back(std::to_string(c.rect.x) + "," + std::to_string(c.rect.y) + "," + std::to_string(c.color.a));
+    return out;
+  };
+  for (uint64_t seed = 1; seed <= 6; ++seed) {
+    Leaves l;
+    l.seed_rng(seed);
+    l.configure(sources_at_row(40, 6), 5, true);
+    double t = 0.0, due = 0.0;
+    int waits_over_a_frame = 0;
+    std::vector<std::string> before = look(l);
+    while (t < 20.0) {
+      if (t >= due - 1e-9) {
+        double wait = l.is_active() ? l.get_spawn_timer() : 1e9;
+        for (const Leaves::FallingLeaf& leaf : l.get_leaves()) wait = std::min(wait, Leaves::seconds_to_next_look(leaf));
+        due = t + wait;
+        if (wait > kFrame) ++waits_over_a_frame;
+        const double slept = l._time_to_next_process();
+        if (!l.get_leaves().empty())
+          EXPECT_GE(slept, std::min(l.get_spawn_timer(), Leaves::LEAF_STEP_SECONDS) - 1e-9) << "seed " << seed;
+        EXPECT_LE(slept, std::max(wait, Leaves::LEAF_STEP_SECONDS) + 1e-9) << "seed " << seed;
+      }
+      l._process(kFrame / 4);
+      t += kFrame / 4;
+      const std::vector<std::string> now = look(l);
+      // (the positions are floats: a change may come a hair, far less than a frame, early)
+      if (now != before) ASSERT_GE(t, due - 1e-4) << "seed " << seed << ": a leaf changed before its step at " << t;
+      before = now;
+    }
+    EXPECT_GT(waits_over_a_frame, 10) << "seed " << seed;
+  }
+}

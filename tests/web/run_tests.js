@@ -408,6 +408,29 @@ const tests = {
     await context.close();
   },
 
+  async 'a room at rest stops its animation frames; the rain wakes it for its steps and puts only the window'(browser, base) {
+    for (const room of [{ seed: 3, now: '2026-07-14T12:00', rain: false }, { seed: 198, now: '2026-07-15T02:00', rain: true }]) {
+      const context = await browser.newContext();
+      const cloud = JSON.stringify({ game: { updated_at: 4000000000, start_state_version: 1, year_seed: room.seed } });
+      await context.addInitScript((t) => { window.__mockCloud = t; }, cloud);
+      const { page, log } = await openGame(context, base, { pageObject: MOCK, now: room.now });
+      await roomStarted(page, log);
+      await page.waitForFunction(() => window.Module.svResting === 1);
+      if (room.rain) {
+        // Each step of the rain changes the window only: far less than the whole canvas.
+        const whole = await page.evaluate(() => { const c = document.getElementById('canvas'); return c.width * c.height; });
+        for (let step = 0; step < 3; step++) {
+          const before = await page.evaluate(() => window.Module.svPutPixels);
+          await page.waitForFunction((b) => window.Module.svPutPixels > b && window.Module.svResting === 1, before);
+          const put = (await page.evaluate(() => window.Module.svPutPixels)) - before;
+          assert.ok(put < whole / 2, `a rain step put ${put} of ${whole} pixels`);
+        }
+      }
+      assert.deepEqual(log.filter((l) => l.startsWith('PAGEERROR')), []);
+      await context.close();
+    }
+  },
+
   async 'the menu button and Water, clicked or tapped where they show, push a cloud copy with today watered'(browser, base) {
     const cases = [
       { name: 'desktop mouse', shot: 'menu_1280x720.png', context: { viewport: { width: 1280, height: 720 } },

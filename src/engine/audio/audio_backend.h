@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <limits>
 #include <vector>
 
 namespace sv {
@@ -41,6 +42,10 @@ class AudioBackend {
   // Once a frame. `delta` is the frame's time (a real device ignores it and goes by its own
   // clock). Appends the voices that ended since the last call.
   virtual void update(double delta, std::vector<VoiceId>& ended) = 0;
+  // Seconds until update() has work that cannot wait for whatever frame comes next (a looping
+  // voice's first pass ending, a fade to finish); infinity when nothing is due. Ends of voices
+  // are told at the next frame, whenever it runs.
+  virtual double time_to_next_update() const { return std::numeric_limits<double>::infinity(); }
 };
 
 }  // namespace sv

@@ -46,6 +46,8 @@ class AudioServer {
   // Once a frame on the main thread: hands the backend the frame time and tells the players
   // whose voices ended.
   void update(double delta);
+  // When update() is next due (AudioBackend::time_to_next_update).
+  double time_to_next_update() const { return backend_->time_to_next_update(); }
 
  private:
   friend class AudioStreamPlayer;

@@ -2,6 +2,8 @@
 // folders and, in a browser, the hosting page. main() builds one and the SceneTree holds it, so nodes reach them with
 // tree()->services() and nothing is found through a global.
 #pragma once
+#include <map>
+#include <memory>
 #include <string>
 
 #include "engine/core/clock.h"
@@ -50,6 +52,11 @@ class EngineServices {
   int interface_scale() const { return interface_scale_; }
   void set_interface_scale(int scale) { interface_scale_ = scale; }
 
+  // What the layers above build once per run and share (the UI's built-in theme with its font
+  // strikes), by a name of the layer's choosing; empty until someone fills it. Lives as long as
+  // the services, so every scene of the run (the splash, the room) shares it.
+  std::shared_ptr<const void>& shared_resource(const std::string& key) { return shared_[key]; }
+
   // Told after every file the application has written in full (the browser program copies its
   // data folder to IndexedDB then); nullptr removes it.
   void set_file_commit_hook(FileCommitHook hook) { file_commit_hook_ = std::move(hook); }
@@ -62,6 +69,7 @@ class EngineServices {
   WindowControl& window_;
   AppConfig config_;
   JavaScriptBridge* page_ = nullptr;
+  std::map<std::string, std::shared_ptr<const void>> shared_;
   FileCommitHook file_commit_hook_;
   int interface_scale_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -56,6 +57,25 @@ bool is_temporary_name(const std::string& name, const std::string& target_name) 
     if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
   }
   return true;
+}
+
+// True when `path` is a file holding exactly `text`.
+bool file_holds(const std::string& path, std::string_view text) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+              static_cast<unsigned long long>(st.st_size) == text.size();
+  size_t done = 0;
+  char buffer[16384];
+  while (same && done < text.size()) {
+    ssize_t n = ::read(fd, buffer, std::min(sizeof(buffer), text.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || std::memcmp(buffer, text.data() + done, static_cast<size_t>(n)) != 0) same = false;
+    if (n > 0) done += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  return same;
 }
 
 }  // namespace
@@ -126,6 +146,10 @@ FileResult write_text_file_atomic(const std::string& path, std::string_view text
     if (error) *error = errno_text(ELOOP);
     return FILE_CANNOT_WRITE;
   }
+  // Text the file already holds (start-up saves what it has just read) is written to the
+  // temporary file all the same, so a full disk or a folder that takes no writes still shows,
+  // but it is not synced and renamed: nothing waits for the disk to change nothing.
+  const bool unchanged = file_holds(target, text);
   std::string tmp;
   int fd = -1;
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
@@ -151,6 +175,11 @@ FileResult write_text_file_atomic(const std::string& path, std::string_view text
       return fail(errno, fd);
     }
     done += static_cast<size_t>(n);
+  }
+  if (unchanged) {
+    if (::close(fd) != 0) return fail(errno, -1);
+    ::unlink(tmp.c_str());
+    return FILE_OK;
   }
   // The data must be on the disk before the rename makes it the file.
   if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOSYS) return fail(errno, fd);

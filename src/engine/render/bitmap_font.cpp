@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <span>
 
 #include "engine/core/log.h"
 #include "engine/core/read_file.h"
@@ -115,6 +116,7 @@ class TableReader {
   std::size_t pos() const { return pos_; }
   std::size_t remaining() const { return size_ - pos_; }
   const uint8_t* here() const { return data_ + pos_; }
+  uint32_t format() const { return format_; }
 
  private:
   bool big() const { return (format_ & PCF_BYTE_MASK) != 0; }
@@ -170,7 +172,7 @@ void BitmapFont::clear() {
   bold_ = false;
   glyphs_.clear();
   pixels_.clear();
-  first_code_ = 0;
+  page_of_high_byte_.clear();
   code_to_glyph_.clear();
   fallback_ = -1;
 }
@@ -234,8 +236,8 @@ bool BitmapFont::load_from_memory(const uint8_t* bytes, std::size_t size) {
     const int64_t n = compressed ? static_cast<uint16_t>(r.i16()) : r.i32();
     const std::size_t each = compressed ? 5 : 12;
     if (r.failed || n <= 0 || static_cast<uint64_t>(n) * each > r.remaining()) return false;
-    metrics.reserve(static_cast<std::size_t>(n));
-    for (int64_t i = 0; i < n; ++i) metrics.push_back(read_metric(r, compressed));
+    metrics.resize(static_cast<std::size_t>(n));
+    for (Metric& m : metrics) m = read_metric(r, compressed);
     if (r.failed) return false;
   }
 
@@ -253,18 +255,26 @@ bool BitmapFont::load_from_memory(const uint8_t* bytes, std::size_t size) {
     const int pad = 1 << (fmt & PCF_GLYPH_PAD_MASK);
     const uint32_t data_size = sizes[fmt & PCF_GLYPH_PAD_MASK];
     if (r.failed || data_size > r.remaining()) return false;
-    std::vector<uint8_t> data(r.here(), r.here() + data_size);
-
+    // Most fonts store the order drawn here already; only the others are copied and reordered.
     const bool msb_bits = (fmt & PCF_BIT_MASK) != 0;
     const bool msb_bytes = (fmt & PCF_BYTE_MASK) != 0;
     const std::size_t unit = std::size_t{1} << ((fmt >> PCF_SCAN_UNIT_SHIFT) & 3);
-    if (!msb_bits)
-      for (auto& b : data) b = reverse_bits(b);
-    if (msb_bytes != msb_bits && unit > 1)
-      for (std::size_t i = 0; i + unit <= data.size(); i += unit) std::reverse(&data[i], &data[i] + unit);
+    const bool swap_units = msb_bytes != msb_bits && unit > 1;
+    std::vector<uint8_t> reordered;
+    std::span<const uint8_t> data(r.here(), data_size);
+    if (!msb_bits || swap_units) {
+      reordered.assign(data.begin(), data.end());
+      if (!msb_bits)
+        for (auto& b : reordered) b = reverse_bits(b);
+      if (swap_units)
+        for (std::size_t i = 0; i + unit <= reordered.size(); i += unit)
+          std::reverse(&reordered[i], &reordered[i] + unit);
+      data = reordered;
+    }
 
     uint64_t total = 0;
     glyphs_.reserve(metrics.size());
+    pixels_.reserve(data.size());
     for (std::size_t g = 0; g < metrics.size(); ++g) {
       const Metric& m = metrics[g];
       const int w = m.right - m.left;
@@ -291,12 +301,18 @@ bool BitmapFont::load_from_memory(const uint8_t* bytes, std::size_t size) {
       glyph.ascent = static_cast<int16_t>(m.ascent);
       glyph.descent = static_cast<int16_t>(m.descent);
       glyph.bits = static_cast<uint32_t>(pixels_.size());
+      // Rows without their padding; the bits past the width are cleared.
+      const std::size_t packed = static_cast<std::size_t>((w + 7) / 8);
+      const uint8_t tail = static_cast<uint8_t>(0xFF00u >> (w & 7 ? w & 7 : 8));
       for (int y = 0; y < h; ++y) {
         const uint8_t* row = data.data() + offsets[g] + row_bytes * y;
-        for (int x = 0; x < w; ++x) pixels_.push_back((row[x >> 3] >> (7 - (x & 7))) & 1);
+        if (packed == 0) break;
+        pixels_.insert(pixels_.end(), row, row + packed);
+        pixels_.back() &= tail;
       }
       glyphs_.push_back(glyph);
     }
+    pixels_.shrink_to_fit();  // the reserve counted the padding
   }
 
   // Encodings: a two-byte table (byte1 = high byte of the code, byte2 = low byte).
@@ -316,14 +332,20 @@ bool BitmapFont::load_from_memory(const uint8_t* bytes, std::size_t size) {
       clear();
       return false;
     }
-    first_code_ = static_cast<uint32_t>(min1 << 8 | min2);
-    const uint32_t last_code = static_cast<uint32_t>(max1 << 8 | max2);
-    code_to_glyph_.assign(last_code - first_code_ + 1, -1);
+    page_of_high_byte_.assign(256, kNoPage);
+    // The size is checked above: the cells are read straight from the table.
+    const uint8_t* cell = r.here();
+    const bool big = (r.format() & PCF_BYTE_MASK) != 0;
     for (int b1 = min1; b1 <= max1; ++b1) {
-      for (int b2 = min2; b2 <= max2; ++b2) {
-        const uint16_t index = static_cast<uint16_t>(r.i16());
-        if (index != 0xFFFF && index < glyphs_.size())
-          code_to_glyph_[static_cast<uint32_t>(b1 << 8 | b2) - first_code_] = index;
+      for (int b2 = min2; b2 <= max2; ++b2, cell += 2) {
+        const uint16_t index = big ? static_cast<uint16_t>(cell[0] << 8 | cell[1]) : static_cast<uint16_t>(cell[1] << 8 | cell[0]);
+        if (index == kNoGlyph || index >= glyphs_.size()) continue;
+        uint16_t& page = page_of_high_byte_[static_cast<std::size_t>(b1)];
+        if (page == kNoPage) {
+          page = static_cast<uint16_t>(code_to_glyph_.size() / 256);
+          code_to_glyph_.resize(code_to_glyph_.size() + 256, kNoGlyph);
+        }
+        code_to_glyph_[std::size_t{page} * 256 + static_cast<std::size_t>(b2)] = index;
       }
     }
   }
@@ -406,10 +428,11 @@ bool BitmapFont::load_from_memory(const uint8_t* bytes, std::size_t size) {
 }
 
 int BitmapFont::glyph_index(char32_t code_point) const {
-  if (code_point < first_code_) return -1;
-  const uint32_t i = code_point - first_code_;
-  if (i >= code_to_glyph_.size()) return -1;
-  return code_to_glyph_[i];
+  if (code_point > 0xFFFF || page_of_high_byte_.empty()) return -1;
+  const uint16_t page = page_of_high_byte_[code_point >> 8];
+  if (page == kNoPage) return -1;
+  const uint16_t index = code_to_glyph_[std::size_t{page} * 256 + (code_point & 0xFF)];
+  return index == kNoGlyph ? -1 : index;
 }
 
 const BitmapFont::Glyph* BitmapFont::glyph_or_fallback(char32_t code_point) const {
@@ -460,14 +483,15 @@ void BitmapFont::draw(Image& dst, int x, int y, std::string_view utf8_text, cons
     const int h = g->ascent + g->descent;
     const int left = pen + g->left;
     const int top = baseline - g->ascent;
-    const uint8_t* bits = pixels_.data() + g->bits;
+    const std::size_t packed = static_cast<std::size_t>((w + 7) / 8);
     for (int row = 0; row < h; ++row) {
       const int py = top + row;
       if (py < 0 || py >= dst.height()) continue;
       uint8_t* line = dst.row(py);
+      const uint8_t* bits = pixels_.data() + g->bits + packed * static_cast<std::size_t>(row);
       for (int col = 0; col < w; ++col) {
         const int px = left + col;
-        if (px < 0 || px >= dst.width() || !bits[row * w + col]) continue;
+        if (px < 0 || px >= dst.width() || !((bits[col >> 3] >> (7 - (col & 7))) & 1)) continue;
         blend_pixel(line + static_cast<std::size_t>(px) * 4, src);
       }
     }

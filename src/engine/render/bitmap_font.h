@@ -52,7 +52,7 @@ class BitmapFont {
     int16_t width = 0;     // advance
     int16_t ascent = 0;    // ink rows above the baseline
     int16_t descent = 0;   // ink rows below the baseline
-    uint32_t bits = 0;     // offset of the glyph's first pixel in pixels_
+    uint32_t bits = 0;     // offset of the glyph's first row in pixels_
   };
   int glyph_index(char32_t code_point) const;
   const Glyph* glyph_or_fallback(char32_t code_point) const;
@@ -63,10 +63,14 @@ class BitmapFont {
   int descent_ = 0;
   bool bold_ = false;
   std::vector<Glyph> glyphs_;
-  std::vector<uint8_t> pixels_;  // one byte per ink pixel (0 or 1), glyph after glyph
-  // Code point → glyph index for the encoded range, -1 where there is none.
-  uint32_t first_code_ = 0;
-  std::vector<int32_t> code_to_glyph_;
+  // The ink, glyph after glyph: rows of (width + 7) / 8 bytes, most significant bit leftmost.
+  std::vector<uint8_t> pixels_;
+  // Code point → glyph index in pages of 256 code points (the high byte picks the page), only
+  // the pages the font encodes; kNoGlyph where there is none.
+  static constexpr uint16_t kNoGlyph = 0xFFFF;
+  static constexpr uint16_t kNoPage = 0xFFFF;
+  std::vector<uint16_t> page_of_high_byte_;  // 256 entries once loaded
+  std::vector<uint16_t> code_to_glyph_;
   int fallback_ = -1;
 };
 

@@ -45,6 +45,12 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
   return owned;
 }
 
+void Node::set_process(bool enabled) {
+  if (process_enabled_ == enabled) return;
+  process_enabled_ = enabled;
+  if (tree_ != nullptr) tree_->_node_processing_changed(this);
+}
+
 void Node::move_child(Node* child, int index) {
   auto it = std::find_if(children_.begin(), children_.end(),
                          [child](const std::unique_ptr<Node>& c) { return c.get() == child; });
@@ -53,6 +59,7 @@ void Node::move_child(Node* child, int index) {
   children_.erase(it);
   index = std::clamp(index, 0, static_cast<int>(children_.size()));
   children_.insert(children_.begin() + index, std::move(owned));
+  if (tree_ != nullptr) tree_->_node_order_changed();
   request_redraw();
 }
 

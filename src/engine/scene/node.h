@@ -86,9 +86,14 @@ class Node {
   // Sends `what` to this node and its whole subtree (parents before children).
   void propagate_notification(int what);
 
-  // _process runs only for nodes that ask for it (default on).
-  void set_process(bool enabled) { process_enabled_ = enabled; }
+  // _process runs only for nodes that ask for it: off until the node turns it on (a type whose
+  // _process has work turns it on when it is made). The tree visits only these.
+  void set_process(bool enabled);
   bool is_processing() const { return process_enabled_; }
+  // Seconds until this node's _process next has something to do: 0 (the default) on every
+  // frame, infinity when only something else (input, a timer, another node) can give it work.
+  // A window sleeps until the earliest of these, the timers and the tweens.
+  virtual double _time_to_next_process() const { return 0.0; }
   void set_process_input(bool enabled) { input_enabled_ = enabled; }
   bool is_processing_input() const { return input_enabled_; }
 
@@ -140,7 +145,7 @@ class Node {
   ProcessMode process_mode_ = PROCESS_MODE_INHERIT;
   bool ready_ = false;
   bool queued_free_ = false;
-  bool process_enabled_ = true;
+  bool process_enabled_ = false;
   bool input_enabled_ = true;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

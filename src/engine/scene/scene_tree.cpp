@@ -136,15 +136,46 @@ void SceneTree::process_frame(double delta) {
     }
   }
 
-  // _process in tree order; nodes freed or detached on the way are skipped.
+  // _process in tree order, only the processing nodes; those freed, detached or turned off on
+  // the way are skipped. A node turned on during the walk still runs in this frame when it comes
+  // after the node that turned it on; nodes that entered the tree during the walk wait for the
+  // next frame.
   {
-    std::vector<Node*> nodes;
-    collect(root_.get(), nodes);
-    for (Node* n : nodes) {
+    in_process_walk_ = true;
+    entered_during_walk_.clear();
+    std::vector<Node*> nodes = processing_nodes();
+    std::vector<Node*> visited;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+      Node* n = nodes[i];
       if (live_.count(n) == 0) continue;
       if (!n->is_processing() || n->is_queued_for_deletion() || !n->can_process()) continue;
       n->_process(delta);
+      visited.push_back(n);
+      if (!process_order_dirty_) continue;
+      // The list changed: go on in the tree order of now, after the last visited node that is
+      // still in the tree.
+      std::vector<Node*> all;
+      collect(root_.get(), all);
+      std::size_t from = 0;
+      for (auto v = visited.rbegin(); v != visited.rend(); ++v) {
+        if (live_.count(*v) == 0) continue;
+        auto at = std::find(all.begin(), all.end(), *v);
+        if (at != all.end()) {
+          from = static_cast<std::size_t>(at - all.begin()) + 1;
+          break;
+        }
+      }
+      nodes.clear();
+      for (std::size_t k = from; k < all.size(); ++k)
+        if (processing_.count(all[k]) != 0 && entered_during_walk_.count(all[k]) == 0) nodes.push_back(all[k]);
+      i = static_cast<std::size_t>(-1);  // the loop's ++ starts the new list at 0
+      process_order_.clear();
+      for (Node* node : all)
+        if (processing_.count(node) != 0) process_order_.push_back(node);
+      process_order_dirty_ = false;
     }
+    in_process_walk_ = false;
+    entered_during_walk_.clear();
   }
 
   flush_deferred();
@@ -222,16 +253,54 @@ double SceneTree::time_to_next_event() const {
     next = std::min(next, std::max(0.0, t->time_left_));
   }
   if (!deferred_.empty() || !free_queue_.empty()) next = 0.0;
+  for (const Node* n : processing_) {
+    if (next <= 0.0) break;
+    if (n->is_queued_for_deletion() || !n->can_process()) continue;
+    next = std::min(next, std::max(0.0, n->_time_to_next_process()));
+  }
   return next;
+}
+
+const std::vector<Node*>& SceneTree::processing_nodes() {
+  if (process_order_dirty_) {
+    process_order_dirty_ = false;
+    process_order_.clear();
+    if (!processing_.empty()) {
+      std::vector<Node*> all;
+      collect(root_.get(), all);
+      for (Node* n : all)
+        if (processing_.count(n) != 0) process_order_.push_back(n);
+    }
+  }
+  return process_order_;
+}
+
+void SceneTree::_node_processing_changed(Node* node) {
+  if (node->is_processing()) {
+    processing_.insert(node);
+  } else {
+    processing_.erase(node);
+  }
+  process_order_dirty_ = true;
+}
+
+void SceneTree::_node_order_changed() {
+  if (!processing_.empty()) process_order_dirty_ = true;
 }
 
 void SceneTree::_node_entered(Node* node) {
   live_.insert(node);
+  if (in_process_walk_) entered_during_walk_.insert(node);
+  if (node->is_processing()) {
+    processing_.insert(node);
+    process_order_dirty_ = true;
+  }
   mark_redraw();
 }
 
 void SceneTree::_node_exited(Node* node) {
   live_.erase(node);
+  if (processing_.erase(node) != 0) process_order_dirty_ = true;
   if (node == current_scene_) current_scene_ = nullptr;
   mark_redraw();
 }

@@ -77,9 +77,12 @@ class SceneTree {
   void mark_redraw() { redraw_needed_ = true; }
   bool needs_redraw() const { return redraw_needed_; }
   void clear_redraw() { redraw_needed_ = false; }
-  // Seconds until the next timer fires or tween step is due: 0 while a tween runs, infinity
-  // when nothing is scheduled. The desktop loop sleeps this long at most.
+  // Seconds until the next timer fires, tween step is due or processing node has work (its
+  // _time_to_next_process): 0 while a tween runs, infinity when nothing is scheduled. A window
+  // sleeps this long at most.
   double time_to_next_event() const;
+  // The nodes whose _process runs, in tree order (the list the frame walks).
+  const std::vector<Node*>& processing_nodes();
   // Whether a tween is under way (its waits included): something slides or fades.
   bool has_running_tweens() const;
 
@@ -87,6 +90,8 @@ class SceneTree {
   void _node_entered(Node* node);
   void _node_exited(Node* node);
   void _queue_free(Node* node);
+  void _node_processing_changed(Node* node);
+  void _node_order_changed();
   void _add_tween(std::shared_ptr<Tween> tween);
 
  private:
@@ -101,6 +106,12 @@ class SceneTree {
   std::unique_ptr<Node> root_;
   Node* current_scene_ = nullptr;
   std::unordered_set<Node*> live_;
+  // Nodes in the tree with processing on; their tree order is rebuilt only after a change.
+  std::unordered_set<Node*> processing_;
+  std::vector<Node*> process_order_;
+  bool process_order_dirty_ = false;
+  bool in_process_walk_ = false;
+  std::unordered_set<Node*> entered_during_walk_;
   std::vector<std::function<void()>> deferred_;
   std::vector<std::shared_ptr<SceneTreeTimer>> timers_;
   std::vector<std::shared_ptr<Tween>> tweens_;

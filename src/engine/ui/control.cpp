@@ -1,3 +1,4 @@
+#include <limits>
 #include "engine/ui/control.h"
 
 #include <algorithm>
@@ -270,9 +271,19 @@ void Control::_process(double delta) {
   if (root_state_ && root_state_->layout_dirty && is_ui_root()) update_layout();
 }
 
+double Control::_time_to_next_process() const {
+  const bool dirty = root_state_ && root_state_->layout_dirty && is_ui_root();
+  return dirty ? 0.0 : std::numeric_limits<double>::infinity();
+}
+
 void Control::_exit_tree() {
-  // The tree is going away or this subtree leaves it: only mark, never schedule.
-  if (Control* p = parent_control(this)) p->get_ui_root()->root_state().layout_dirty = true;
+  // The tree is going away or this subtree leaves it: only mark, never schedule (the root lays
+  // out on its next frame).
+  if (Control* p = parent_control(this)) {
+    Control* root = p->get_ui_root();
+    root->root_state().layout_dirty = true;
+    root->set_process(true);
+  }
 }
 
 void Control::_draw(DrawContext& context) {
@@ -296,7 +307,8 @@ const Theme& Control::get_theme() const {
   for (const Control* c = this; c != nullptr; c = parent_control(c))
     if (c->theme_) return *c->theme_;
   const SceneTree* t = tree();
-  return *Theme::builtin(t != nullptr ? t->services().resource_dir() : std::string());
+  if (t != nullptr) return *Theme::builtin(t->services());
+  return *Theme::builtin(std::string());
 }
 
 void Control::set_theme_type_variation(const std::string& variation) {

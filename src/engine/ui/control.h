@@ -167,6 +167,8 @@ class Control : public CanvasItem {
   void _enter_tree() override;
   // The root lays out here too, when something changed (the end-of-frame pass may not run yet).
   void _process(double delta) override;
+  // A UI root processes only to lay out a change that no deferred layout was queued for.
+  double _time_to_next_process() const override;
   void _exit_tree() override;
   void _draw(DrawContext& context) final;
 

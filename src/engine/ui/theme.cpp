@@ -85,6 +85,12 @@ std::shared_ptr<const Theme> Theme::builtin(const std::string& resource_dir) {
   return theme;
 }
 
+std::shared_ptr<const Theme> Theme::builtin(EngineServices& services) {
+  std::shared_ptr<const void>& slot = services.shared_resource("ui.builtin_theme");
+  if (!slot) slot = std::make_shared<const Theme>(services.resource_dir());
+  return std::static_pointer_cast<const Theme>(slot);
+}
+
 std::string Theme::resolve(const std::string& path) const {
   if (path.empty() || path.front() == '/' || resource_dir_.empty()) return path;
   return resource_dir_ + "/" + path;

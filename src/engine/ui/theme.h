@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/engine_services.h"
 #include "engine/core/variant.h"
 #include "engine/render/bitmap_font.h"
 #include "engine/ui/style_box.h"
@@ -47,7 +48,11 @@ class Theme {
   bool bold() const { return bold_; }
   int default_font_size() const { return default_font_size_; }
 
-  // The shared built-in theme (fonts loaded once).
+  // The built-in theme of one run (fonts loaded once): kept by the services, so the splash, the
+  // room and every control without a theme of its own share its strikes. A theme copied from it
+  // shares them too.
+  static std::shared_ptr<const Theme> builtin(EngineServices& services);
+  // The same for code outside a scene tree (tools, tests): one per resource folder.
   static std::shared_ptr<const Theme> builtin(const std::string& resource_dir);
 
  private:

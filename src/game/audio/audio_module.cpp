@@ -17,8 +17,10 @@ class AudioPump : public Node {
  public:
   explicit AudioPump(AudioServer& server) : Node(AudioModule::PLAYERS_NODE), server_(server) {
     set_process_mode(PROCESS_MODE_ALWAYS);
+    set_process(true);
   }
   void _process(double delta) override { server_.update(delta); }
+  double _time_to_next_process() const override { return server_.time_to_next_update(); }
 
  private:
   AudioServer& server_;

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <limits>
 #include "game/clock/clock_module.h"
 
 #include <memory>
@@ -14,7 +16,6 @@ namespace sv {
 namespace {
 
 constexpr int kMinutesPerDay = 24 * 60;
-constexpr const char* kThemePath = "themes/sillvane_ui_theme.json";
 
 StyleBoxFlat clock_panel_style() {
   StyleBoxFlat style;
@@ -39,11 +40,8 @@ void ClockModule::bind(Node& room, RoomContext& ctx) {
     log_warning("Sillvane: UIOverlay/TopRightControls is missing; no clock.");
     return;
   }
-  auto theme = std::make_shared<Theme>(ctx.resources.root());
-  if (!theme->load(kThemePath)) log_warning(format("Sillvane: %s not loaded; the clock uses the built-in look.", kThemePath));
-
   auto panel = std::make_unique<Panel>(PANEL_NAME);
-  panel->set_theme(theme);
+  panel->set_theme(ctx.theme());
   panel->add_theme_stylebox_override("panel", clock_panel_style());
   panel->set_custom_minimum_size({17, 7});
   panel->set_mouse_filter(Control::MOUSE_FILTER_IGNORE);
@@ -70,6 +68,11 @@ void ClockModule::bind(Node& room, RoomContext& ctx) {
 }
 
 void ClockModule::update(RoomContext& ctx, double delta) { update_clock(ctx, delta); }
+
+double ClockModule::time_to_next_update(const RoomContext& ctx) const {
+  if (!label_ || ctx.view.display_minutes == last_clock_minutes_) return std::numeric_limits<double>::infinity();
+  return std::max(0.0, CHECK_INTERVAL_SECONDS - clock_update_timer_);
+}
 
 void ClockModule::on_save_reloaded(RoomContext& ctx) {
   apply_clock_visibility(ctx, ctx.save.get_setting("show_clock", true).as_bool(true));

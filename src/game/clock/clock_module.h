@@ -25,6 +25,8 @@ class ClockModule : public RoomModule {
   // stored "show_clock" (true when missing).
   void bind(Node& room, RoomContext& ctx) override;
   void update(RoomContext& ctx, double delta) override;
+  // A new minute the once-a-second check has not shown yet is due when the check is.
+  double time_to_next_update(const RoomContext& ctx) const override;
   void on_resume(RoomContext& ctx) override;
   void on_save_reloaded(RoomContext& ctx) override;
   // Developer mode: the time override (an hour earlier or later, or the real time again).

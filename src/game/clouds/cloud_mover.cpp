@@ -1,3 +1,4 @@
+#include <limits>
 #include "game/clouds/cloud_mover.h"
 
 #include <algorithm>
@@ -141,6 +142,10 @@ void CloudMover::place_in_view(Vec2i position) {
   active_ = true;
   _set_shown(true);
   _set_position(position);
+}
+
+double CloudMover::time_to_next_step() const {
+  return active_ ? std::max(0.0, current_step_seconds_ - timer_) : std::numeric_limits<double>::infinity();
 }
 
 bool CloudMover::update(double delta, bool debug_fast, int wind_strength) {

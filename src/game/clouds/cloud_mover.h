@@ -45,6 +45,8 @@ class CloudMover {
   void place_in_view(Vec2i position);
   // True when a flight ended during this update.
   bool update(double delta, bool debug_fast, int wind_strength);
+  // Seconds until the next one-pixel step; infinity while the cloud is away.
+  double time_to_next_step() const;
 
   const std::string& cloud_name() const { return cloud_name_; }
   bool is_active() const { return active_; }

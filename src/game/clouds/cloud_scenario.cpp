@@ -1,3 +1,4 @@
+#include <limits>
 #include "game/clouds/cloud_scenario.h"
 
 #include <algorithm>
@@ -42,6 +43,12 @@ void CloudScenario::reset_for_day(int wind_direction, int wind_strength, int wea
   movers_[0].place_in_view(WEATHER_POSITIONS[0]);
   movers_[1].place_in_view(WEATHER_POSITIONS[1]);
   if (stormy) movers_[2].place_in_view(WEATHER_POSITIONS[2]);
+}
+
+double CloudScenario::time_to_next_step() const {
+  double next = std::numeric_limits<double>::infinity();
+  for (const CloudMover& mover : movers_) next = std::min(next, mover.time_to_next_step());
+  return next;
 }
 
 void CloudScenario::update(double delta, int wind_direction, int wind_strength, bool debug_fast) {

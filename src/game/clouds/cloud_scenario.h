@@ -45,6 +45,8 @@ class CloudScenario {
   void reset_for_day(int wind_direction, int wind_strength, int weather_mode, bool debug_fast);
   // Every frame, with the applied day's wind direction and the effective wind strength.
   void update(double delta, int wind_direction, int wind_strength, bool debug_fast);
+  // The nearest next step of the three clouds (a big cloud starts only when one ends a flight).
+  double time_to_next_step() const;
 
   CloudMover& cloud(int index) { return movers_[static_cast<std::size_t>(index - 1)]; }  // 1-3
   const CloudMover& cloud(int index) const { return movers_[static_cast<std::size_t>(index - 1)]; }

@@ -13,6 +13,7 @@ class CloudsModule : public RoomModule {
   void apply_day(RoomContext& ctx) override;
   // Moves the clouds; a weather changed within the day (developer) starts the day's clouds again.
   void update(RoomContext& ctx, double delta) override;
+  double time_to_next_update(const RoomContext&) const override { return clouds_.time_to_next_step(); }
 
   // A developer cloud run waits here for the day's flights to end; a refresh restarts the clouds.
   void developer_refresh(RoomContext& ctx, const DeveloperRefresh& refresh) override;

@@ -1,3 +1,4 @@
+#include <limits>
 #include "game/debug/developer_tools_module.h"
 
 #include <algorithm>
@@ -76,6 +77,8 @@ void DeveloperToolsModule::bind(Node& room, RoomContext& ctx) {
   day_label_item_ = room.get_node_as<CanvasItem>("Debug/DebugDayLabel");
   day_label_ = dynamic_cast<Label*>(day_label_item_);
   if (day_label_item_) day_label_item_->hide();
+  // Hidden, the label is still laid out: with the room's theme it needs no fonts of its own.
+  if (day_label_) day_label_->set_theme(ctx.theme());
 
   if (ctx.overrides.is_mode_active()) {
     ensure_history(ctx);
@@ -113,9 +116,9 @@ void DeveloperToolsModule::build_panel(Node& room, RoomContext& ctx) {
   overlay->add_child_node(std::move(built));
   overlay->move_child(panel, index);
   panel_ = panel;
-  if (room.tree()) {
-    auto theme = std::make_shared<Theme>(room.tree()->services().resource_dir());
-    theme->load("themes/sillvane_ui_theme.json");
+  {
+    // The room's one theme: its font strikes are already loaded.
+    const std::shared_ptr<const Theme>& theme = ctx.theme();
     panel_->set_theme(theme);
     if (toggle_button_) toggle_button_->set_theme(theme);
     if (day_label_) day_label_->set_theme(theme);
@@ -239,6 +242,10 @@ void DeveloperToolsModule::apply_day(RoomContext& ctx) {
                     shown.plant_stage, shown.get_dry_tint_level()));
   }
   update_texts(ctx);
+}
+
+double DeveloperToolsModule::time_to_next_update(const RoomContext& ctx) const {
+  return ctx.overrides.is_mode_active() ? 0.0 : std::numeric_limits<double>::infinity();
 }
 
 void DeveloperToolsModule::update(RoomContext& ctx, double) {

@@ -35,6 +35,8 @@ class DeveloperToolsModule : public RoomModule {
   void bind(Node& room, RoomContext& ctx) override;
   void apply_day(RoomContext& ctx) override;
   void update(RoomContext& ctx, double delta) override;
+  // Developer mode watches the clouds and its texts on every frame.
+  double time_to_next_update(const RoomContext& ctx) const override;
   bool on_key(RoomContext& ctx, const InputEvent& event) override;
   // Care actions on a developer day go into the developer timeline.
   void on_care(RoomContext& ctx, const CareOutcome& outcome) override;

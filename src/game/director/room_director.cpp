@@ -1,5 +1,8 @@
 #include "game/director/room_director.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
@@ -31,8 +34,8 @@
 
 namespace sv {
 
-RoomDirector::RoomDirector() : Node("Sillvane") {}
-RoomDirector::RoomDirector(std::string name) : Node(std::move(name)) {}
+RoomDirector::RoomDirector() : RoomDirector("Sillvane") {}
+RoomDirector::RoomDirector(std::string name) : Node(std::move(name)) { set_process(true); }
 RoomDirector::~RoomDirector() = default;
 
 bool RoomDirector::set_property(const std::string& name, const Variant& value) {
@@ -96,6 +99,7 @@ void RoomDirector::build_context() {
   ctx_->stats = StatisticsRecord::from_dict(save_->get_stats());
   ctx_->window_dust.load_data(save_->get_window_dust_data(), today, save_->get_year_seed());
   load_ui_catalogues(ctx_->translations, services.resource_dir());
+  ctx_->ui_theme = load_room_theme(tree()->services());
   ctx_->headless_run = headless_run_;
   ctx_->topiary_asset_exists = [loader = ctx_->resources](const std::string& path) { return loader.exists(path); };
 }
@@ -162,6 +166,17 @@ void RoomDirector::_process(double delta) {
   update_game_day(false);
   for (auto& module : modules_) module->update(*ctx_, delta);
   schedule_flush();
+}
+
+double RoomDirector::_time_to_next_process() const {
+  if (!ctx_ || platform_->is_paused()) return std::numeric_limits<double>::infinity();
+  // The day, its phase, the real date and the clock's text all change on a minute; the clock
+  // reads whole seconds, so this never wakes before the minute has turned.
+  double next = std::max(0, 60 - ctx_->clock.local_now().second);
+  for (const auto& module : modules_) next = std::min(next, module->time_to_next_update(*ctx_));
+  // A save that could not be read is tried again once a second.
+  if (save_->is_file_unreadable()) next = std::min(next, std::max(0.0, 1.0 - unreadable_retry_accumulator_));
+  return next;
 }
 
 // A save that exists but could not be read at start-up is tried again once a second; once it

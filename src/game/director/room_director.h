@@ -31,6 +31,8 @@ class RoomDirector : public Node, public RoomHost {
 
   void _ready() override;
   void _process(double delta) override;
+  // The clock's next minute, or a module's next step when that comes first.
+  double _time_to_next_process() const override;
   void _input(InputEvent& event) override;
   void _notification(int what) override;
   // The exported developer flags (scene description or the command line's --set).

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <limits>
 #include "game/lighting/pixel_lighting_layer.h"
 
 #include <cstdio>
@@ -85,6 +87,11 @@ void PixelLightingLayer::configure(LayerKind kind, LightingMode mode, const Ligh
     picture_key_ = std::move(key);
     queue_redraw();
   }
+}
+
+double PixelLightingLayer::_time_to_next_process() const {
+  if (!_is_rain_kind() || !is_visible()) return std::numeric_limits<double>::infinity();
+  return std::max(0.0, RAIN_STEP_SECONDS - rain_timer_);
 }
 
 void PixelLightingLayer::set_wind_direction(int direction) {

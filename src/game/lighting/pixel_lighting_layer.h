@@ -32,6 +32,8 @@ class PixelLightingLayer : public CanvasItem {
   int get_wind_direction() const { return wind_direction_; }
 
   void _process(double delta) override;
+  // The next rain step.
+  double _time_to_next_process() const override;
   void _draw(DrawContext& context) override;
 
   LayerKind get_layer_kind() const { return kind_; }

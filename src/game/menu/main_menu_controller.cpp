@@ -41,7 +41,9 @@ void set_offsets(Control& c, int left, int top, int right, int bottom) {
 
 MainMenuController::MainMenuController() : MainMenuController("MainMenuOverlay") {}
 MainMenuController::MainMenuController(std::string name)
-    : Control(std::move(name)), lookup_(std::make_unique<UiTextLookup>(no_translations_)) {}
+    : Control(std::move(name)), lookup_(std::make_unique<UiTextLookup>(no_translations_)) {
+  set_process(true);
+}
 MainMenuController::~MainMenuController() = default;
 
 void MainMenuController::setup(const TranslationServer& translations, const SaveService* save) {
@@ -58,10 +60,6 @@ void MainMenuController::set_menu_button(Button* button) {
   if (menu_button_ != nullptr) menu_button_->set_text(lookup_->tr("UI_MENU"));
 }
 
-void MainMenuController::_ready() {
-  if (!built_) build();
-}
-
 // ---- the element tree ----------------------------------------------------------------------------
 
 void MainMenuController::build() {
@@ -70,11 +68,7 @@ void MainMenuController::build() {
   set_process_mode(PROCESS_MODE_ALWAYS);
   set_anchors_full_rect();
   set_mouse_filter(MOUSE_FILTER_STOP);
-  if (tree() != nullptr) {
-    auto theme = std::make_shared<Theme>(tree()->services().resource_dir());
-    if (!theme->load("themes/sillvane_ui_theme.json")) log_warning("MainMenuController: the UI theme did not load");
-    set_theme(theme);
-  }
+  // The look is the room's theme, which the menu module hands over (set_theme) at bind.
 
   dimmer_ = create_child<Panel>("Dimmer");
   dimmer_->set_theme_type_variation("Dimmer");
@@ -444,6 +438,12 @@ void MainMenuController::finish_close() {
 }
 
 // ---- frames and input -----------------------------------------------------------------------------------
+
+// The waits count frames: each waiting frame must run.
+double MainMenuController::_time_to_next_process() const {
+  if (first_layout_wait_frames_ > 0 || open_wait_frames_ > 0 || close_wait_frames_ > 0) return 0.0;
+  return Control::_time_to_next_process();
+}
 
 void MainMenuController::_process(double delta) {
   Control::_process(delta);

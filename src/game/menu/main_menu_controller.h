@@ -58,7 +58,8 @@ class MainMenuController : public Control {
 
   // The translation service the texts come from and the save the stored settings are read from
   // (both must outlive the menu; the save may be null). Called once by the room before it
-  // connects the signals; refreshes every text.
+  // connects the signals, after it set the room's theme (set_theme): the pages are built here
+  // and read their looks from it; refreshes every text.
   void setup(const TranslationServer& translations, const SaveService* save = nullptr);
   // The room's button that opens the menu: its text is one of the menu's fixed texts.
   void set_menu_button(Button* button);
@@ -95,8 +96,8 @@ class MainMenuController : public Control {
   Signal<std::string, Variant> setting_changed;
   Signal<std::string> language_changed;
 
-  void _ready() override;
   void _process(double delta) override;
+  double _time_to_next_process() const override;
   void _input(InputEvent& event) override;
   void _notification(int what) override;
 

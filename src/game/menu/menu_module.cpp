@@ -32,9 +32,7 @@ void MenuModule::bind(Node& room, RoomContext& ctx) {
   if (menu_button_ == nullptr) log_warning(format("Sillvane: no menu button at %s", MENU_BUTTON_PATH));
 
   if (menu_button_ != nullptr) {
-    theme_ = std::make_shared<Theme>(ctx.resources.root());
-    if (!theme_->load("themes/sillvane_ui_theme.json")) log_warning("Sillvane: the UI theme did not load");
-    menu_button_->set_theme(theme_);
+    menu_button_->set_theme(ctx.theme());
     menu_button_->set_theme_type_variation("MenuButton");
     menu_button_->set_focus_mode(Control::FOCUS_NONE);
     // A finger needs a taller target than a pointer.
@@ -53,6 +51,7 @@ void MenuModule::bind(Node& room, RoomContext& ctx) {
   }
 
   if (menu_ != nullptr) {
+    menu_->set_theme(ctx.theme());
     menu_->setup(ctx.translations, &ctx.save);
     menu_->set_menu_button(menu_button_);
     std::weak_ptr<void> alive = menu_->lifetime();

@@ -53,7 +53,6 @@ class MenuModule : public RoomModule {
   RoomContext* ctx_ = nullptr;
   MainMenuController* menu_ = nullptr;
   Button* menu_button_ = nullptr;
-  std::shared_ptr<Theme> theme_;
 };
 
 }  // namespace sv

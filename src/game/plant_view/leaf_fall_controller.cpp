@@ -1,3 +1,4 @@
+#include <limits>
 #include "game/plant_view/leaf_fall_controller.h"
 
 #include <algorithm>
@@ -11,7 +12,10 @@ constexpr double kTwoPi = 6.283185307179586;
 
 LeafFallController::LeafFallController() : LeafFallController("LeafFallController") {}
 
-LeafFallController::LeafFallController(std::string name) : CanvasItem(std::move(name)) { rng_.randomize(); }
+LeafFallController::LeafFallController(std::string name) : CanvasItem(std::move(name)) {
+  rng_.randomize();
+  set_process(true);
+}
 
 std::pair<double, double> LeafFallController::spawn_delay_range(int dry_level) {
   switch (dry_level) {
@@ -87,7 +91,42 @@ float drawn_alpha(const LeafFallController::FallingLeaf& leaf) {
   const double f = LeafFallController::fade_factor(leaf.life, leaf.max_life);
   return leaf.color.a * static_cast<float>(std::ceil(f * FADE_STEPS) / FADE_STEPS);
 }
+
 }  // namespace
+
+// A leaf ends, crosses into another pixel (its sideways speed is at most the drift plus the whole
+// wobble) or takes its next fade step.
+double LeafFallController::seconds_to_next_look(const FallingLeaf& leaf) {
+  double next = leaf.max_life - leaf.life;
+  const double y = leaf.position.y, vy = leaf.velocity.y;
+  if (vy > 0.0) next = std::min(next, (std::floor(y) + 1.0 - y) / vy);
+  if (vy < 0.0) next = std::min(next, (y - std::floor(y)) / -vy);
+  const double x = leaf.position.x;
+  const double vx = std::abs(static_cast<double>(leaf.velocity.x)) + std::abs(leaf.wobble_strength);
+  if (vx > 0.0) next = std::min(next, std::min(x - std::floor(x), std::floor(x) + 1.0 - x) / vx);
+  // The fade: full until FADE_START of the life, then FADE_STEPS steps down.
+  const double fade_from = LeafFallController::FADE_START * leaf.max_life;
+  if (leaf.life < fade_from) {
+    next = std::min(next, fade_from - leaf.life);
+  } else {
+    const double f = LeafFallController::fade_factor(leaf.life, leaf.max_life);
+    const double level = std::ceil(f * FADE_STEPS);
+    // f falls below (level - 1) / FADE_STEPS at this share of the life.
+    const double progress = LeafFallController::FADE_START +
+                            (1.0 - LeafFallController::FADE_START) * (1.0 - (level - 1.0) / FADE_STEPS);
+    next = std::min(next, progress * leaf.max_life - leaf.life);
+  }
+  return std::max(0.0, next);
+}
+
+// A window sleeps until then instead of drawing 60 unchanged frames a second; a slow drift's
+// steps a tenth of a second apart at most look the same and cost a third of the frames.
+double LeafFallController::_time_to_next_process() const {
+  const double burst = is_active() ? std::max(0.0, spawn_timer_) : std::numeric_limits<double>::infinity();
+  double look = std::numeric_limits<double>::infinity();
+  for (const FallingLeaf& leaf : leaves_) look = std::min(look, seconds_to_next_look(leaf));
+  return std::min(burst, std::max(look, LEAF_STEP_SECONDS));
+}
 
 void LeafFallController::_process(double delta) {
   bool changed = false;

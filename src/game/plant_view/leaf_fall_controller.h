@@ -51,7 +51,14 @@ class LeafFallController : public CanvasItem {
   // 1 for the first 90 % of a leaf's life, then down to 0 at its end.
   static double fade_factor(double life, double max_life);
 
+  // The least time before a falling leaf can show anything new (a pixel, a fade step, its end).
+  static double seconds_to_next_look(const FallingLeaf& leaf);
+  // Falling leaves step no closer than LEAF_STEP_SECONDS apart, a slow drift needs no more (the
+  // next burst still comes on time); nothing is due while the plant is not drying and none falls.
+  static constexpr double LEAF_STEP_SECONDS = 0.1;
+
   void _process(double delta) override;
+  double _time_to_next_process() const override;
   void _draw(DrawContext& context) override;
 
  private:

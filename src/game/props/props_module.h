@@ -14,6 +14,7 @@ class PropsModule : public RoomModule {
   void apply_day(RoomContext& ctx) override;
   // The steam's animation.
   void update(RoomContext& ctx, double delta) override;
+  double time_to_next_update(const RoomContext&) const override { return props_.time_to_next_frame(); }
 
   RoomProps& props() { return props_; }
 

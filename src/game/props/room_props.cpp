@@ -1,3 +1,4 @@
+#include <limits>
 #include "game/props/room_props.h"
 
 #include <algorithm>
@@ -226,6 +227,12 @@ void RoomProps::apply_smoke_for_day(const DayState& day, int visual_day) {
   smoke_frame_index_ = 0;
   show_picture(nodes_.smoke, pictures_.smoke_frames.front());
   log_info(format("Day %d smoke: animated 3 fps", v + 1));
+}
+
+double RoomProps::time_to_next_frame() const {
+  if (!smoke_enabled_) return std::numeric_limits<double>::infinity();
+  if (pictures_.smoke_frames.empty()) return 0.0;  // update() switches the steam off
+  return std::max(0.0, SMOKE_FRAME_SECONDS - smoke_frame_timer_ - 1e-9);
 }
 
 void RoomProps::update(double delta) {

@@ -75,6 +75,8 @@ class RoomProps {
   void apply_smoke_for_day(const DayState& day, int visual_day);
   // Every frame: the steam's animation.
   void update(double delta);
+  // Seconds until the steam's next frame; infinity without steam.
+  double time_to_next_frame() const;
 
   bool is_smoke_enabled() const { return smoke_enabled_; }
   int smoke_frame_index() const { return smoke_frame_index_; }

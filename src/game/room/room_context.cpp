@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
+#include "engine/ui/theme.h"
 #include "game/persistence/save_service.h"
 
 namespace sv {
@@ -17,6 +18,13 @@ bool same_minute(const LocalDateTime& a, const LocalDateTime& b) {
 }
 
 }  // namespace
+
+std::shared_ptr<const Theme> load_room_theme(EngineServices& services) {
+  constexpr const char* kThemePath = "themes/sillvane_ui_theme.json";
+  auto theme = std::make_shared<Theme>(*Theme::builtin(services));
+  if (!theme->load(kThemePath)) log_warning(format("Sillvane: %s not loaded; the interface uses the built-in look.", kThemePath));
+  return theme;
+}
 
 DeathAnimationRecord DeathAnimationRecord::from_plant_section(const VariantDict& plant) {
   DeathAnimationRecord record;

@@ -8,6 +8,7 @@
 #include "engine/resources/resource_loader.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/core/clock.h"
@@ -22,7 +23,9 @@
 
 namespace sv {
 
+class EngineServices;
 class SaveService;
+class Theme;
 
 // Plays a plant's death once; saved with the plant ("death_animation_day_index", ...).
 struct DeathAnimationRecord {
@@ -59,6 +62,10 @@ struct RoomContext {
   ResourceLoader resources;
   // The interface texts of the four languages; the language choice sets its locale.
   TranslationServer translations;
+  // The interface's look and its font strikes, built once per room (the director does it before
+  // the modules bind): every control a module makes takes this one.
+  const std::shared_ptr<const Theme>& theme() const { return ui_theme; }
+  std::shared_ptr<const Theme> ui_theme;
   DeveloperOverrides& overrides;
 
   // ---- models ----
@@ -96,6 +103,11 @@ struct RoomContext {
   LocalDateTime view_clock_reading;
   bool view_clock_read = false;
 };
+
+// The room's interface theme (themes/sillvane_ui_theme.json in the resource folder) over the run's
+// built-in theme, whose font strikes it shares; the built-in look, with a warning, when the file
+// does not load.
+std::shared_ptr<const Theme> load_room_theme(EngineServices& services);
 
 // Brings ctx.view up to the clock, the schedule, the models and the developer overrides. The
 // date part (date info, schedule regeneration) is recomputed only when the local date or minute

@@ -13,6 +13,10 @@
 //   apply_phase  the lighting is applied: after every day application and when the phase of the
 //                day changes within a day.
 //   update       every frame after the day update, unless the platform has paused the game.
+//                A window sleeps between frames while nothing is due: time_to_next_update says
+//                when the module's update next changes something by itself (an animation's next
+//                frame); the director adds the clock's next minute, which brings every change of
+//                the day, the phase and the date.
 //   on_key       a key press (no repeats) that no earlier module took; true takes it.
 //   on_care      right after a care action, with what it did (the module shows or plays it).
 //   on_catch_up  right after the models were brought up to today (the day may not be applied
@@ -40,6 +44,7 @@
 //                clouds, play a developer day's death, ...).
 #pragma once
 
+#include <limits>
 #include "engine/scene/input_event.h"
 #include "game/room/care_outcome.h"
 #include "game/room/developer_hook.h"
@@ -59,6 +64,12 @@ class RoomModule {
   virtual void update(RoomContext& ctx, double delta) {
     (void)ctx;
     (void)delta;
+  }
+  // Seconds until update() next has work of its own; infinity (the default) when only the
+  // clock's minute, the day or input give it any.
+  virtual double time_to_next_update(const RoomContext& ctx) const {
+    (void)ctx;
+    return std::numeric_limits<double>::infinity();
   }
   virtual bool on_key(RoomContext& ctx, const InputEvent& event) {
     (void)ctx;

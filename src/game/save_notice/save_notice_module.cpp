@@ -17,7 +17,6 @@ namespace sv {
 
 namespace {
 
-constexpr const char* kThemePath = "themes/sillvane_ui_theme.json";
 constexpr int kBottomGap = 1;
 // Room for a notice wrapped over several lines (a long file name on a small window measures
 // three); the panel sits at its bottom and grows upward, the rest draws nothing.
@@ -81,12 +80,10 @@ void SaveNoticeModule::bind(Node& room, RoomContext& ctx) {
     log_warning("Sillvane: UIOverlay is missing; a failed save shows no notice.");
     return;
   }
-  auto theme = std::make_shared<Theme>(ctx.resources.root());
-  if (!theme->load(kThemePath)) log_warning(format("Sillvane: %s not loaded; the save notice uses the built-in look.", kThemePath));
 
   // A full-width row at the bottom that centres the panel; it never takes the pointer.
   auto row = std::make_unique<HBoxContainer>(ROW_NAME);
-  row->set_theme(theme);
+  row->set_theme(ctx.theme());
   row->set_anchor(Control::SIDE_LEFT, 0.0f);
   row->set_anchor(Control::SIDE_RIGHT, 1.0f);
   row->set_anchor(Control::SIDE_TOP, 1.0f);

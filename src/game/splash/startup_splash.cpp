@@ -13,8 +13,8 @@
 
 namespace sv {
 
-StartupSplash::StartupSplash() : Node("StartupSplash") {}
-StartupSplash::StartupSplash(std::string name) : Node(std::move(name)) {}
+StartupSplash::StartupSplash() : StartupSplash("StartupSplash") {}
+StartupSplash::StartupSplash(std::string name) : Node(std::move(name)) { set_process(true); }
 
 void StartupSplash::_ready() {
   logo_group_ = get_node_as<CanvasItem>("SplashCanvas/Center/LogoGroup");

@@ -1,3 +1,4 @@
+#include <limits>
 #include "game/trees/tree_wind_controller.h"
 
 #include <algorithm>
@@ -367,6 +368,11 @@ void TreeWindController::_add_center_bonus() {
     }
   }
   log_warning("Tree wind center bonus accent was not added");
+}
+
+double TreeWindController::_time_to_next_process() const {
+  if (wind_strength_ == WIND_NONE || accents_.empty()) return std::numeric_limits<double>::infinity();
+  return std::max(0.0, phase_interval_ - phase_timer_);
 }
 
 // ---- frames and drawing -------------------------------------------------------------------------

@@ -55,6 +55,8 @@ class TreeWindController : public CanvasItem {
   void set_debug_draw_tree_analysis(bool enabled);
 
   void _process(double delta) override;
+  // The next step of the sway.
+  double _time_to_next_process() const override;
   void _draw(DrawContext& context) override;
 
   // The seeds the room uses: layout = year seed AND 0x7FFFFFFF; timing adds the day and strength.

@@ -1,3 +1,4 @@
+#include <limits>
 #include "game/visitors/cat_controller.h"
 
 #include <algorithm>
@@ -10,8 +11,12 @@
 
 namespace sv {
 
-CatController::CatController() : CanvasItem("Cat") {}
-CatController::CatController(std::string name) : CanvasItem(std::move(name)) {}
+CatController::CatController() : CatController("Cat") {}
+CatController::CatController(std::string name) : CanvasItem(std::move(name)) { set_process(true); }
+
+double CatController::_time_to_next_process() const {
+  return active_ ? std::max(0.0, phase_time_left_) : std::numeric_limits<double>::infinity();
+}
 
 CatDayRoll CatController::roll_for_date(const std::string& date_key) {
   CatDayRoll roll;

@@ -58,6 +58,8 @@ class CatController : public CanvasItem {
   void restart_animation_now();
   void update(double delta);
   void _process(double delta) override { update(delta); }
+  // The next frame of the animation (or the end of the idle hold); never while the cat is away.
+  double _time_to_next_process() const override;
 
   bool is_cat_visible() const { return active_ && is_visible(); }
   int get_current_frame_number() const { return current_frame_index_ + 1; }

@@ -17,6 +17,7 @@ class VisitorsModule : public RoomModule {
   void apply_phase(RoomContext& ctx) override;
   // The bird's flicks, and its visibility again when the weather is changed within the day.
   void update(RoomContext& ctx, double delta) override;
+  double time_to_next_update(const RoomContext&) const override { return visitors_.time_to_next_update(); }
 
   // Developer mode: the bird and cat modes, their animations, the cat's offset; the day seeds
   // and the bird's and cat's status labels.

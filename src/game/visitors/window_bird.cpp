@@ -1,3 +1,4 @@
+#include <limits>
 #include "game/visitors/window_bird.h"
 
 #include <algorithm>
@@ -164,6 +165,13 @@ void WindowBird::refresh_visibility() {
 void WindowBird::hide_for_cat() {
   cat_visible_ = true;
   refresh_visibility();
+}
+
+double WindowBird::time_to_next_update() const {
+  if (!has_pictures()) return std::numeric_limits<double>::infinity();
+  if (animation_active_) return std::max(0.0, BIRD_FRAME_SECONDS - frame_timer_);
+  if (!shown_) return std::numeric_limits<double>::infinity();
+  return std::max(0.0, idle_timer_);
 }
 
 void WindowBird::update(double delta) {

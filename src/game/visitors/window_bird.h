@@ -68,6 +68,8 @@ class WindowBird {
   // A cat day: the bird stops and hides.
   void hide_for_cat();
   void update(double delta);
+  // Seconds until update() changes the frame or starts a cycle; infinity while it waits away.
+  double time_to_next_update() const;
   void start_animation_cycle(bool force);
   void set_developer_mode(int mode);
 

@@ -29,6 +29,7 @@ class WindowVisitors {
   // After a change of day phase (the cat keeps its state).
   void refresh(int weather_mode, int day_phase);
   void update(double delta) { bird_.update(delta); }
+  double time_to_next_update() const { return bird_.time_to_next_update(); }
 
   void set_cat_developer_mode(int mode) { cat_mode_ = mode; }
   void set_cat_developer_offset(std::optional<int> offset) { cat_offset_ = offset; }

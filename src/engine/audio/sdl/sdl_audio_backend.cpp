@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <future>
+#include <limits>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -24,6 +26,9 @@ constexpr int RATE = 44100;
 constexpr int CHANNELS = 2;
 constexpr int FRAME_BYTES = 2 * CHANNELS;  // signed 16-bit
 constexpr int VOICES = 8;
+// 2048 frames are 46 ms: a button's sound starts with no delay one hears, and the mixer wakes
+// half as often as with 1024.
+constexpr int DEVICE_BUFFER_FRAMES = 2048;
 
 // A gain change, a pause and a stop ramp over about 6 ms instead of jumping: a cut in the
 // middle of a wave is a click.
@@ -148,7 +153,7 @@ bool SdlAudioBackend::open() {
   impl_->subsystem = true;
   Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
   // No allowed changes: SDL converts to the device, so the effect always sees 16-bit stereo.
-  if (Mix_OpenAudioDevice(RATE, AUDIO_S16SYS, CHANNELS, 1024, nullptr, 0) != 0) {
+  if (Mix_OpenAudioDevice(RATE, AUDIO_S16SYS, CHANNELS, DEVICE_BUFFER_FRAMES, nullptr, 0) != 0) {
     log_warning(format("Audio: could not open the audio device (%s); the game stays silent.",
                        Mix_GetError()));
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -291,6 +296,31 @@ double SdlAudioBackend::position(VoiceId id) const {
 }
 
 bool SdlAudioBackend::is_active(VoiceId id) const { return impl_->voice(id) != nullptr; }
+
+double SdlAudioBackend::time_to_next_update() const {
+  // A fade lasts a few milliseconds; the end of a first pass is known from the bytes played.
+  constexpr double kFadePoll = 0.02;
+  constexpr double kLate = 0.005;
+  double next = std::numeric_limits<double>::infinity();
+  if (!impl_->open) return next;
+  for (int c = 0; c < VOICES; ++c)
+    if (impl_->draining[c]) return kFadePoll;
+  for (const Impl::Voice& v : impl_->voices) {
+    if (!v.active || v.paused) continue;
+    if (v.pause_pending) return kFadePoll;
+    if (v.loop && !v.tail) continue;
+    Impl::Clip& clip = impl_->clips[v.clip];
+    // A voice plays a decoded clip, so this never waits; checked all the same.
+    if (!clip.decoding.valid() || clip.decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+      return kFadePoll;
+    const Mix_Chunk* chunk = clip.chunk();
+    if (chunk == nullptr) return kFadePoll;
+    const double played = static_cast<double>(v.start_byte) + static_cast<double>(g_channels[v.channel].bytes.load());
+    const double left = (static_cast<double>(chunk->alen) - played) / (FRAME_BYTES * RATE);
+    next = std::min(next, std::max(0.0, left) + kLate);
+  }
+  return next;
+}
 
 void SdlAudioBackend::update(double, std::vector<VoiceId>& ended) {
   if (!impl_->open) return;

@@ -29,6 +29,7 @@ class SdlAudioBackend : public AudioBackend {
   double position(VoiceId voice) const override;
   bool is_active(VoiceId voice) const override;
   void update(double delta, std::vector<VoiceId>& ended) override;
+  double time_to_next_update() const override;
 
   // Called on the audio thread with every mixed buffer (signed 16-bit stereo), for recording
   // what is heard. Null removes it.

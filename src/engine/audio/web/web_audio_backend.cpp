@@ -12,13 +12,50 @@ namespace {
 
 // The page side keeps the decoded buffers and the sounding nodes; ids are the C++ side's.
 EM_JS(int, sv_wa_init, (), {
-  if (Module.svAudio) return Module.svAudio.ctx ? 1 : 0;
+  if (Module.svAudio) return Module.svAudio.usable ? 1 : 0;
   var C = window.AudioContext || window.webkitAudioContext;
-  var A = Module.svAudio = {ctx: C ? new C() : null, clips: {}, voices: {}, ended: []};
-  if (!A.ctx) return 0;
+  // Making the context holds the page up for tens of milliseconds, hundreds on a busy machine:
+  // it is made after the first frame (or at a first gesture, if one comes sooner). Until then
+  // the sounds download, and voices wait for it as they wait for their sound.
+  var A = Module.svAudio = {ctx: null, usable: !!C, clips: {}, voices: {}, ended: []};
+  if (!C) return 0;
+  var ready;
+  A.ready = new Promise(function(done) { ready = done; });
+  A.open = function() {
+    if (A.ctx || !A.usable) return;
+    try {
+      A.ctx = new C();
+    } catch (e) {
+      A.usable = false;
+      console.warn('WARNING: WebAudioBackend: no audio context (' + e + '); the game stays silent');
+      ready(null);
+      return;
+    }
+    Object.keys(A.voices).forEach(function(id) {
+      A.attach(A.voices[id]);
+      if (A.clips[A.voices[id].clip].buffer && !A.voices[id].paused) A.start(Number(id));
+    });
+    ready(A.ctx);
+  };
+  A.attach = function(v) {
+    if (v.node || !A.ctx) return;
+    v.node = A.ctx.createGain();
+    v.node.gain.value = v.gain;
+    v.node.connect(A.ctx.destination);
+  };
+  var first = Module['onFirstFrame'];
+  if (first) {
+    Module['onFirstFrame'] = function() {
+      first.apply(this, arguments);
+      setTimeout(A.open, 0);
+    };
+  } else {
+    setTimeout(A.open, 0);
+  }
   var gestures = ['pointerdown', 'keydown', 'touchend'];
   var unlock = function() {
-    if (A.ctx.state === 'running') {
+    A.open();
+    if (!A.ctx || A.ctx.state === 'running') {
       gestures.forEach(function(t) { window.removeEventListener(t, unlock, true); });
       return;
     }
@@ -41,6 +78,8 @@ EM_JS(int, sv_wa_init, (), {
   };
   A.start = function(id) {
     var v = A.voices[id], clip = A.clips[v.clip];
+    if (!A.ctx) return;
+    A.attach(v);
     var src = A.ctx.createBufferSource();
     src.buffer = clip.buffer;
     src.loop = v.loop;
@@ -67,7 +106,7 @@ EM_JS(int, sv_wa_init, (), {
       var clip = A.clips[id];
       return {path: clip.url, decoded: !!clip.buffer, failed: clip.failed};
     });
-    return {context: A.ctx.state, clips: clips, voices: voices};
+    return {context: A.ctx ? A.ctx.state : 'not made yet', clips: clips, voices: voices};
   };
   return 1;
 });
@@ -84,7 +123,10 @@ EM_JS(void, sv_wa_load, (int id, const char* url_text), {
     if (!r.ok) throw new Error('HTTP ' + r.status);
     return r.arrayBuffer();
   }).then(function(bytes) {
-    return new Promise(function(ok, bad) { A.ctx.decodeAudioData(bytes, ok, bad); });
+    return A.ready.then(function(ctx) {
+      if (!ctx) throw new Error('no audio context');
+      return new Promise(function(ok, bad) { ctx.decodeAudioData(bytes, ok, bad); });
+    });
   }).then(function(buffer) {
     clip.buffer = buffer;
     Object.keys(A.voices).forEach(function(v) {
@@ -107,11 +149,9 @@ EM_JS(double, sv_wa_length, (int id), {
 EM_JS(int, sv_wa_play, (int id, int clip_id, double from, int loop, double gain), {
   var A = Module.svAudio, clip = A.clips[clip_id];
   if (!clip || clip.failed) return 0;
-  var node = A.ctx.createGain();
-  node.gain.value = gain;
-  node.connect(A.ctx.destination);
-  A.voices[id] = {clip: clip_id, loop: !!loop, gain: gain, node: node, source: null, offset: Math.max(0, from),
-                  startedAt: 0, paused: false};
+  var v = A.voices[id] = {clip: clip_id, loop: !!loop, gain: gain, node: null, source: null, offset: Math.max(0, from),
+                          startedAt: 0, paused: false};
+  A.attach(v);
   if (clip.buffer) A.start(id);
   return 1;
 });
@@ -120,7 +160,7 @@ EM_JS(void, sv_wa_stop, (int id), {
   var A = Module.svAudio, v = A.voices[id];
   if (!v) return;
   A.halt(v);
-  v.node.disconnect();
+  if (v.node) v.node.disconnect();
   delete A.voices[id];
 });
 
@@ -140,7 +180,7 @@ EM_JS(void, sv_wa_gain, (int id, double gain), {
   var v = Module.svAudio.voices[id];
   if (!v) return;
   v.gain = gain;
-  v.node.gain.value = gain;
+  if (v.node) v.node.gain.value = gain;
 });
 
 EM_JS(double, sv_wa_position, (int id), {
@@ -164,7 +204,7 @@ EM_JS(void, sv_wa_close, (), {
   var A = Module.svAudio;
   Object.keys(A.voices).forEach(function(v) {
     A.halt(A.voices[v]);
-    A.voices[v].node.disconnect();
+    if (A.voices[v].node) A.voices[v].node.disconnect();
   });
   A.voices = {};
   A.clips = {};

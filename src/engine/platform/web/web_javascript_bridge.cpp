@@ -132,6 +132,7 @@ void WebJavaScriptBridge::deliver(int id, const char* args_json) {
     }
   }
   callbacks_[id](args);
+  if (after_delivery) after_delivery();
 }
 
 }  // namespace sv

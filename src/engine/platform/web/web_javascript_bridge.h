@@ -1,6 +1,7 @@
 // The engine's JavaScript bridge on Emscripten: page script runs through a guarded eval, and
 // callbacks reach the page as plain functions that call back into the module.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "engine/core/javascript_bridge.h"
@@ -21,6 +22,9 @@ class WebJavaScriptBridge : public JavaScriptBridge {
 
   // From the page: runs callback `id` with its arguments as a JSON array of texts.
   void deliver(int id, const char* args_json);
+  // Runs after each delivered callback: the page's answer may have given the game work, and a
+  // resting loop has to wake for it.
+  std::function<void()> after_delivery;
 
  private:
   std::vector<Callback> callbacks_;

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -37,16 +38,36 @@ EM_JS(void, sv_web_layout, (int canvas_w, int canvas_h), {
 EM_JS(int, sv_web_canvas_width, (), { return Module['canvas'] ? Module['canvas'].width : 1280; });
 EM_JS(int, sv_web_canvas_height, (), { return Module['canvas'] ? Module['canvas'].height : 720; });
 
-EM_JS(void, sv_web_present, (const unsigned char* pixels, int w, int h), {
+// Puts the rectangles `rects` (x, y, w, h each, `count` of them) of the frame on the canvas; the
+// rest of the canvas keeps the frame shown before. The image wraps the frame's memory (no copy),
+// and is made again only when the frame or the memory moves.
+EM_JS(void, sv_web_present, (const unsigned char* pixels, int w, int h, const int* rects, int count), {
   var canvas = Module['canvas'];
   if (!canvas) return;
   if (canvas.width != w || canvas.height != h) {
     canvas.width = w;
     canvas.height = h;
+    count = 0;  // a resized canvas is blank: put the whole frame
   }
   if (!Module.svContext) Module.svContext = canvas.getContext('2d', {alpha: false});
-  var data = new Uint8ClampedArray(HEAPU8.buffer, pixels, w * h * 4);
-  Module.svContext.putImageData(new ImageData(data, w, h), 0, 0);
+  var img = Module.svFrameImage;
+  if (!img || Module.svFramePtr !== pixels || img.width !== w || img.height !== h ||
+      img.data.buffer !== HEAPU8.buffer) {
+    img = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, w * h * 4), w, h);
+    Module.svFrameImage = img;
+    Module.svFramePtr = pixels;
+    count = 0;
+  }
+  if (count <= 0) {
+    Module.svContext.putImageData(img, 0, 0);
+    Module.svPutPixels = (Module.svPutPixels || 0) + w * h;
+  } else {
+    for (var i = 0; i < count; ++i) {
+      var r = (rects >> 2) + 4 * i;
+      Module.svContext.putImageData(img, 0, 0, HEAP32[r], HEAP32[r + 1], HEAP32[r + 2], HEAP32[r + 3]);
+      Module.svPutPixels = (Module.svPutPixels || 0) + HEAP32[r + 2] * HEAP32[r + 3];
+    }
+  }
   if (Module['onFirstFrame']) {
     var f = Module['onFirstFrame'];
     Module['onFirstFrame'] = null;
@@ -274,6 +295,9 @@ bool WebPlatform::open(const PlatformConfig& config) {
   EmscriptenVisibilityChangeEvent vis;
   if (emscripten_get_visibility_status(&vis) == EMSCRIPTEN_RESULT_SUCCESS) visible_ = !vis.hidden;
   reported_focus_ = visible_ && focused_;
+  page_.after_delivery = [this] {
+    if (wake) wake();
+  };
   return true;
 }
 
@@ -305,11 +329,19 @@ void WebPlatform::poll_events(std::vector<PlatformEvent>& out) {
   events_.clear();
 }
 
-// The page is handed the whole frame; the changed rectangles are not used here yet.
+// Only the changed rectangles go to the page (the first frame, and any after a resize, whole).
 void WebPlatform::present(const Image& frame, const std::vector<Rect2i>& changed) {
-  (void)changed;
   if (frame.empty()) return;
-  sv_web_present(frame.data(), frame.width(), frame.height());
+  std::vector<int> rects;
+  rects.reserve(changed.size() * 4);
+  for (const Rect2i& r : changed) {
+    const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+    const int x1 = std::min(r.x + r.w, frame.width()), y1 = std::min(r.y + r.h, frame.height());
+    if (x1 <= x0 || y1 <= y0) continue;
+    rects.insert(rects.end(), {x0, y0, x1 - x0, y1 - y0});
+  }
+  if (rects.empty() && !changed.empty()) return;
+  sv_web_present(frame.data(), frame.width(), frame.height(), rects.data(), static_cast<int>(rects.size() / 4));
 }
 
 double WebPlatform::monotonic_seconds() const { return emscripten_get_now() / 1000.0; }

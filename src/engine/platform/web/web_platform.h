@@ -21,7 +21,8 @@ class WebPlatform : public Platform {
   bool open(const PlatformConfig& config) override;
   void close() override;
   bool is_headless() const override { return false; }
-  // The browser paces frames (requestAnimationFrame); the loop never sleeps itself.
+  // The browser paces frames (requestAnimationFrame, stopped while nothing is due: the program
+  // does that); the loop never sleeps itself.
   bool uses_fixed_timestep() const override { return false; }
   void set_window_mode(WindowMode mode) override;
   WindowMode get_window_mode() const override;
@@ -37,7 +38,10 @@ class WebPlatform : public Platform {
   void store_files();
 
   // Called from the page's event handlers.
-  void push(PlatformEvent event) { events_.push_back(std::move(event)); }
+  void push(PlatformEvent event) {
+    events_.push_back(std::move(event));
+    if (wake) wake();
+  }
   bool has_pending_events() const { return !events_.empty(); }
   void set_page_visible(bool visible);
   void set_window_focused(bool focused);
@@ -46,6 +50,8 @@ class WebPlatform : public Platform {
   // Runs one loop iteration at once; set by the program. A hidden or closing tab may never get
   // another animation frame, so its focus loss (which saves) and close request cannot wait.
   std::function<void()> deliver_events_now;
+  // Wakes a resting program: an event arrived or the page answered. Set by the program.
+  std::function<void()> wake;
 
  private:
   void _update_focus();
