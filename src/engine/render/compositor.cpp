@@ -124,6 +124,8 @@ void draw_texture(Image& dst, const Texture& tex, Rect2i src, Vec2i at, int scal
                   const Rect2i& clip) {
   src = src.intersection({0, 0, tex.width(), tex.height()});
   if (src.empty()) return;
+  // Most draws miss a small clip: leave before the per-draw setup.
+  if (Rect2i{at.x, at.y, src.w * scale, src.h * scale}.intersection(clip).empty()) return;
   Mod m(modulate);
   if (m.a == 0) return;
   const Image& img = tex.image();
