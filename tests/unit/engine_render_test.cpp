@@ -328,6 +328,15 @@ TEST(Compositor, FrameUpdatesMatchFullCompositionThroughReportedRectangles) {
       }
     }
   };
+  // A figure on a picture as large as the canvas, its frames swapped (as the cat's are).
+  auto figure_frame = [](int x) {
+    Image img(CANVAS_WIDTH, CANVAS_HEIGHT);
+    img.fill(Color(0, 0, 0, 0));
+    for (int dy = 0; dy < 4; ++dy) img.set_pixel(x + dy % 2, 50 + dy, Color(0.9f, 0.6f, 0.3f, dy == 0 ? 0.5f : 1.0f));
+    return Texture::create_from_image(img);
+  };
+  auto* figure = room->add_child(std::make_unique<Sprite>("Figure"));
+  figure->set_texture(figure_frame(30));
   auto* rain = room->add_child(std::make_unique<Rain>());
   room->add_child(rect("Veil", 0, 0, CANVAS_WIDTH, CANVAS_HEIGHT, Color(0.1f, 0.1f, 0.3f, 0.25f)));
   auto rain_step = [&] {
@@ -362,6 +371,8 @@ TEST(Compositor, FrameUpdatesMatchFullCompositionThroughReportedRectangles) {
        },
        Expect::PART},
       {"rain steps", rain_step, Expect::TIGHT},
+      {"a canvas-sized picture's figure swapped", [&] { figure->set_texture(figure_frame(33)); }, Expect::TIGHT},
+      {"the canvas-sized picture flipped", [&] { figure->set_flip_h(true); }, Expect::TIGHT},
       {"rain steps over the moving dot", [&] { rain_step(); dot->set_position({70, 30}); }, Expect::TIGHT},
       {"dot hidden", [&] { dot->set_visible(false); }, Expect::PART},
       {"dot shown above the glass", [&] { dot->set_visible(true); dot->set_position({15, 65}); dot->set_z_index(1); },
@@ -402,6 +413,11 @@ TEST(Compositor, FrameUpdatesMatchFullCompositionThroughReportedRectangles) {
           for (int x = 0; x < full.width(); ++x) changed += full.get_pixel_rgba8(x, y) != shown_before.get_pixel_rgba8(x, y);
         EXPECT_GT(changed, 0) << step.what;
         EXPECT_LE(area, 3 * changed) << step.what;
+        // The canvas too is composed again only around what changed.
+        long recomposed = 0;
+        for (const Rect2i& r : comp.recomposed_canvas()) recomposed += static_cast<long>(r.w) * r.h;
+        const long changed_canvas = changed / (mapping.scale * mapping.scale);
+        EXPECT_LE(recomposed, 4 * changed_canvas + 64) << step.what << ", changed canvas pixels " << changed_canvas;
         break;
       }
       case Expect::WHOLE: EXPECT_EQ(area, whole) << step.what; break;

@@ -350,8 +350,13 @@ Rect2i canvas_bounds_of(const Compositor::LayerDraw& d) {
   const DrawCommand& c = d.command;
   if (c.kind == DrawCommand::Kind::RECT) return {d.position.x + c.rect.x, d.position.y + c.rect.y, c.rect.w, c.rect.h};
   if (c.texture == nullptr) return {};
+  // Only the texture's visible part: a picture as large as the canvas (the cat's frames) mostly
+  // draws nothing.
   const Rect2i src = c.rect.intersection({0, 0, c.texture->width(), c.texture->height()});
-  return {d.position.x + c.position.x, d.position.y + c.position.y, src.w, src.h};
+  const Rect2i seen = src.intersection(c.texture->visible_rect());
+  if (seen.empty()) return {};
+  const int left = c.flip_h ? src.end_x() - seen.end_x() : seen.x - src.x;
+  return {d.position.x + c.position.x + left, d.position.y + c.position.y + (seen.y - src.y), seen.w, seen.h};
 }
 
 // Joins rectangles while one around a pair costs less than the two: `per_rect` is what one more
@@ -544,9 +549,11 @@ void Compositor::update_canvas(Node* root) {
 
   if (!same_items) {
     compose_canvas(root, next_canvas_);
+    recomposed_canvas_.assign(1, whole);
   } else {
     next_canvas_ = frame_canvas_;
-    for (const Rect2i& clip : canvas_clips(dirty)) {
+    recomposed_canvas_ = canvas_clips(dirty);
+    for (const Rect2i& clip : recomposed_canvas_) {
       fill_opaque_black(next_canvas_, clip);
       for (const Entry& e : entries) draw_item(next_canvas_, e, 1, {0, 0}, clip);
     }
