@@ -259,7 +259,7 @@ struct Heard {
   }
 };
 
-TEST(SdlAudioBackend, TheLongThemeStreamsKeepsItsPlaceAcrossAPauseLoopsAndEndsOnce) {
+TEST(SdlAudioBackend, TheThemeKeepsItsPlaceAcrossAPauseLoopsAndEndsOnce) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   SdlAudioBackend sdl;
   if (!sdl.open()) GTEST_SKIP() << "no SDL audio driver";
@@ -302,13 +302,14 @@ TEST(SdlAudioBackend, TheLongThemeStreamsKeepsItsPlaceAcrossAPauseLoopsAndEndsOn
 
   // A looping voice started near the end wraps to the start and reports no end.
   const auto looping = sdl.play(clip, length - 0.3, true, 1.0);
-  EXPECT_FALSE(sdl.is_active(voice)) << "one music stream: the new voice replaces the old";
+  sdl.stop(voice);
   ASSERT_TRUE(wait_until([&] {
     sdl.update(0.0, ended);
     return sdl.position(looping) < 1.0;
   }));
   EXPECT_TRUE(sdl.is_active(looping));
   EXPECT_TRUE(ended.empty());
+  sdl.stop(looping);
 
   // A voice that does not loop ends once, at its end.
   const auto once = sdl.play(clip, length - 0.3, false, 1.0);

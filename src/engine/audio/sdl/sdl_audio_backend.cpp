@@ -18,6 +18,10 @@
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
 
+#ifdef SV_HAVE_VORBISFILE
+#include <vorbis/vorbisfile.h>
+#endif
+
 namespace sv {
 
 namespace {
@@ -33,12 +37,6 @@ constexpr int DEVICE_BUFFER_FRAMES = 2048;
 // A gain change, a pause and a stop ramp over about 6 ms instead of jumping: a cut in the
 // middle of a wave is a click.
 constexpr float RAMP_STEP = 1.0f / 256.0f;
-
-// A clip this long or longer is streamed from its file as the mixer's music instead of being
-// decoded whole: the theme would take 15 MB of PCM, and more while it decodes.
-constexpr double STREAM_FROM_SECONDS = 10.0;
-// The music fades per device buffer (46 ms a step), so its pause and stop take two steps.
-constexpr int MUSIC_FADE_MS = 90;
 
 // Shared with the audio thread. Only atomics cross between the threads.
 struct Channel {
@@ -86,14 +84,51 @@ void SDLCALL channel_effect(int channel, void* stream, int len, void*) {
   if (hold && c.current == 0.0f) c.held.store(true);
 }
 
+// Decodes an Ogg Vorbis file already at the device's rate and layout straight into a buffer of
+// its exact size. The mixer's own loader grows its buffer as it decodes and peaks near twice the
+// clip (the theme: 15 MB of PCM). Null for anything else; the mixer's loader takes that.
+Mix_Chunk* decode_vorbis_exact(const std::string& path) {
+#ifdef SV_HAVE_VORBISFILE
+  OggVorbis_File file;
+  if (ov_fopen(path.c_str(), &file) != 0) return nullptr;
+  Mix_Chunk* chunk = nullptr;
+  const vorbis_info* info = ov_info(&file, -1);
+  const ogg_int64_t frames = ov_pcm_total(&file, -1);
+  // One logical stream only: a chained file could change its layout midway.
+  if (info && info->channels == CHANNELS && info->rate == RATE && ov_streams(&file) == 1 &&
+      frames > 0 && frames < (ogg_int64_t{1} << 28)) {
+    const auto bytes = static_cast<std::size_t>(frames) * FRAME_BYTES;
+    auto* pcm = static_cast<Uint8*>(SDL_malloc(bytes));
+    std::size_t got = 0;
+    int section = 0;
+    while (pcm && got < bytes) {
+      const long n = ov_read(&file, reinterpret_cast<char*>(pcm + got),
+                             static_cast<int>(std::min<std::size_t>(bytes - got, 1 << 16)),
+                             SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
+      if (n == OV_HOLE) continue;  // a gap in the data: decoding goes on after it
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    got -= got % FRAME_BYTES;
+    if (pcm && got >= static_cast<std::size_t>(FRAME_BYTES)) chunk = Mix_QuickLoad_RAW(pcm, static_cast<Uint32>(got));
+    if (chunk)
+      chunk->allocated = 1;  // Mix_FreeChunk frees the samples with SDL_free
+    else
+      SDL_free(pcm);
+  }
+  ov_clear(&file);
+  return chunk;
+#else
+  (void)path;
+  return nullptr;
+#endif
+}
+
 }  // namespace
 
 struct SdlAudioBackend::Impl {
   struct Clip {
     std::shared_future<Mix_Chunk*> decoding;
-    // Set instead of `decoding` for a long clip, which plays as the mixer's one music stream.
-    Mix_Music* music = nullptr;
-    double music_seconds = 0.0;
     // Null until the decode is collected, and for a file that opened but failed to decode.
     Mix_Chunk* chunk(){ return decoding.valid() ? decoding.get() : nullptr; }
   };
@@ -106,8 +141,6 @@ struct SdlAudioBackend::Impl {
     bool pause_pending = false;  // fading out before Mix_Pause
     bool paused = false;
     Mix_Chunk* tail = nullptr;  // the part from start_byte on, when it did not start at 0
-    bool streamed = false;      // plays the clip's music; channel stays -1
-    double paused_at = 0.0;     // a paused streamed voice's position
   };
   bool open = false;
   bool subsystem = false;
@@ -117,8 +150,6 @@ struct SdlAudioBackend::Impl {
   // Channels of stopped voices that are still fading out, and the tail chunks they play.
   std::array<bool, VOICES> draining{};
   std::array<Mix_Chunk*, VOICES> draining_tail{};
-  // The voice that owns the music stream, if any.
-  VoiceId music_voice = INVALID_ID;
 
   Voice* voice(VoiceId id) {
     if (id < 0 || id >= static_cast<VoiceId>(voices.size())) return nullptr;
@@ -129,10 +160,6 @@ struct SdlAudioBackend::Impl {
 
   void release(Voice& v) {
     v.active = false;
-    if (v.streamed) {
-      if (music_voice >= 0 && &voices[music_voice] == &v) music_voice = INVALID_ID;
-      return;
-    }
     if (v.channel >= 0) channel_voice[v.channel] = INVALID_ID;
     if (v.tail) {
       Mix_FreeChunk(v.tail);
@@ -141,46 +168,6 @@ struct SdlAudioBackend::Impl {
   }
 };
 
-namespace {
-
-int music_volume(double gain) {
-  return static_cast<int>(std::clamp<long>(std::lround(gain * MIX_MAX_VOLUME), 0, MIX_MAX_VOLUME));
-}
-
-// The music's position in seconds, 0 when its decoder cannot tell.
-double music_position(Mix_Music* music, double length) {
-  const double at = Mix_GetMusicPosition(music);
-  return at > 0.0 ? std::min(at, length) : 0.0;
-}
-
-// Starts the clip's music at `from` seconds; a looping one wraps to the start, so a start inside
-// the clip plays its tail once and then loops the whole. A fade left over from a stop or a pause
-// is cut first: the mixer would otherwise block until it is over.
-bool start_music(SdlAudioBackend::Impl::Clip& clip, double from, bool loop, double gain, int fade_ms) {
-  if (Mix_PlayingMusic()) Mix_HaltMusic();
-  Mix_VolumeMusic(music_volume(gain));
-  return Mix_FadeInMusicPos(clip.music, loop ? -1 : 1, fade_ms, std::max(0.0, from)) == 0;
-}
-
-AudioBackend::VoiceId play_streamed(SdlAudioBackend::Impl& impl, AudioBackend::ClipId clip,
-                                    double from_seconds, bool loop, double gain) {
-  SdlAudioBackend::Impl::Clip& c = impl.clips[clip];
-  // There is one music stream: a voice already on it is stopped (a stop reports no end).
-  if (SdlAudioBackend::Impl::Voice* old = impl.voice(impl.music_voice)) impl.release(*old);
-  const double from = std::clamp(from_seconds, 0.0, std::max(0.0, c.music_seconds - 1.0 / RATE));
-  if (!start_music(c, from, loop, gain, 0)) return AudioBackend::INVALID_ID;
-  SdlAudioBackend::Impl::Voice v;
-  v.clip = clip;
-  v.loop = loop;
-  v.active = true;
-  v.streamed = true;
-  impl.voices.push_back(v);
-  impl.music_voice = static_cast<AudioBackend::VoiceId>(impl.voices.size() - 1);
-  return impl.music_voice;
-}
-
-}  // namespace
-
 SdlAudioBackend::SdlAudioBackend() : impl_(std::make_unique<Impl>()) {
   impl_->channel_voice.fill(INVALID_ID);
 }
@@ -188,17 +175,14 @@ SdlAudioBackend::SdlAudioBackend() : impl_(std::make_unique<Impl>()) {
 SdlAudioBackend::~SdlAudioBackend() {
   if (!impl_->open) return;
   Mix_SetPostMix(nullptr, nullptr);
-  Mix_HaltMusic();
   Mix_HaltChannel(-1);
   Mix_ChannelFinished(nullptr);
   for (auto& v : impl_->voices)
     if (v.tail) Mix_FreeChunk(v.tail);
   for (Mix_Chunk* tail : impl_->draining_tail)
     if (tail) Mix_FreeChunk(tail);
-  for (auto& c : impl_->clips) {
+  for (auto& c : impl_->clips)
     if (Mix_Chunk* chunk = c.chunk()) Mix_FreeChunk(chunk);
-    if (c.music) Mix_FreeMusic(c.music);
-  }
   Mix_CloseAudio();
   Mix_Quit();
   if (impl_->subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -235,16 +219,11 @@ AudioBackend::ClipId SdlAudioBackend::load_clip(const std::string& path) {
   // so the room's start-up does not stall; the first play waits for it if it has to.
   Mix_Music* probe = Mix_LoadMUS(path.c_str());
   if (!probe) return INVALID_ID;
-  Impl::Clip clip;
-  if (const double seconds = Mix_MusicDuration(probe); seconds >= STREAM_FROM_SECONDS) {
-    clip.music = probe;
-    clip.music_seconds = seconds;
-    impl_->clips.push_back(std::move(clip));
-    return static_cast<ClipId>(impl_->clips.size() - 1);
-  }
   Mix_FreeMusic(probe);
+  Impl::Clip clip;
   clip.decoding = std::async(std::launch::async, [path]() -> Mix_Chunk* {
-                    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+                    Mix_Chunk* chunk = decode_vorbis_exact(path);
+                    if (!chunk) chunk = Mix_LoadWAV(path.c_str());
                     if (chunk && chunk->alen < static_cast<Uint32>(FRAME_BYTES)) {
                       Mix_FreeChunk(chunk);
                       chunk = nullptr;
@@ -257,7 +236,6 @@ AudioBackend::ClipId SdlAudioBackend::load_clip(const std::string& path) {
 
 double SdlAudioBackend::clip_length(ClipId clip) const {
   if (clip < 0 || clip >= static_cast<ClipId>(impl_->clips.size())) return 0.0;
-  if (impl_->clips[clip].music) return impl_->clips[clip].music_seconds;
   Mix_Chunk* chunk = impl_->clips[clip].chunk();
   return chunk ? static_cast<double>(chunk->alen / FRAME_BYTES) / RATE : 0.0;
 }
@@ -265,7 +243,6 @@ double SdlAudioBackend::clip_length(ClipId clip) const {
 AudioBackend::VoiceId SdlAudioBackend::play(ClipId clip, double from_seconds, bool loop,
                                             double gain) {
   if (!impl_->open || clip < 0 || clip >= static_cast<ClipId>(impl_->clips.size())) return INVALID_ID;
-  if (impl_->clips[clip].music) return play_streamed(*impl_, clip, from_seconds, loop, gain);
   Mix_Chunk* chunk = impl_->clips[clip].chunk();
   if (!chunk) return INVALID_ID;
   const uint32_t frames = chunk->alen / FRAME_BYTES;
@@ -319,12 +296,6 @@ AudioBackend::VoiceId SdlAudioBackend::play(ClipId clip, double from_seconds, bo
 void SdlAudioBackend::stop(VoiceId id) {
   Impl::Voice* v = impl_->voice(id);
   if (!v) return;
-  if (v->streamed) {
-    // A paused stream is already fading out or halted.
-    if (!v->paused && Mix_PlayingMusic()) Mix_FadeOutMusic(MUSIC_FADE_MS);
-    impl_->release(*v);
-    return;
-  }
   // The voice is gone at once; its channel fades out and update() halts it.
   const int c = v->channel;
   g_channels[c].hold.store(true);
@@ -337,20 +308,6 @@ void SdlAudioBackend::stop(VoiceId id) {
 void SdlAudioBackend::set_paused(VoiceId id, bool paused) {
   Impl::Voice* v = impl_->voice(id);
   if (!v) return;
-  if (v->streamed) {
-    if (v->paused == paused) return;
-    Impl::Clip& clip = impl_->clips[v->clip];
-    v->paused = paused;
-    if (paused) {
-      // Fading out halts the stream; the resume seeks back to where the pause began.
-      v->paused_at = music_position(clip.music, clip.music_seconds);
-      Mix_FadeOutMusic(MUSIC_FADE_MS);
-    } else {
-      start_music(clip, v->paused_at, v->loop, Mix_VolumeMusic(-1) / double{MIX_MAX_VOLUME},
-                  MUSIC_FADE_MS);
-    }
-    return;
-  }
   Channel& c = g_channels[v->channel];
   if (paused) {
     if (v->paused || v->pause_pending) return;
@@ -371,20 +328,12 @@ void SdlAudioBackend::set_paused(VoiceId id, bool paused) {
 
 void SdlAudioBackend::set_gain(VoiceId id, double gain) {
   Impl::Voice* v = impl_->voice(id);
-  if (!v) return;
-  if (v->streamed)
-    Mix_VolumeMusic(music_volume(gain));
-  else
-    g_channels[v->channel].gain.store(static_cast<float>(gain));
+  if (v) g_channels[v->channel].gain.store(static_cast<float>(gain));
 }
 
 double SdlAudioBackend::position(VoiceId id) const {
   const Impl::Voice* v = impl_->voice(id);
   if (!v) return 0.0;
-  if (v->streamed) {
-    const Impl::Clip& clip = impl_->clips[v->clip];
-    return v->paused ? v->paused_at : music_position(clip.music, clip.music_seconds);
-  }
   const uint64_t alen = impl_->clips[v->clip].chunk()->alen;
   uint64_t byte = v->start_byte + g_channels[v->channel].bytes.load();
   byte = v->loop ? byte % alen : std::min(byte, alen);
@@ -405,11 +354,6 @@ double SdlAudioBackend::time_to_next_update() const {
     if (!v.active || v.paused) continue;
     if (v.pause_pending) return kFadePoll;
     if (v.loop && !v.tail) continue;
-    if (v.streamed) {
-      const Impl::Clip& clip = impl_->clips[v.clip];
-      next = std::min(next, std::max(0.0, clip.music_seconds - music_position(clip.music, clip.music_seconds)) + kLate);
-      continue;
-    }
     Impl::Clip& clip = impl_->clips[v.clip];
     // A voice plays a decoded clip, so this never waits; checked all the same.
     if (!clip.decoding.valid() || clip.decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
@@ -425,11 +369,6 @@ double SdlAudioBackend::time_to_next_update() const {
 
 void SdlAudioBackend::update(double, std::vector<VoiceId>& ended) {
   if (!impl_->open) return;
-  if (Impl::Voice* v = impl_->voice(impl_->music_voice); v && !v->paused && !Mix_PlayingMusic()) {
-    const VoiceId id = impl_->music_voice;
-    impl_->release(*v);
-    ended.push_back(id);
-  }
   for (int c = 0; c < VOICES; ++c) {
     Channel& ch = g_channels[c];
     if (impl_->draining[c]) {

@@ -1,12 +1,8 @@
-// The desktop backend on SDL2_mixer. A short clip is decoded once into PCM (Ogg, MP3 or WAV), on
-// a worker thread after a quick header check, and each of its voices is a mixer channel. The
-// mixer runs on the audio thread: the per-channel effect there scales the samples by the voice's
-// gain and counts the bytes played (the position), and the channel-finished hook only raises a
-// flag that update() collects on the main thread.
-//
-// A long clip (the theme) is streamed from its file as the mixer's music, with the music volume
-// as its gain; the music stream is one, so a new voice of a long clip stops the one before. Its
-// pause and stop fade out over two device buffers, and a resume seeks back to where it paused.
+// The desktop backend on SDL2_mixer. Each clip is decoded once into PCM (Ogg, MP3 or WAV), on a
+// worker thread after a quick header check (an Ogg at the device's rate and layout by libvorbisfile
+// into a buffer of its exact size), and every voice is a mixer channel. The mixer runs on the audio thread: the per-channel effect
+// there scales the samples by the voice's gain and counts the bytes played (the position), and
+// the channel-finished hook only raises a flag that update() collects on the main thread.
 #pragma once
 
 #include <memory>
