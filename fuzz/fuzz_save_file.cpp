@@ -69,10 +69,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t e = line.find_last_not_of(" \t\r");
     line = b == std::string::npos ? "" : line.substr(b, e - b + 1);
     std::optional<sv::Variant> expected = sv::parse_json(line);
+    // A value that does not read costs only its key: the file still parses, without it.
     sv::ConfigFile one;
-    const bool ok = one.parse("[s]\nk=" + line);
-    check(ok == expected.has_value(), "a value is read differently from JSON");
-    if (ok) {
+    check(one.parse("[s]\nk=" + line), "one line of a value broke the whole file");
+    const bool read = one.has_section_key("s", "k");
+    check(read == expected.has_value(), "a value is read differently from JSON");
+    check(read != one.is_unreadable_value("s", "k"), "an unread value is not listed as unreadable");
+    if (read) {
       sv::Variant got = one.get_value("s", "k");
       check(got == *expected && got.type() == expected->type(), "a value reads as another value");
     }

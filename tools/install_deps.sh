@@ -14,7 +14,8 @@ if [ "${1:-}" = "--dry-run" ]; then
 fi
 set_name=${1:-test}
 
-# Compiler, CMake, SDL2 and SDL2_mixer, stb, JSON, Vorbis (the composer's encoder links it too).
+# Compiler, CMake, SDL2 and SDL2_mixer, stb, JSON, Vorbis (the desktop decodes the Ogg theme with
+# libvorbisfile; the composer encodes with it).
 play=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libstb-dev nlohmann-json3-dev
       libvorbis-dev libogg-dev)
 # CPack's .deb: dpkg-shlibdeps (dpkg-dev) reads the binary's libraries with `file`.

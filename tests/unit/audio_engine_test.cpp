@@ -4,7 +4,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <thread>
 
 #include "engine/audio/audio_probe.h"
 #include "engine/audio/audio_server.h"
@@ -219,6 +223,114 @@ TEST(SdlAudioBackend, DecodesOnceAndPlaysOnTheDummyDevice) {
   std::vector<AudioBackend::VoiceId> ended;
   sdl.update(0.0, ended);
   EXPECT_TRUE(ended.empty()) << "a stop is not an end";
+}
+
+// The device's thread plays on its own clock: wait for what it does, with a generous bound.
+bool wait_until(const std::function<bool()>& done) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > give_up) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+// Counts the device's mixed buffers that carry sound and those that are silence.
+struct Heard {
+  std::atomic<int> loud{0};
+  std::atomic<int> silent{0};
+  static void post_mix(void* user, unsigned char* stream, int len) {
+    auto* heard = static_cast<Heard*>(user);
+    for (int i = 0; i < len; ++i)
+      if (stream[i] != 0) {
+        heard->loud.fetch_add(1);
+        return;
+      }
+    heard->silent.fetch_add(1);
+  }
+  // Waits for a silent buffer mixed after this call.
+  bool silence_comes() {
+    const int before = silent.load();
+    return wait_until([&] { return silent.load() > before + 1; });
+  }
+  bool sound_comes() {
+    const int before = loud.load();
+    return wait_until([&] { return loud.load() > before + 1; });
+  }
+};
+
+TEST(SdlAudioBackend, TheThemeKeepsItsPlaceAcrossAPauseLoopsAndEndsOnce) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SdlAudioBackend sdl;
+  if (!sdl.open()) GTEST_SKIP() << "no SDL audio driver";
+  const std::string theme = std::string(SILLVANE_SOURCE_DIR) + "/assets/audio/music/main_theme.ogg";
+  const auto clip = sdl.load_clip(theme);
+  ASSERT_NE(clip, AudioBackend::INVALID_ID);
+  const double length = sdl.clip_length(clip);
+  EXPECT_NEAR(length, probe_audio_file(theme).length_seconds, 0.05);
+  ASSERT_GT(length, 20.0);
+  std::vector<AudioBackend::VoiceId> ended;
+  Heard heard;
+  sdl.set_post_mix(&Heard::post_mix, &heard);
+
+  const auto voice = sdl.play(clip, 15.0, true, 0.5);
+  ASSERT_NE(voice, AudioBackend::INVALID_ID);
+  EXPECT_NEAR(sdl.position(voice), 15.0, 0.1);
+  ASSERT_TRUE(wait_until([&] { return sdl.position(voice) > 15.2; })) << "the stream plays on";
+  EXPECT_TRUE(heard.sound_comes());
+
+  // Paused, it holds its place; resumed (before the pause's fade is over), it goes on from there.
+  sdl.set_paused(voice, true);
+  const double paused_at = sdl.position(voice);
+  sdl.update(0.0, ended);
+  EXPECT_TRUE(sdl.is_active(voice));
+  EXPECT_DOUBLE_EQ(sdl.position(voice), paused_at);
+  sdl.set_paused(voice, false);
+  EXPECT_NEAR(sdl.position(voice), paused_at, 0.1);
+  ASSERT_TRUE(wait_until([&] { return sdl.position(voice) > paused_at + 0.1; }));
+  EXPECT_LT(sdl.position(voice), paused_at + 5.0);
+  // Paused until its fade-out has silenced the stream, it still resumes where it was.
+  sdl.set_paused(voice, true);
+  const double held_at = sdl.position(voice);
+  ASSERT_TRUE(heard.silence_comes());
+  sdl.update(0.0, ended);
+  EXPECT_TRUE(sdl.is_active(voice));
+  EXPECT_TRUE(ended.empty()) << "a pause is not an end";
+  sdl.set_paused(voice, false);
+  EXPECT_NEAR(sdl.position(voice), held_at, 0.1);
+  EXPECT_TRUE(heard.sound_comes());
+
+  // A looping voice started near the end wraps to the start and reports no end.
+  const auto looping = sdl.play(clip, length - 0.3, true, 1.0);
+  sdl.stop(voice);
+  ASSERT_TRUE(wait_until([&] {
+    sdl.update(0.0, ended);
+    return sdl.position(looping) < 1.0;
+  }));
+  EXPECT_TRUE(sdl.is_active(looping));
+  EXPECT_TRUE(ended.empty());
+  sdl.stop(looping);
+
+  // A voice that does not loop ends once, at its end.
+  const auto once = sdl.play(clip, length - 0.3, false, 1.0);
+  EXPECT_LE(sdl.time_to_next_update(), 0.5);
+  ASSERT_TRUE(wait_until([&] {
+    sdl.update(0.0, ended);
+    return !ended.empty();
+  }));
+  EXPECT_EQ(ended, std::vector<AudioBackend::VoiceId>{once});
+  EXPECT_FALSE(sdl.is_active(once));
+
+  // A stop reports no end.
+  ended.clear();
+  const auto stopped = sdl.play(clip, 0.0, false, 1.0);
+  ASSERT_TRUE(heard.sound_comes());
+  sdl.stop(stopped);
+  EXPECT_FALSE(sdl.is_active(stopped));
+  ASSERT_TRUE(heard.silence_comes());
+  sdl.update(0.0, ended);
+  EXPECT_TRUE(ended.empty());
+  sdl.set_post_mix(nullptr, nullptr);
 }
 
 }  // namespace

@@ -18,6 +18,10 @@
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
 
+#ifdef SV_HAVE_VORBISFILE
+#include <vorbis/vorbisfile.h>
+#endif
+
 namespace sv {
 
 namespace {
@@ -78,6 +82,46 @@ void SDLCALL channel_effect(int channel, void* stream, int len, void*) {
     }
   }
   if (hold && c.current == 0.0f) c.held.store(true);
+}
+
+// Decodes an Ogg Vorbis file already at the device's rate and layout straight into a buffer of
+// its exact size. The mixer's own loader grows its buffer as it decodes and peaks near twice the
+// clip (the theme: 15 MB of PCM). Null for anything else; the mixer's loader takes that.
+Mix_Chunk* decode_vorbis_exact(const std::string& path) {
+#ifdef SV_HAVE_VORBISFILE
+  OggVorbis_File file;
+  if (ov_fopen(path.c_str(), &file) != 0) return nullptr;
+  Mix_Chunk* chunk = nullptr;
+  const vorbis_info* info = ov_info(&file, -1);
+  const ogg_int64_t frames = ov_pcm_total(&file, -1);
+  // One logical stream only: a chained file could change its layout midway.
+  if (info && info->channels == CHANNELS && info->rate == RATE && ov_streams(&file) == 1 &&
+      frames > 0 && frames < (ogg_int64_t{1} << 28)) {
+    const auto bytes = static_cast<std::size_t>(frames) * FRAME_BYTES;
+    auto* pcm = static_cast<Uint8*>(SDL_malloc(bytes));
+    std::size_t got = 0;
+    int section = 0;
+    while (pcm && got < bytes) {
+      const long n = ov_read(&file, reinterpret_cast<char*>(pcm + got),
+                             static_cast<int>(std::min<std::size_t>(bytes - got, 1 << 16)),
+                             SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
+      if (n == OV_HOLE) continue;  // a gap in the data: decoding goes on after it
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    got -= got % FRAME_BYTES;
+    if (pcm && got >= static_cast<std::size_t>(FRAME_BYTES)) chunk = Mix_QuickLoad_RAW(pcm, static_cast<Uint32>(got));
+    if (chunk)
+      chunk->allocated = 1;  // Mix_FreeChunk frees the samples with SDL_free
+    else
+      SDL_free(pcm);
+  }
+  ov_clear(&file);
+  return chunk;
+#else
+  (void)path;
+  return nullptr;
+#endif
 }
 
 }  // namespace
@@ -178,7 +222,8 @@ AudioBackend::ClipId SdlAudioBackend::load_clip(const std::string& path) {
   Mix_FreeMusic(probe);
   Impl::Clip clip;
   clip.decoding = std::async(std::launch::async, [path]() -> Mix_Chunk* {
-                    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+                    Mix_Chunk* chunk = decode_vorbis_exact(path);
+                    if (!chunk) chunk = Mix_LoadWAV(path.c_str());
                     if (chunk && chunk->alen < static_cast<Uint32>(FRAME_BYTES)) {
                       Mix_FreeChunk(chunk);
                       chunk = nullptr;
