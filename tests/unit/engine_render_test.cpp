@@ -316,9 +316,37 @@ TEST(Compositor, FrameUpdatesMatchFullCompositionThroughReportedRectangles) {
   auto* label = layer->add_child(std::make_unique<Physical>());
   label->t = text_texture(Color(1, 1, 0));
   label->set_position({21, 20});
+  // Rain: one item drawing a dozen two-pixel streaks spread over a pane, under a translucent veil;
+  // a step moves every streak down one row.
+  struct Rain : CanvasItem {
+    int step = 0;
+    void _draw(DrawContext& c) override {
+      for (int i = 0; i < 12; ++i) {
+        const int x = 60 + (i * 37) % 50, y = 20 + (i * 17 + step) % 40;
+        c.draw_rect({x, y, 1, 1}, Color(0.5f, 0.7f, 0.8f, 0.6f));
+        c.draw_rect({x - 1, y + 1, 1, 1}, Color(0.4f, 0.6f, 0.7f, 0.6f));
+      }
+    }
+  };
+  // A figure on a picture as large as the canvas, its frames swapped (as the cat's are).
+  auto figure_frame = [](int x) {
+    Image img(CANVAS_WIDTH, CANVAS_HEIGHT);
+    img.fill(Color(0, 0, 0, 0));
+    for (int dy = 0; dy < 4; ++dy) img.set_pixel(x + dy % 2, 50 + dy, Color(0.9f, 0.6f, 0.3f, dy == 0 ? 0.5f : 1.0f));
+    return Texture::create_from_image(img);
+  };
+  auto* figure = room->add_child(std::make_unique<Sprite>("Figure"));
+  figure->set_texture(figure_frame(30));
+  auto* rain = room->add_child(std::make_unique<Rain>());
+  room->add_child(rect("Veil", 0, 0, CANVAS_WIDTH, CANVAS_HEIGHT, Color(0.1f, 0.1f, 0.3f, 0.25f)));
+  auto rain_step = [&] {
+    ++rain->step;
+    rain->queue_redraw();
+  };
 
   ViewportMapping mapping = ViewportMapping::for_window(333, 197);  // S = 2, uneven bars
-  enum class Expect { NOTHING, PART, WHOLE };
+  // TIGHT: at most a few times the pixels that changed (not the pane around them).
+  enum class Expect { NOTHING, PART, TIGHT, WHOLE };
   struct Step {
     const char* what;
     std::function<void()> change;
@@ -342,6 +370,10 @@ TEST(Compositor, FrameUpdatesMatchFullCompositionThroughReportedRectangles) {
          steam->set_position({120, 70});
        },
        Expect::PART},
+      {"rain steps", rain_step, Expect::TIGHT},
+      {"a canvas-sized picture's figure swapped", [&] { figure->set_texture(figure_frame(33)); }, Expect::TIGHT},
+      {"the canvas-sized picture flipped", [&] { figure->set_flip_h(true); }, Expect::TIGHT},
+      {"rain steps over the moving dot", [&] { rain_step(); dot->set_position({70, 30}); }, Expect::TIGHT},
       {"dot hidden", [&] { dot->set_visible(false); }, Expect::PART},
       {"dot shown above the glass", [&] { dot->set_visible(true); dot->set_position({15, 65}); dot->set_z_index(1); },
        Expect::PART},
@@ -355,6 +387,7 @@ TEST(Compositor, FrameUpdatesMatchFullCompositionThroughReportedRectangles) {
       {"contents lost", [&] { comp.invalidate(); }, Expect::WHOLE},
   };
   Image screen;
+  Image shown_before;
   for (const Step& step : steps) {
     step.change();
     const std::vector<Rect2i> rects = comp.update_frame(tree.root(), mapping);
@@ -374,7 +407,21 @@ TEST(Compositor, FrameUpdatesMatchFullCompositionThroughReportedRectangles) {
     switch (step.expect) {
       case Expect::NOTHING: EXPECT_TRUE(rects.empty()) << step.what; break;
       case Expect::PART: EXPECT_GT(area, 0) << step.what; EXPECT_LT(area, whole / 20) << step.what; break;
+      case Expect::TIGHT: {
+        long changed = 0;
+        for (int y = 0; y < full.height(); ++y)
+          for (int x = 0; x < full.width(); ++x) changed += full.get_pixel_rgba8(x, y) != shown_before.get_pixel_rgba8(x, y);
+        EXPECT_GT(changed, 0) << step.what;
+        EXPECT_LE(area, 3 * changed) << step.what;
+        // The canvas too is composed again only around what changed.
+        long recomposed = 0;
+        for (const Rect2i& r : comp.recomposed_canvas()) recomposed += static_cast<long>(r.w) * r.h;
+        const long changed_canvas = changed / (mapping.scale * mapping.scale);
+        EXPECT_LE(recomposed, 4 * changed_canvas + 64) << step.what << ", changed canvas pixels " << changed_canvas;
+        break;
+      }
       case Expect::WHOLE: EXPECT_EQ(area, whole) << step.what; break;
     }
+    shown_before = full;
   }
 }

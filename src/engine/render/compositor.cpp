@@ -1,6 +1,7 @@
 #include "engine/render/compositor.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -123,6 +124,8 @@ void draw_texture(Image& dst, const Texture& tex, Rect2i src, Vec2i at, int scal
                   const Rect2i& clip) {
   src = src.intersection({0, 0, tex.width(), tex.height()});
   if (src.empty()) return;
+  // Most draws miss a small clip: leave before the per-draw setup.
+  if (Rect2i{at.x, at.y, src.w * scale, src.h * scale}.intersection(clip).empty()) return;
   Mod m(modulate);
   if (m.a == 0) return;
   const Image& img = tex.image();
@@ -347,31 +350,123 @@ Rect2i canvas_bounds_of(const Compositor::LayerDraw& d) {
   const DrawCommand& c = d.command;
   if (c.kind == DrawCommand::Kind::RECT) return {d.position.x + c.rect.x, d.position.y + c.rect.y, c.rect.w, c.rect.h};
   if (c.texture == nullptr) return {};
+  // Only the texture's visible part: a picture as large as the canvas (the cat's frames) mostly
+  // draws nothing.
   const Rect2i src = c.rect.intersection({0, 0, c.texture->width(), c.texture->height()});
-  return {d.position.x + c.position.x, d.position.y + c.position.y, src.w, src.h};
+  const Rect2i seen = src.intersection(c.texture->visible_rect());
+  if (seen.empty()) return {};
+  const int left = c.flip_h ? src.end_x() - seen.end_x() : seen.x - src.x;
+  return {d.position.x + c.position.x + left, d.position.y + c.position.y + (seen.y - src.y), seen.w, seen.h};
 }
 
-// Joins overlapping rectangles; past a handful, one rectangle around them all (each rectangle
-// walks every item again, so many small ones cost more than one large one).
-std::vector<Rect2i> merge_dirty(std::vector<Rect2i> rects) {
-  constexpr std::size_t kMaxRects = 6;
-  bool joined = true;
-  while (joined) {
-    joined = false;
-    for (std::size_t i = 0; i < rects.size() && !joined; ++i)
+// Joins rectangles while one around a pair costs less than the two: `per_rect` is what one more
+// rectangle costs, in pixels (each walks every item again, and the page puts each on its own).
+std::vector<Rect2i> merge_by_cost(std::vector<Rect2i> rects, long per_rect) {
+  auto area = [](const Rect2i& r) { return static_cast<long>(r.w) * r.h; };
+  for (;;) {
+    long best_saving = -1;
+    std::size_t bi = 0, bj = 0;
+    for (std::size_t i = 0; i < rects.size(); ++i)
       for (std::size_t j = i + 1; j < rects.size(); ++j) {
-        if (rects[i].intersection(rects[j]).empty()) continue;
-        rects[i] = rects[i].merge(rects[j]);
-        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
-        joined = true;
-        break;
+        const long saving = area(rects[i]) + area(rects[j]) + per_rect - area(rects[i].merge(rects[j]));
+        // Overlapping rectangles are always joined: the overlap would be drawn twice.
+        const bool overlap = !rects[i].intersection(rects[j]).empty();
+        if ((saving >= 0 || overlap) && (overlap ? LONG_MAX : saving) > best_saving) {
+          best_saving = overlap ? LONG_MAX : saving;
+          bi = i;
+          bj = j;
+        }
       }
+    if (best_saving < 0) return rects;
+    rects[bi] = rects[bi].merge(rects[bj]);
+    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bj));
   }
-  if (rects.size() > kMaxRects) {
-    Rect2i all;
-    for (const Rect2i& r : rects) all = all.merge(r);
-    rects.assign(1, all);
+}
+
+// Past this many rectangles before joining, one around them all: the pairwise join would cost
+// more than it saves.
+constexpr std::size_t kMaxFineRects = 64;
+
+Rect2i bounds_of(const std::vector<Rect2i>& rects) {
+  Rect2i all;
+  for (const Rect2i& r : rects) all = all.merge(r);
+  return all;
+}
+
+// Rectangles around the canvas pixels where `marked(x, y)`: runs of marked pixels in each row
+// (short gaps joined), runs that touch from row to row stacked, then joined while that is cheaper.
+// Empty with `overflow` set past kMaxFineRects (then the caller takes something coarser).
+template <class Marked>
+std::vector<Rect2i> rects_around(Marked marked, long per_rect, bool& overflow) {
+  constexpr int kJoinGap = 2;
+  overflow = false;
+  std::vector<Rect2i> rects;
+  std::vector<std::size_t> open;  // rectangles that reach the row before
+  std::vector<std::size_t> next_open;
+  for (int y = 0; y < CANVAS_HEIGHT; ++y) {
+    next_open.clear();
+    int x = 0;
+    while (x < CANVAS_WIDTH) {
+      while (x < CANVAS_WIDTH && !marked(x, y)) ++x;
+      if (x == CANVAS_WIDTH) break;
+      const int x0 = x;
+      int x1 = x + 1;  // one past the last marked pixel of the run
+      for (int k = x1; k < CANVAS_WIDTH && k <= x1 + kJoinGap; ++k)
+        if (marked(k, y)) x1 = k + 1;
+      x = x1;
+      const Rect2i run{x0, y, x1 - x0, 1};
+      std::size_t into = rects.size();
+      for (std::size_t i : open) {
+        const Rect2i& r = rects[i];
+        if (r.x < run.end_x() && run.x < r.end_x()) {
+          into = i;
+          break;
+        }
+      }
+      if (into == rects.size()) {
+        if (rects.size() == kMaxFineRects) {
+          overflow = true;
+          return {};
+        }
+        rects.push_back(run);
+      } else {
+        rects[into] = rects[into].merge(run);
+      }
+      if (std::find(next_open.begin(), next_open.end(), into) == next_open.end()) next_open.push_back(into);
+    }
+    std::swap(open, next_open);
   }
+  return merge_by_cost(std::move(rects), per_rect);
+}
+
+// What one more rectangle costs, in canvas pixels: on the canvas a walk over every item, on the
+// frame one more enlargement and one more put on the page.
+constexpr long kCanvasPerRect = 32;
+constexpr long kFramePerRect = 24;
+
+// The changed canvas pixels as rectangles; many scattered changes as bands of whole rows.
+std::vector<Rect2i> changed_rects(const Image& before, const Image& after) {
+  bool overflow = false;
+  std::vector<Rect2i> rects = rects_around(
+      [&](int x, int y) {
+        return reinterpret_cast<const uint32_t*>(before.row(y))[x] != reinterpret_cast<const uint32_t*>(after.row(y))[x];
+      },
+      kFramePerRect, overflow);
+  return overflow ? changed_bands(before, after) : rects;
+}
+
+// The canvas to compose again, from the bounds of the draws that changed.
+std::vector<Rect2i> canvas_clips(const std::vector<Rect2i>& dirty) {
+  if (dirty.empty()) return {};
+  std::vector<uint8_t> mask(static_cast<std::size_t>(CANVAS_WIDTH) * CANVAS_HEIGHT, 0);
+  for (const Rect2i& r : dirty)
+    for (int y = r.y; y < r.end_y(); ++y)
+      std::fill_n(mask.begin() + static_cast<std::ptrdiff_t>(y * CANVAS_WIDTH + r.x), r.w, uint8_t{1});
+  bool overflow = false;
+  std::vector<Rect2i> rects =
+      rects_around([&](int x, int y) { return mask[static_cast<std::size_t>(y * CANVAS_WIDTH + x)] != 0; },
+                   kCanvasPerRect, overflow);
+  if (overflow) rects.assign(1, bounds_of(dirty));
   return rects;
 }
 
@@ -432,18 +527,33 @@ void Compositor::update_canvas(Node* root) {
                                  next_canvas_draws_.begin() + static_cast<std::ptrdiff_t>(now.first + now.count),
                                  canvas_draws_.begin() + static_cast<std::ptrdiff_t>(before.first));
     if (same) continue;
-    Rect2i r;
-    for (std::size_t k = 0; k < before.count; ++k) r = r.merge(canvas_bounds_of(canvas_draws_[before.first + k]));
-    for (std::size_t k = 0; k < now.count; ++k) r = r.merge(canvas_bounds_of(next_canvas_draws_[now.first + k]));
-    r = r.intersection(whole);
-    if (!r.empty()) dirty.push_back(r);
+    // Where the draws differ: a draw equal to the one at its place before paints the same pixels
+    // in the same order, so only the differing pairs' pixels can change.
+    auto add = [&](const Rect2i& bounds) {
+      const Rect2i r = bounds.intersection(whole);
+      if (!r.empty()) dirty.push_back(r);
+    };
+    if (now.count == before.count) {
+      for (std::size_t k = 0; k < now.count; ++k) {
+        const LayerDraw& old_draw = canvas_draws_[before.first + k];
+        const LayerDraw& new_draw = next_canvas_draws_[now.first + k];
+        if (old_draw == new_draw) continue;
+        add(canvas_bounds_of(old_draw));
+        add(canvas_bounds_of(new_draw));
+      }
+    } else {
+      for (std::size_t k = 0; k < before.count; ++k) add(canvas_bounds_of(canvas_draws_[before.first + k]));
+      for (std::size_t k = 0; k < now.count; ++k) add(canvas_bounds_of(next_canvas_draws_[now.first + k]));
+    }
   }
 
   if (!same_items) {
     compose_canvas(root, next_canvas_);
+    recomposed_canvas_.assign(1, whole);
   } else {
     next_canvas_ = frame_canvas_;
-    for (const Rect2i& clip : merge_dirty(std::move(dirty))) {
+    recomposed_canvas_ = canvas_clips(dirty);
+    for (const Rect2i& clip : recomposed_canvas_) {
       fill_opaque_black(next_canvas_, clip);
       for (const Entry& e : entries) draw_item(next_canvas_, e, 1, {0, 0}, clip);
     }
@@ -467,7 +577,7 @@ std::vector<Rect2i> Compositor::update_frame(Node* root, const ViewportMapping& 
     if (W > 0 && H > 0) changed.push_back({0, 0, W, H});
   } else {
     const Rect2i canvas_rect = canvas_rect_of(mapping);
-    for (const Rect2i& band : changed_bands(frame_canvas_, next_canvas_)) {
+    for (const Rect2i& band : changed_rects(frame_canvas_, next_canvas_)) {
       const Rect2i region = Rect2i{mapping.offset_x + band.x * S, mapping.offset_y + band.y * S, band.w * S,
                                    band.h * S}
                                 .intersection(canvas_rect);

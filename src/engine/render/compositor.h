@@ -41,6 +41,9 @@ class Compositor {
 
   // The last canvas composed.
   const Image& canvas() const { return canvas_; }
+  // The canvas rectangles the last update_frame composed again (the whole canvas when the list of
+  // items changed).
+  const std::vector<Rect2i>& recomposed_canvas() const { return recomposed_canvas_; }
 
   // What one layer command put on the frame; two equal lists draw the same pixels.
   struct LayerDraw {
@@ -74,6 +77,7 @@ class Compositor {
   std::vector<ItemDraws> canvas_items_;
   std::vector<LayerDraw> next_canvas_draws_;
   std::vector<ItemDraws> next_canvas_items_;
+  std::vector<Rect2i> recomposed_canvas_;
   bool canvas_valid_ = false;
   bool frame_valid_ = false;
 };

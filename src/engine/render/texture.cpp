@@ -18,6 +18,7 @@ Texture::Texture(Image image, std::string path) : image_(std::move(image)), path
       while (x < w && p[x * 4 + 3] != 0 && (p[x * 4 + 3] == 255) == opaque) ++x;
       row.push_back({static_cast<int16_t>(start), static_cast<int16_t>(x), opaque});
       visible_pixels_ += x - start;
+      visible_rect_ = visible_rect_.merge({start, y, x - start, 1});
     }
   }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/rect2i.h"
 #include "engine/render/image.h"
 
 namespace sv {
@@ -33,6 +34,8 @@ class Texture {
   // The visible runs of row y (left to right, no overlap).
   const std::vector<Span>& row_spans(int y) const { return spans_[static_cast<std::size_t>(y)]; }
   bool fully_transparent() const { return visible_pixels_ == 0; }
+  // The smallest rectangle around the pixels that are not fully transparent (empty when none).
+  const Rect2i& visible_rect() const { return visible_rect_; }
 
   explicit Texture(Image image, std::string path);
 
@@ -41,6 +44,7 @@ class Texture {
   std::string path_;
   std::vector<std::vector<Span>> spans_;
   long visible_pixels_ = 0;
+  Rect2i visible_rect_;
 };
 
 }  // namespace sv
