@@ -41,21 +41,6 @@ bool decision_in_file(const RoomHarness& h, const std::string& date_key) {
   return dict != nullptr && dict->count(date_key) == 1;
 }
 
-Image frame_of(RoomHarness& h, int scale = 1) {
-  Compositor compositor;
-  Image frame;
-  compositor.compose_frame(h.tree().root(), ViewportMapping::exact(scale), frame);
-  // Text is measured for the scale it was last drawn at: lay out for this one and draw again.
-  for (const auto& child : h.tree().root()->children()) {
-    if (Node* overlay = child->get_node("UIOverlay")) {
-      for (const auto& item : overlay->children())
-        if (auto* control = dynamic_cast<Control*>(item.get()); control && control->is_ui_root()) control->update_layout();
-    }
-  }
-  compositor.compose_frame(h.tree().root(), ViewportMapping::exact(scale), frame);
-  return frame;
-}
-
 TEST(SaveNotice, FailedWriteRaisesItUntilAWriteSucceedsAndNothingIsLost) {
   RoomHarness h;
   h.set_headless(false);
@@ -132,7 +117,7 @@ TEST(SaveNotice, DrawnOnlyWhenSomeoneWatches) {
     h.set_headless(headless);
     h.set_now("2026-07-14T10:00");
     RoomDirector& room = h.start();
-    const Image before = frame_of(h);
+    const Image before = h.frame();
     BlockedSave blocked(h);
     h.care(CareAction::WATER);
     ASSERT_TRUE(notice_of(room).is_shown());
@@ -145,7 +130,7 @@ TEST(SaveNotice, DrawnOnlyWhenSomeoneWatches) {
     EXPECT_LE(r.y + r.h, Control::CANVAS_H);
     EXPECT_GT(r.w, 20);
     EXPECT_LE(r.w, Control::CANVAS_W - 8);
-    const Image after = frame_of(h);
+    const Image after = h.frame();
     int changed = 0;
     for (int y = r.y; y < r.y + r.h; ++y)
       for (int x = r.x; x < r.x + r.w; ++x) changed += !(before.get_pixel(x, y) == after.get_pixel(x, y));
@@ -233,7 +218,7 @@ TEST(SaveNotice, EveryNoticeFitsTheCanvasInEveryLanguageAndScale) {
       ASSERT_TRUE(notice_of(room).is_shown()) << locale;
       for (int scale : {2, 3, 4, 8}) {
         SCOPED_TRACE(std::string(locale) + " x" + std::to_string(scale));
-        frame_of(h, scale);
+        h.frame(scale);
         const auto* panel = dynamic_cast<const Control*>(notice_of(room).row()->get_child(0));
         ASSERT_NE(panel, nullptr);
         const Rect2i r = panel->get_global_rect();

@@ -20,21 +20,6 @@ namespace {
 
 using test::RoomHarness;
 
-Image frame_of(RoomHarness& h, int scale) {
-  Compositor compositor;
-  Image frame;
-  compositor.compose_frame(h.tree().root(), ViewportMapping::exact(scale), frame);
-  // Text is measured for the scale it was last drawn at: lay out for this one and draw again.
-  for (const auto& child : h.tree().root()->children()) {
-    if (Node* overlay = child->get_node("UIOverlay")) {
-      for (const auto& item : overlay->children())
-        if (auto* control = dynamic_cast<Control*>(item.get()); control && control->is_ui_root()) control->update_layout();
-    }
-  }
-  compositor.compose_frame(h.tree().root(), ViewportMapping::exact(scale), frame);
-  return frame;
-}
-
 // Starts a room with `before` done to its data folder, `during` done once it runs; pictures of
 // every language and scale are named after `name`.
 void picture_notice(const std::string& name, const std::function<void(RoomHarness&)>& before,
@@ -51,7 +36,7 @@ void picture_notice(const std::string& name, const std::function<void(RoomHarnes
     h.step_frames(2);
     for (int scale : {2, 4, 8, 12}) {
       const std::string path = dir + "/" + name + "_" + locale + "_x" + std::to_string(scale) + ".png";
-      EXPECT_TRUE(frame_of(h, scale).save_png(path)) << path;
+      EXPECT_TRUE(h.frame(scale).save_png(path)) << path;
     }
   }
 }

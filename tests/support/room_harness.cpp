@@ -8,9 +8,11 @@
 #include <stdexcept>
 
 #include "engine/core/log.h"
+#include "engine/render/compositor.h"
 #include "engine/render/image.h"
 #include "engine/resources/resource_loader.h"
 #include "engine/resources/scene_loader.h"
+#include "engine/ui/control.h"
 #include "game/game_entry.h"
 #include "game/plant/plant_topiary_controller.h"
 
@@ -108,6 +110,21 @@ void RoomHarness::close() {
   tree_->flush_deferred();
   tree_.reset();
   director_ = nullptr;
+}
+
+Image RoomHarness::frame(int scale) {
+  Compositor compositor;
+  Image frame;
+  compositor.compose_frame(tree().root(), ViewportMapping::exact(scale), frame);
+  // Text is measured for the scale it was last drawn at: lay out for this one and draw again.
+  for (const auto& child : tree().root()->children()) {
+    if (Node* overlay = child->get_node("UIOverlay")) {
+      for (const auto& item : overlay->children())
+        if (auto* control = dynamic_cast<Control*>(item.get()); control && control->is_ui_root()) control->update_layout();
+    }
+  }
+  compositor.compose_frame(tree().root(), ViewportMapping::exact(scale), frame);
+  return frame;
 }
 
 void RoomHarness::step_frames(int frames) {

@@ -11,6 +11,7 @@
 #include "engine/core/engine_services.h"
 #include "engine/core/variant.h"
 #include "engine/platform/headless/headless_platform.h"
+#include "engine/render/image.h"
 #include "engine/scene/scene_tree.h"
 #include "game/persistence/save_service.h"
 #include "game/director/room_director.h"
@@ -40,6 +41,8 @@ class RoomHarness {
   // Frames of 1/60 s, the clock advancing with them.
   void step_seconds(double seconds);
   void step_frames(int frames);
+  // The room drawn at `scale` as the window would show it, its interface laid out for that scale.
+  Image frame(int scale = 1);
   // A care request as the menu makes it, then the end of the frame (where the save happens).
   CareOutcome care(CareAction action);
   // The window regains focus (the resume path), then the end of the frame.
