@@ -155,16 +155,27 @@ check_broken() {
   expect_ui "$E2E_TMP/after_menu.json" SaveNoticeLabel text missing
 }
 
+# A game that waters at 1.5 s, held at 0.5 s until `let_game_go`: what a case does in between
+# meets a running game that has its folder.
+start_held_game() {
+  mkfifo "$E2E_TMP/reached" "$E2E_TMP/go"
+  printf '%s\n' "0.5 dump_ui $E2E_TMP/reached" "0.5 dump_ui $E2E_TMP/go" "0.8 click_node $MENU" "1.5 click_node $WATER" \
+    >"$E2E_TMP/$1.txt"
+  "$SILLVANE_BIN" --headless --no-splash --now 2026-07-14T10:00 --seconds 2.5 --data-dir "$data" \
+    --input-script "$E2E_TMP/$1.txt" 2>"$E2E_TMP/$1.log" &
+  held_game=$!
+  held_name=$1
+  wait_for_game "$E2E_TMP/reached"
+}
+let_game_go() {
+  wait_for_game "$E2E_TMP/go"
+  wait "$held_game" || fail "sillvane exited with $? (log: $(tail -n 5 "$E2E_TMP/$held_name.log"))"
+}
+
 # ---- 3: a second copy on the same data folder writes nothing --------------------------------------
 setup_second_copy() { write_plant "$save"; }
 run_second_copy() {
-  mkfifo "$E2E_TMP/reached" "$E2E_TMP/go"
-  printf '%s\n' "0.5 dump_ui $E2E_TMP/reached" "0.5 dump_ui $E2E_TMP/go" "0.8 click_node $MENU" "1.5 click_node $WATER" \
-    >"$E2E_TMP/first.txt"
-  "$SILLVANE_BIN" --headless --no-splash --now 2026-07-14T10:00 --seconds 2.5 --data-dir "$data" \
-    --input-script "$E2E_TMP/first.txt" 2>"$E2E_TMP/first.log" &
-  local game=$!
-  wait_for_game "$E2E_TMP/reached"
+  start_held_game first
   cp "$save" "$E2E_TMP/before_second.cfg"
   local status=0
   "$SILLVANE_BIN" --headless --no-splash --now 2026-07-14T10:00 --seconds 1 --data-dir "$data" \
@@ -172,8 +183,7 @@ run_second_copy() {
   echo "$status" >"$E2E_TMP/second.status"
   # Checked once the first copy has been let go, so that a failure leaves no game waiting.
   cmp -s "$save" "$E2E_TMP/before_second.cfg" && echo same >"$E2E_TMP/second.wrote" || echo wrote >"$E2E_TMP/second.wrote"
-  wait_for_game "$E2E_TMP/go"
-  wait "$game" || fail "sillvane exited with $? (log: $(tail -n 5 "$E2E_TMP/first.log"))"
+  let_game_go
 }
 check_second_copy() {
   [ "$(cat "$E2E_TMP/second.wrote")" = same ] || fail "the second copy wrote the save"
@@ -237,16 +247,9 @@ setup_planted_link() {
   echo precious >"$data/victim"
 }
 run_planted_link() {
-  mkfifo "$E2E_TMP/reached" "$E2E_TMP/go"
-  printf '%s\n' "0.5 dump_ui $E2E_TMP/reached" "0.5 dump_ui $E2E_TMP/go" "0.8 click_node $MENU" "1.5 click_node $WATER" \
-    >"$E2E_TMP/planted.txt"
-  "$SILLVANE_BIN" --headless --no-splash --now 2026-07-14T10:00 --seconds 2.5 --data-dir "$data" \
-    --input-script "$E2E_TMP/planted.txt" 2>"$E2E_TMP/planted.log" &
-  local game=$!
-  wait_for_game "$E2E_TMP/reached"
+  start_held_game planted
   ln -s "$data/victim" "$save.tmp"
-  wait_for_game "$E2E_TMP/go"
-  wait "$game" || fail "sillvane exited with $? (log: $(tail -n 5 "$E2E_TMP/planted.log"))"
+  let_game_go
 }
 check_planted_link() {
   [ "$(cat "$data/victim")" = precious ] || fail "the planted link was followed and its target overwritten"
