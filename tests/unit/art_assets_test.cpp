@@ -171,6 +171,15 @@ Box opaque_box(const Picture& p) {
   return b;
 }
 
+// One box around the opaque pixels of two frames drawn at the same place.
+Box opaque_box_of_both(const Picture& a, const Picture& b) {
+  Box box = opaque_box(a);
+  const Box other = opaque_box(b);
+  box.add(other.x0, other.y0);
+  box.add(other.x1, other.y1);
+  return box;
+}
+
 TEST(ArtAssets, EveryRoomPictureIsAFullCanvasLayer) {
   for (const std::string& rel : all_room_pictures()) {
     const Picture& p = load(rel);
@@ -411,10 +420,7 @@ TEST(ArtAssets, CalendarPagesHaveGreenToRecolourAndADarkDayNumber) {
 TEST(ArtAssets, BirdFitsOnTheSillAtEveryOffset) {
   const Picture& a = load(ROOM + "bird_01.png");
   const Picture& b = load(ROOM + "bird_02.png");
-  Box box = opaque_box(a);
-  const Box bb = opaque_box(b);
-  box.add(bb.x0, bb.y0);
-  box.add(bb.x1, bb.y1);
+  const Box box = opaque_box_of_both(a, b);
   const int w = box.x1 - box.x0 + 1, h = box.y1 - box.y0 + 1;
   // Drawn at (58 + 0..15, 52): the feet row lands on the row above the bottom frame (y 59).
   EXPECT_EQ(52 + h - 1, 58);
@@ -478,10 +484,7 @@ TEST(ArtAssets, EveryVisitorIsSeenInOnePieceAtEveryOffset) {
   }
   const Picture& a = load(ROOM + "bird_01.png");
   const Picture& b = load(ROOM + "bird_02.png");
-  Box box = opaque_box(a);
-  const Box bb = opaque_box(b);
-  box.add(bb.x0, bb.y0);
-  box.add(bb.x1, bb.y1);
+  const Box box = opaque_box_of_both(a, b);
   const sv::Vec2i base = sv::WindowBird::BIRD_BASE_POSITION;
   for (const Picture* frame : {&a, &b})
     for (bool mirrored : {false, true})
