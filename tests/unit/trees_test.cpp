@@ -330,5 +330,55 @@ TEST(TreeSeasonRenderer, SpringBlossomsStandOutFromWhatSurroundsThem) {
     }
 }
 
+float largest_channel_gap(const Color& a, const Color& b) {
+  return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+TEST(TreeSeasonRenderer, CrownTopsStandInFrontOfCoolWallsThatTheBlossomsStandOutFrom) {
+  // Behind the crowns' upper outline the window shows cool walls, never pink or beige ones; and
+  // wherever a spring blossom lands it differs clearly from the wall behind it and the leaves
+  // beside it, over many saves.
+  const Image city = daylight_view(Image(160, 90));
+  const Image wall = shipped.load_texture("assets/room/sillvane/wall.png")->image();
+  auto seen = [&wall](int x, int y) { return x >= 0 && y >= 0 && x < 160 && y < 90 && wall.get_pixel(x, y).a == 0.0f; };
+  auto warm = [](const Color& c) { return c.r > c.b + 0.02f; };
+
+  const TreeAnalysis summer = TreeSeasonRenderer::build_month_texture(shipped, 6, 1);
+  const CanopySet& canopy = summer.canopy_pixel_set;
+  int columns = 0;
+  for (int x = 0; x < 160; ++x) {
+    int top = -1;
+    for (int y = 0; y < 90 && top < 0; ++y) if (canopy.contains(x, y)) top = y;
+    if (top < 0 || !seen(x, top)) continue;
+    ++columns;
+    // Two rows up (within the pane: the glass above a bar is another view) and two down.
+    int from = top;
+    while (from > top - 2 && seen(x, from - 1)) --from;
+    for (int y = from; y <= top + 2; ++y) {
+      EXPECT_FALSE(warm(city.get_pixel(x, y))) << city.get_pixel(x, y).to_hex() << " behind the crown top at " << x << "," << y;
+    }
+  }
+  EXPECT_GE(columns, 50) << "the crowns fill the glass from side to side";
+
+  for (int month : {2, 3, 4})
+    for (int64_t seed = 1; seed <= 20; ++seed) {
+      const TreeAnalysis a = TreeSeasonRenderer::build_month_texture(shipped, month, seed * 7777);
+      for (const Point& p : a.blossoms) {
+        const Color blossom = a.image.get_pixel(p.x, p.y);
+        EXPECT_GE(largest_channel_gap(blossom, city.get_pixel(p.x, p.y)), 0.2f)
+            << blossom.to_hex() << " on " << city.get_pixel(p.x, p.y).to_hex() << " at " << p.x << "," << p.y;
+        for (const Point d : {Point{1, 0}, Point{-1, 0}, Point{0, 1}, Point{0, -1}}) {
+          const Point n{p.x + d.x, p.y + d.y};
+          if (!seen(n.x, n.y)) continue;
+          const bool leaf = a.canopy_pixel_set.contains(n) &&
+                            std::none_of(a.blossoms.begin(), a.blossoms.end(), [&](const Point& b) { return b.x == n.x && b.y == n.y; });
+          const Color beside = leaf ? a.image.get_pixel(n.x, n.y) : city.get_pixel(n.x, n.y);
+          EXPECT_GE(largest_channel_gap(blossom, beside), leaf ? 0.16f : 0.2f)
+              << blossom.to_hex() << " beside " << beside.to_hex() << " at " << n.x << "," << n.y << ", month " << month;
+        }
+      }
+    }
+}
+
 }  // namespace
 }  // namespace sv::trees

@@ -1,6 +1,6 @@
-// What the window shows: sky, a row of city buildings, seven tree crowns and three clouds.
-// Only the glass (x 54-113, y 6-61) is ever seen; everything is painted a little wider so that
-// no edge shows at the frame.
+// What the window shows: sky, two rows of city buildings and a row of low houses, seven tree
+// crowns and three clouds. Only the glass (x 54-113, y 6-61) is ever seen; everything is painted
+// a little wider so that no edge shows at the frame.
 #include <algorithm>
 #include <cstdlib>
 
@@ -70,6 +70,20 @@ void draw_building(Image& img, const Building& b) {
     }
 }
 
+// A low house: like a near building, but its windows are all in the trees' shade (the cool
+// far-window colour), so that nothing warm or pale shows right behind the crown tops; none low
+// down, where only specks of them would show between the trunks.
+void draw_low_house(Image& img, const Building& b) {
+  fill_rect(img, b.x, b.top, b.w, Y1 - b.top + 1, b.face);
+  vline(img, b.x + b.w - 1, b.top, Y1, b.shade);
+  hline(img, b.x, b.x + b.w - 1, b.top, b.shade);
+  for (int y = b.top + 2; y < 50; y += 3)
+    for (int x = b.x + 1; x < b.x + b.w - 2; x += 3) {
+      img.set(x, y, pal::BLD_LILAC_DARK);
+      img.set(x + 1, y, pal::BLD_LILAC_DARK);
+    }
+}
+
 Image buildings() {
   Image img;
   // Far row first, hazy lilac, then the near row in warm dusty colours.
@@ -92,6 +106,19 @@ Image buildings() {
       {110, 8, 27, pal::BLD_ROSE, pal::BLD_ROSE_DARK, 3, false},
   };
   for (const Building& b : near_row) draw_building(img, b);
+  // Low houses right behind the tree line, in cool colours: the crown tops and their pink
+  // blossoms stand in front of them, not of the warm walls. Their flat roofs sit at the transom
+  // (row 33), so the upper panes keep the warm city.
+  const Building low_row[] = {
+      {50, 9, 34, pal::BLD_STONE, pal::BLD_STONE_DARK, 0, false},
+      {59, 10, 33, pal::BLD_SLATE, pal::BLD_SLATE_DARK, 0, false},
+      {69, 9, 34, pal::BLD_MIST, pal::BLD_MIST_DARK, 0, false},
+      {78, 9, 33, pal::BLD_STONE, pal::BLD_STONE_DARK, 0, false},
+      {87, 9, 34, pal::BLD_SLATE, pal::BLD_SLATE_DARK, 0, false},
+      {96, 10, 33, pal::BLD_MIST, pal::BLD_MIST_DARK, 0, false},
+      {106, 12, 34, pal::BLD_STONE, pal::BLD_STONE_DARK, 0, false},
+  };
+  for (const Building& b : low_row) draw_low_house(img, b);
   // The street behind the trees: a low garden wall and the pavement.
   fill_rect(img, X0, 56, X1 - X0 + 1, Y1 - 55, pal::BLD_SAND_DARK);
   hline(img, X0, X1, 56, pal::BLD_SAND);
