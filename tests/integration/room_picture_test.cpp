@@ -3,6 +3,7 @@
 // again by a wipe, the plant pictures' warnings, and the lit city and warm light of the night.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -242,6 +243,49 @@ TEST(RoomPicture, AWarmLightKeepsThePlantAndTheDeskReadableAtNight) {
   h.close();
   h.set_now("2026-07-15T12:00");
   EXPECT_FALSE(h.start().get_node_as<RoomWarmLight>("Layers/RoomWarmLight")->is_visible());
+}
+
+TEST(RoomPicture, TheWarmLightComesFromTwoLampsLitOnlyWhileItShows) {
+  // The lamps' shades and bulbs glow in the evening and at night, each in the middle of a pool of
+  // its light; by day they stand unlit and nothing of the glow is drawn.
+  const Image glow = shipped.load_texture("assets/room/sillvane/lamps_lit.png")->image();
+  const Image lamps = shipped.load_texture("assets/room/sillvane/lamps.png")->image();
+  auto luma = [](const Color& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };
+  std::vector<std::pair<int, int>> glowing;
+  for (int y = 0; y < 90; ++y)
+    for (int x = 0; x < 160; ++x)
+      if (glow.get_pixel(x, y).a > 0.0f) {
+        glowing.push_back({x, y});
+        EXPECT_GT(lamps.get_pixel(x, y).a, 0.0f) << "the glow sits on a lamp at " << x << "," << y;
+      }
+  ASSERT_FALSE(glowing.empty());
+  const bool sconce_glows = std::any_of(glowing.begin(), glowing.end(), [](const auto& p) { return p.first < 54; });
+  const bool desk_lamp_glows = std::any_of(glowing.begin(), glowing.end(), [](const auto& p) { return p.first > 60 && p.second > 55; });
+  EXPECT_TRUE(sconce_glows && desk_lamp_glows) << "one lamp by the plant, one on the table";
+
+  for (const char* now : {"2026-07-15T19:30", "2026-07-15T22:00"}) {
+    test::RoomHarness h;
+    h.set_now(now);
+    RoomDirector& room = h.start();
+    auto* warm = room.get_node_as<RoomWarmLight>("Layers/RoomWarmLight");
+    ASSERT_TRUE(warm && warm->is_visible()) << now;
+    const Image lit = compose(h);
+    warm->hide();
+    const Image dark = compose(h);
+    for (const auto& [x, y] : glowing) {
+      const Color c = lit.get_pixel(x, y);
+      EXPECT_GT(luma(c), 0.6f) << now << " " << x << "," << y;
+      EXPECT_GT(c.r, c.b + 0.1f) << "warm, " << now << " " << x << "," << y;
+      EXPECT_GT(luma(c), luma(dark.get_pixel(x, y)) + 0.2f) << "lit, not the veiled lamp, " << now;
+      EXPECT_GT(warm->alpha_at(x, y), 0.0f) << "the light pools round the lamp, " << now << " " << x << "," << y;
+    }
+  }
+  test::RoomHarness day;
+  day.set_now("2026-07-15T12:00");
+  RoomDirector& room = day.start();
+  EXPECT_FALSE(room.get_node_as<RoomWarmLight>("Layers/RoomWarmLight")->is_visible());
+  const Image noon = compose(day);
+  for (const auto& [x, y] : glowing) EXPECT_NE(noon.get_pixel(x, y), glow.get_pixel(x, y)) << "unlit by day at " << x << "," << y;
 }
 
 }  // namespace

@@ -138,7 +138,8 @@ std::vector<std::string> non_green_pictures() {
   std::vector<std::string> v;
   for (const char* f : {"sky_blue.png", "bildings.png", "cloude_01.png", "cloude_02.png", "cloude_03.png",
                         "wall.png", "bookshelf.png", "paint_on_wall.png", "table.png", "chair.png", "photo.png",
-                        "cap.png", "cap_02.png", "bird_01.png", "bird_02.png", "plant/clay_pot_0001.png"})
+                        "cap.png", "cap_02.png", "bird_01.png", "bird_02.png", "plant/clay_pot_0001.png",
+                        "lamps.png", "lamps_lit.png"})
     v.push_back(ROOM + f);
   for (int i = 1; i <= 4; ++i) {
     v.push_back(name("assets/room/sillvane/sticker_%02d.png", i));
@@ -516,6 +517,42 @@ TEST(ArtAssets, SteamRisesFromTheSecondCup) {
     frames.insert(sig);
   }
   EXPECT_EQ(frames.size(), 6u);
+}
+
+TEST(ArtAssets, LampsStandInFreeSpaceAndGlowOnlyOnThemselves) {
+  // The lamps never hide the plant at any stage or shape, the calendar, the cups, book and pens,
+  // the chair, the steam or the glass; and what glows at night is part of a lamp.
+  std::vector<std::string> others = {ROOM + "chair.png", ROOM + "cap.png", ROOM + "cap_02.png",
+                                     ROOM + "green_book.png", ROOM + "green_book_open.png",
+                                     ROOM + "plant/clay_pot_0001.png", ROOM + "photo.png", ROOM + "paint_on_wall.png"};
+  for (const auto& list : {flowers(), topiaries(), calendar_pages()}) others.insert(others.end(), list.begin(), list.end());
+  for (int i = 1; i <= 4; ++i) {
+    others.push_back(name("assets/room/sillvane/pen_%02d.png", i));
+    others.push_back(name("assets/room/sillvane/sticker_%02d.png", i));
+  }
+  for (int i = 1; i <= 6; ++i) others.push_back(name("assets/room/sillvane/smoke_%04d.png", i));
+  const Picture& lamps = load(ROOM + "lamps.png");
+  const Picture& glow = load(ROOM + "lamps_lit.png");
+  const Picture& wall = load(ROOM + "wall.png");
+  ASSERT_TRUE(lamps.loaded() && glow.loaded());
+  for (int y = 0; y < 90; ++y)
+    for (int x = 0; x < 160; ++x) {
+      if (glow.opaque(x, y)) {
+        EXPECT_TRUE(lamps.opaque(x, y)) << "glow off the lamps at " << x << "," << y;
+      }
+      if (!lamps.opaque(x, y)) continue;
+      EXPECT_TRUE(wall.opaque(x, y)) << "a lamp over the glass at " << x << "," << y;
+      for (const std::string& rel : others) EXPECT_FALSE(load(rel).opaque(x, y)) << rel << " under a lamp at " << x << "," << y;
+    }
+  // The desk lamp stands on the table top.
+  const Picture& table = load(ROOM + "table.png");
+  bool stands = false;
+  for (int x = 0; x < 160; ++x) {
+    int bottom = -1;
+    for (int y = 50; y < 90; ++y) if (lamps.opaque(x, y)) bottom = y;
+    stands = stands || (bottom >= 0 && table.opaque(x, bottom + 1) && !lamps.opaque(x, bottom + 1));
+  }
+  EXPECT_TRUE(stands);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/log.h"
 #include "engine/core/strings.h"
 #include "engine/render/sprite.h"
 #include "game/lighting/city_window_lights.h"
@@ -13,7 +14,11 @@
 
 namespace sv::lighting {
 
-void LightingModule::bind(Node& room, RoomContext&) {
+namespace {
+constexpr const char* kLampGlowPath = "assets/room/sillvane/lamps_lit.png";
+}  // namespace
+
+void LightingModule::bind(Node& room, RoomContext& ctx) {
   dust_ = room.get_node_as<WindowDustController>("Layers/WindowDust");
   Node* layers = room.get_node("Layers");
   if (!layers) return;
@@ -34,6 +39,8 @@ void LightingModule::bind(Node& room, RoomContext&) {
   city_lights_->set_pictures(image_of("Layers/Bildings"), image_of("Layers/Trees"));
   warm_light_ = dynamic_cast<RoomWarmLight*>(layers->find_child("RoomWarmLight", false));
   if (!warm_light_) warm_light_ = layers->create_child<RoomWarmLight>("RoomWarmLight");
+  if (TextureRef glow = ctx.resources.load_texture(kLampGlowPath)) warm_light_->set_lamp_glow(std::move(glow));
+  else log_warning("lamps_lit.png texture is missing.");
 }
 
 LightingModule::Look LightingModule::wanted(const RoomContext& ctx) {

@@ -19,7 +19,7 @@ struct RoomSubject {
   const char* role;
 };
 
-inline constexpr std::array<RoomSubject, 30> ROOM_LIGHTING_SUBJECTS = {{
+inline constexpr std::array<RoomSubject, 31> ROOM_LIGHTING_SUBJECTS = {{
     {"SkyBlue", ROLE_SKY},          {"Cloud01", ROLE_CLOUDS},          {"Cloud02", ROLE_CLOUDS},
     {"Cloud03", ROLE_CLOUDS},       {"BirdSprite", ROLE_DECOR},        {"CatSprite", ROLE_DECOR},
     {"Bildings", ROLE_BUILDINGS},   {"Trees", ROLE_TREES},             {"TreeWindController", ROLE_TREES},
@@ -28,6 +28,7 @@ inline constexpr std::array<RoomSubject, 30> ROOM_LIGHTING_SUBJECTS = {{
     {"Photo", ROLE_DECOR},          {"Paint", ROLE_DECOR},             {"Shelf", ROLE_FURNITURE},
     {"Table", ROLE_FURNITURE},      {"Chair", ROLE_FURNITURE},         {"GreenBook", ROLE_DECOR},
     {"Pen", ROLE_DECOR},            {"Cap", ROLE_DECOR},               {"Smoke", ROLE_DECOR},
+    {"Lamps", ROLE_DECOR},
     {"ClayPot", ROLE_PLANT},        {"Plant", ROLE_PLANT},             {"PlantSproutController", ROLE_PLANT},
     {"TopiarySprite", ROLE_PLANT},  {"PlantDeathController", ROLE_PLANT}, {"LeafFallController", ROLE_PLANT},
 }};

@@ -23,6 +23,11 @@ void RoomWarmLight::configure(LightingMode mode) {
   queue_redraw();
 }
 
+void RoomWarmLight::set_lamp_glow(TextureRef glow) {
+  lamp_glow_ = std::move(glow);
+  queue_redraw();
+}
+
 float RoomWarmLight::alpha_at(int x, int y) const {
   const float peak = mode_ == LightingMode::NIGHT ? NIGHT_ALPHA : mode_ == LightingMode::EVENING ? EVENING_ALPHA : 0.0f;
   if (peak <= 0.0f) return 0.0f;
@@ -50,6 +55,7 @@ void RoomWarmLight::_draw(DrawContext& context) {
       run_alpha = a;
     }
   }
+  if (lamp_glow_) context.draw_texture(lamp_glow_, {0, 0});
 }
 
 }  // namespace sv::lighting

@@ -1,11 +1,12 @@
-// The soft warm light that the window lets into the room at evening and night: a pool on the
-// shelf top around the plant and one on the table under the glass, so both stay readable when
-// the room's veil is dark. Drawn over that veil in a few soft bands; it redraws only when the
-// mode changes.
+// The room's two little lamps, lit at evening and night: a pool of their warm light round the
+// plant (from the sconce left of it) and one on the table (from the desk lamp at its right end),
+// so both stay readable when the room's veil is dark, and the lamps' glowing shades and bulbs.
+// Drawn over that veil, the pools in a few soft bands; it redraws only when the mode changes.
 #pragma once
 
 #include "engine/core/color.h"
 #include "engine/render/canvas_item.h"
+#include "engine/render/texture.h"
 #include "game/calendar/lighting_codes.h"
 
 namespace sv::lighting {
@@ -21,13 +22,17 @@ class RoomWarmLight : public CanvasItem {
   struct Pool {
     int cx, cy, rx, ry;
   };
-  // Around the plant on the shelf top, and on the table top under the window.
-  static constexpr Pool POOLS[2] = {{32, 13, 22, 13}, {85, 68, 36, 12}};
+  // From the sconce (x 1-7, y 6-13) over the plant on the shelf top, and round the desk lamp
+  // (x 107-111, y 60-67) over the table top.
+  static constexpr Pool POOLS[2] = {{18, 14, 32, 15}, {100, 68, 36, 12}};
 
   RoomWarmLight();
   explicit RoomWarmLight(std::string name);
 
   void configure(LightingMode mode);
+  // What glows when the lamps are on (a full-canvas picture), laid over the pools.
+  void set_lamp_glow(TextureRef glow);
+  const TextureRef& get_lamp_glow() const { return lamp_glow_; }
   // The light's alpha at a canvas pixel (0 outside the pools).
   float alpha_at(int x, int y) const;
 
@@ -36,6 +41,7 @@ class RoomWarmLight : public CanvasItem {
  private:
   LightingMode mode_ = LightingMode::DAY;
   bool configured_ = false;
+  TextureRef lamp_glow_;
 };
 
 }  // namespace sv::lighting

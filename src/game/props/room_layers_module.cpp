@@ -37,6 +37,7 @@ constexpr CheckedLayer kCheckedLayers[] = {
     {"pen_01.png", "Pen"},
     {"cap.png", "Cap"},
     {"smoke_0001.png", "Smoke"},
+    {"lamps.png", "Lamps"},
 };
 
 }  // namespace

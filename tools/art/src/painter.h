@@ -34,6 +34,11 @@ constexpr int PLANT_BASE_X = 32, PLANT_BASE_Y = 14;
 constexpr int TABLE_X0 = 60, TABLE_X1 = 110, TABLE_TOP_Y = 68;
 // The second cup, whose steam rises in front of the glass.
 constexpr int CUP2_X = 95, CUP2_TOP_Y = 62;
+// The two little lamps whose warm light pools round the plant and on the table at night: one
+// on a wall bracket left of the plant, one on the table's free right end (top-left corners of
+// their shades; the sconce's bracket runs under it to x 0).
+constexpr int WALL_LAMP_X = 1, WALL_LAMP_Y = 6;
+constexpr int DESK_LAMP_X = 107, DESK_LAMP_Y = 60;
 // Bird: the frames' common box is drawn at (58, 52) plus 0 or 10..15 px right, in the left pane.
 constexpr int BIRD_X = 58, BIRD_Y = 52;
 // Cat: in the right pane, shifted left by 0..10 px.
@@ -43,7 +48,7 @@ constexpr int CAT_X = 105;
 // Each painter appends its pictures.
 void paint_outside(AssetList& out);     // sky, buildings, trees, clouds
 void paint_room(AssetList& out);        // wall, shelf, painting, photo, table, chair
-void paint_props(AssetList& out);       // stickers, green book, pens, cups, steam
+void paint_props(AssetList& out);       // stickers, green book, pens, cups, steam, lamps
 void paint_calendar(AssetList& out);    // 31 calendar pages, one per day of a month
 void paint_plant(AssetList& out);       // clay pot and the 15 adult pictures
 void paint_topiary(AssetList& out);     // the nine topiary shapes

@@ -163,6 +163,7 @@ Image compose_room(const AssetList& list, const PreviewOptions& opt) {
   layer(room, list, "pen_01.png");
   layer(room, list, "cap_02.png");
   layer(room, list, "smoke_0002.png");
+  layer(room, list, "lamps.png");
   g_tint = light.plant;
   layer(room, list, "plant/clay_pot_0001.png");
   if (!opt.topiary.empty()) {
@@ -179,6 +180,8 @@ Image compose_room(const AssetList& list, const PreviewOptions& opt) {
 
   veil(room, light.room_overlay, 0, 0, CANVAS_W - 1, CANVAS_H - 1);
   g_tint = Tint{1, 1, 1, 1};
+  // The lamps glow over the veil at evening and night, as in the game (without its pools).
+  if (opt.light == "evening" || opt.light == "night") layer(room, list, "lamps_lit.png");
   return room;
 }
 

@@ -169,6 +169,53 @@ Image steam(int frame) {
   return img;
 }
 
+// ---- lamps: a pink bell shade on a brass stem, dark by day, glowing at evening and night --------
+
+// Rows of a lamp: shade, rim, the bulb under it, stem and foot. The desk lamp is narrower, to
+// fit between the cups and the table's end.
+const std::vector<std::string> SCONCE = {
+    "..SSs..",
+    ".SSsss.",
+    "SSsssss",
+    "rrrrrrr",
+    "..yyy..",
+    "...b...",
+    "...b...",
+    ".BBBBB.",
+};
+const std::vector<std::string> DESK_LAMP = {
+    "..S..",
+    ".SSs.",
+    "SSsss",
+    "rrrrr",
+    ".yyy.",
+    "..b..",
+    "..b..",
+    ".BBB.",
+};
+
+// The lamps as they stand (lit == false), or only what glows when they are on: the shade lit
+// from inside and the bulb, laid over the room's night veil by the game.
+Image lamps(bool lit) {
+  Image img;
+  const PixelKey off = {{'S', pal::PINK}, {'s', pal::ROSE}, {'r', pal::RED}, {'y', pal::GREY},
+                        {'b', pal::WOOD_LIGHT}, {'B', pal::WOOD}};
+  const PixelKey on = {{'S', pal::YELLOW}, {'s', pal::YELLOW}, {'r', pal::ORANGE}, {'y', pal::CREAM}};
+  const PixelKey& key = lit ? on : off;
+  // The window is right of the sconce and behind the desk lamp: the sconce is lit on its right.
+  stamp(img, WALL_LAMP_X, WALL_LAMP_Y, SCONCE, key, true);
+  stamp(img, DESK_LAMP_X, DESK_LAMP_Y, DESK_LAMP, key);
+  if (lit) return img;
+  // The sconce's bracket: a little board on the wall and a strut under it.
+  const int board = WALL_LAMP_Y + int(SCONCE.size());
+  hline(img, 0, WALL_LAMP_X + 7, board, pal::WOOD_LIGHT);
+  hline(img, 0, WALL_LAMP_X + 7, board + 1, pal::WOOD_DARK);
+  hline(img, WALL_LAMP_X + 2, WALL_LAMP_X + 4, board + 2, pal::WOOD_DARK);
+  img.set(WALL_LAMP_X + 3, board + 3, pal::WOOD_DARK);
+  outline(img, pal::INK);
+  return img;
+}
+
 }  // namespace
 
 void paint_props(AssetList& out) {
@@ -190,6 +237,8 @@ void paint_props(AssetList& out) {
     std::snprintf(name, sizeof name, "smoke_%04d.png", f);
     out.push_back({R + name, steam(f - 1)});
   }
+  out.push_back({R + "lamps.png", lamps(false)});
+  out.push_back({R + "lamps_lit.png", lamps(true)});
 }
 
 }  // namespace sv::art
