@@ -4,9 +4,6 @@
 // the day's wind.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <regex>
-#include <sstream>
 
 #include "engine/render/compositor.h"
 #include "engine/render/sprite.h"
@@ -37,10 +34,7 @@ RoomDirector& start_with_year_seed(test::RoomHarness& h, int64_t year_seed, cons
   h.set_now(now);
   h.start();
   h.close();
-  std::stringstream text;
-  text << std::ifstream(h.save_path()).rdbuf();
-  std::ofstream(h.save_path()) << std::regex_replace(text.str(), std::regex("year_seed=[0-9-]+"),
-                                                     "year_seed=" + std::to_string(year_seed));
+  h.edit_save({{"year_seed=[0-9-]+", "year_seed=" + std::to_string(year_seed)}});
   return h.start(flags);
 }
 

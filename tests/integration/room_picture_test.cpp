@@ -4,10 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <regex>
 #include <set>
-#include <sstream>
 
 #include "engine/core/strings.h"
 #include "engine/render/compositor.h"
@@ -40,11 +37,7 @@ RoomDirector& start_with_save_edits(test::RoomHarness& h, const char* first, con
   h.set_now(first);
   h.start();
   h.close();
-  std::stringstream text;
-  text << std::ifstream(h.save_path()).rdbuf();
-  std::string save = text.str();
-  for (const auto& [pattern, replacement] : edits) save = std::regex_replace(save, std::regex(pattern), replacement);
-  std::ofstream(h.save_path()) << save;
+  h.edit_save(edits);
   h.set_now(now);
   return h.start();
 }

@@ -243,6 +243,8 @@ TEST(SaveNotice, AnUnreadableSaveWakesARestingRoomEachSecondUntilItReads) {
   h.set_now("2026-07-14T10:00:20");
   h.start();
   h.close();
+  // A clear, windless day: nothing in the window moves sooner than the clock.
+  h.edit_save({{"year_seed=[0-9-]+", "year_seed=3"}});
   const std::string kept = h.save_path() + ".kept";
   std::filesystem::rename(h.save_path(), kept);
   std::filesystem::create_symlink(kept + ".missing", h.save_path());  // a link to nothing yet

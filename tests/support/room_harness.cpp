@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <stdexcept>
 
 #include "engine/core/log.h"
@@ -149,6 +152,14 @@ void RoomHarness::resume() {
 void RoomHarness::step_seconds(double seconds) { step_frames(static_cast<int>(seconds * 60.0 + 0.5)); }
 
 std::string RoomHarness::save_path() const { return data_dir_ + "/sillvane_save.cfg"; }
+
+void RoomHarness::edit_save(const std::vector<std::pair<std::string, std::string>>& edits) const {
+  std::stringstream text;
+  text << std::ifstream(save_path()).rdbuf();
+  std::string save = text.str();
+  for (const auto& [pattern, replacement] : edits) save = std::regex_replace(save, std::regex(pattern), replacement);
+  std::ofstream(save_path(), std::ios::trunc) << save;
+}
 
 SaveService RoomHarness::read_save() const {
   SaveService save(clock_);

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/clock.h"
@@ -67,6 +68,8 @@ class RoomHarness {
   // The save file as the game would read it, without writing anything back.
   SaveService read_save() const;
   std::string save_path() const;
+  // Rewrites the save file between runs: each pattern (a regex) replaced by its text.
+  void edit_save(const std::vector<std::pair<std::string, std::string>>& edits) const;
   const std::string& data_dir() const { return data_dir_; }
 
   // Log lines (prefixes included) since the last clear.
