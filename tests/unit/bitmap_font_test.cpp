@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -456,6 +460,52 @@ TEST(FontSet, FallsBackToTheOtherWeightAndAnswersWhenEmpty) {
   EXPECT_EQ(f->pixel_size(), 14);
   EXPECT_FALSE(f->is_bold());
   EXPECT_TRUE(set.sizes(true).empty());
+}
+
+TEST(FontSet, AStrikeIsKnownByItsHeaderAndOneWhoseGlyphsFailGivesWayToTheNextBest) {
+  // The header alone tells each shipped strike's size and weight as a whole load does.
+  for (int size : NATIVE_SIZES) {
+    for (bool bold : {false, true}) {
+      BitmapFont whole;
+      ASSERT_TRUE(whole.load(strike_path(size, bold)));
+      const std::optional<BitmapFont::Face> face = BitmapFont::read_face(strike_path(size, bold));
+      ASSERT_TRUE(face.has_value()) << strike_path(size, bold);
+      EXPECT_EQ(face->pixel_size, whole.pixel_size());
+      EXPECT_EQ(face->bold, whole.is_bold());
+    }
+  }
+
+  // A 16 px strike with a sound header but a broken bitmap table (its glyph count no longer
+  // matches the metrics), beside a sound 14 px one.
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / format("sillvane_fontset_%d", ::getpid());
+  std::filesystem::create_directories(dir);
+  std::vector<uint8_t> broken = read_bytes(strike_path(16, false));
+  const auto i32 = [&](std::size_t at) {
+    return static_cast<int32_t>(broken[at] | broken[at + 1] << 8 | broken[at + 2] << 16 | broken[at + 3] << 24);
+  };
+  for (int t = 0; t < i32(4); ++t) {
+    const std::size_t entry = 8 + 16 * static_cast<std::size_t>(t);
+    if (i32(entry) != 1 << 3) continue;  // the bitmaps
+    const std::size_t count_at = static_cast<std::size_t>(i32(entry + 12)) + 4;
+    for (int b = 0; b < 4; ++b) broken[count_at + b] ^= 0x55;
+  }
+  std::ofstream(dir / "ter-u16n_unicode.pcf", std::ios::binary).write(reinterpret_cast<const char*>(broken.data()),
+                                                                         static_cast<std::streamsize>(broken.size()));
+  std::filesystem::copy_file(strike_path(14, false), dir / "ter-u14n_unicode.pcf");
+
+  QuietLog quiet;
+  FontSet set;
+  EXPECT_EQ(set.load_directory(dir.string()), 2);
+  EXPECT_EQ(set.sizes(false), (std::vector<int>{14, 16}));
+  EXPECT_TRUE(quiet.lines.empty());
+  const BitmapFont* f = set.pick(16, false);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->pixel_size(), 14);
+  EXPECT_TRUE(f->is_loaded());
+  EXPECT_EQ(set.sizes(false), std::vector<int>{14});
+  EXPECT_EQ(quiet.lines.size(), 1u);
+  EXPECT_EQ(set.pick(16, false), f);  // the same strike, read once
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
