@@ -193,6 +193,14 @@ bool Image::load_png_from_memory(const uint8_t* bytes, std::size_t size) {
   return true;
 }
 
+std::optional<Vec2i> Image::png_size(const uint8_t* bytes, std::size_t size) {
+  if (bytes == nullptr || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
+  int w = 0, h = 0, channels = 0;
+  if (stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &channels) == 0 || w <= 0 || h <= 0)
+    return std::nullopt;
+  return Vec2i{w, h};
+}
+
 bool Image::save_png(const std::string& path) const {
   if (empty()) return false;
   std::vector<uint8_t> encoded;

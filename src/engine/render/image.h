@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,8 @@ class Image {
   // False (and the picture left empty) when the file is missing, unreadable or not a PNG; no log line.
   bool load_png(const std::string& path);
   bool load_png_from_memory(const uint8_t* bytes, std::size_t size);
+  // The size a PNG's header gives, without decoding it; nothing when it is not a PNG.
+  static std::optional<Vec2i> png_size(const uint8_t* bytes, std::size_t size);
   // False when the file cannot be written.
   bool save_png(const std::string& path) const;
 
