@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/render/canvas_item.h"
 #include "engine/render/canvas_layer.h"
@@ -70,8 +73,12 @@ TEST(Image, PixelsRectsFlipAndPngRoundTrip) {
   img.set_pixel(5, 5, Color::white());  // ignored
   EXPECT_EQ(img.get_pixel(-1, 0), Color::transparent());
 
+  EXPECT_EQ(img.get_pixel_rgba8(1, 0), pack(0, 0, 0, 0)) << "a new picture is transparent black";
+
   Image flipped = img;
   flipped.flip_x();
+  EXPECT_NE(flipped, img) << "a copy has pixels of its own";
+  EXPECT_EQ(img.get_pixel_rgba8(0, 0), pack(255, 0, 0));
   EXPECT_EQ(flipped.get_pixel_rgba8(2, 0), pack(255, 0, 0));
   EXPECT_EQ(flipped.get_pixel_rgba8(0, 1), pack(10, 20, 30, 128));
   flipped.flip_x();

@@ -1,8 +1,8 @@
 #include "engine/render/bitmap_font.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <span>
 
 #include "engine/core/log.h"
@@ -196,23 +196,26 @@ bool BitmapFont::load_from_memory(const uint8_t* bytes, std::size_t size) { retu
 
 std::optional<BitmapFont::Face> BitmapFont::read_face(const std::string& path) {
   // The table of contents, then only the tables that name the size and weight; the rest of the
-  // buffer stays zero and is never read.
-  std::ifstream in(path, std::ios::binary);
-  std::error_code ec;
-  const auto file_size = std::filesystem::file_size(path, ec);
-  if (!in || ec || file_size < 8 || file_size > (64u << 20)) return std::nullopt;
-  std::vector<uint8_t> bytes(static_cast<std::size_t>(file_size), 0);
+  // buffer stays zero and is never read. Plain stdio: a folder of strikes is read at start-up.
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!in || std::fseek(in.get(), 0, SEEK_END) != 0) return std::nullopt;
+  const long file_size = std::ftell(in.get());
+  if (file_size < 8 || file_size > (64l << 20)) return std::nullopt;
+  // Zeroed in one memset (a byte vector's fill is a loop in the browser build's start-up code).
+  const std::size_t size = static_cast<std::size_t>(file_size);
+  const std::unique_ptr<uint8_t[]> buffer(new uint8_t[size]());
+  uint8_t* const bytes = buffer.get();
   const auto fill = [&](std::size_t offset, std::size_t n) {
-    n = std::min<std::size_t>(n, bytes.size() - std::min(offset, bytes.size()));
+    n = std::min<std::size_t>(n, size - std::min(offset, size));
     if (n == 0) return true;
-    in.seekg(static_cast<std::streamoff>(offset));
-    return static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data() + offset), static_cast<std::streamsize>(n)));
+    return std::fseek(in.get(), static_cast<long>(offset), SEEK_SET) == 0 &&
+           std::fread(bytes + offset, 1, n, in.get()) == n;
   };
   if (!fill(0, 8)) return std::nullopt;
-  TableReader head(bytes.data() + 4, 4);
+  TableReader head(bytes + 4, 4);
   const int32_t count = head.i32();
   if (count <= 0 || count > 64 || !fill(8, static_cast<std::size_t>(count) * 16)) return std::nullopt;
-  TableReader toc(bytes.data() + 8, bytes.size() - 8);
+  TableReader toc(bytes + 8, size - 8);
   for (int i = 0; i < count; ++i) {
     const uint32_t type = static_cast<uint32_t>(toc.i32());
     toc.i32();
@@ -221,7 +224,7 @@ std::optional<BitmapFont::Face> BitmapFont::read_face(const std::string& path) {
     if (type == PCF_PROPERTIES || type == PCF_ACCELERATORS || type == PCF_BDF_ACCELERATORS) fill(toff, tsize);
   }
   BitmapFont font;
-  if (toc.failed || !font.parse(bytes.data(), bytes.size(), false)) return std::nullopt;
+  if (toc.failed || !font.parse(bytes, size, false)) return std::nullopt;
   return Face{font.pixel_size_, font.bold_};
 }
 

@@ -57,10 +57,10 @@ void blend_pixel(uint8_t* d, const uint8_t* s) {
 Image::Image(int width, int height)
     : width_(std::max(0, width)),
       height_(std::max(0, height)),
-      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0) {
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4) {
   if (width_ == 0 || height_ == 0) {
     width_ = height_ = 0;
-    pixels_.clear();
+    pixels_ = PixelBuffer();
   }
 }
 
