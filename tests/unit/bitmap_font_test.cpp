@@ -9,6 +9,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -506,6 +507,23 @@ TEST(FontSet, AStrikeIsKnownByItsHeaderAndOneWhoseGlyphsFailGivesWayToTheNextBes
   EXPECT_EQ(quiet.lines.size(), 1u);
   EXPECT_EQ(set.pick(16, false), f);  // the same strike, read once
   std::filesystem::remove_all(dir);
+}
+
+TEST(FontSet, AStrikeFirstPickedFromSeveralThreadsAtOnceIsReadOnce) {
+  FontSet set;
+  ASSERT_EQ(set.load_directory(FONT_DIR), 18);
+  constexpr int kThreads = 6;
+  std::vector<const BitmapFont*> picked(kThreads, nullptr);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i)
+    threads.emplace_back([&, i] { picked[static_cast<std::size_t>(i)] = set.pick(i % 2 ? 16 : 17, true); });
+  for (auto& th : threads) th.join();
+  const BitmapFont* f = set.pick(16, true);
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->is_loaded());
+  EXPECT_EQ(f->pixel_size(), 16);
+  EXPECT_TRUE(f->is_bold());
+  for (const BitmapFont* p : picked) EXPECT_EQ(p, f) << "one strike, read once, for every thread";
 }
 
 }  // namespace
