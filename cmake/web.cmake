@@ -8,6 +8,10 @@ set(SILLVANE_WEB_OPT "-Os" CACHE STRING "Optimization of the browser build's rel
 foreach(_flags CMAKE_C_FLAGS_RELEASE CMAKE_CXX_FLAGS_RELEASE)
   string(REGEX REPLACE "-O[0-9s]" "${SILLVANE_WEB_OPT}" ${_flags} "${${_flags}}")
 endforeach()
+# Optimized across files as well: smaller, and the page's start-up runs the first, unoptimized
+# tier of the browser's code, where fewer and larger functions are faster.
+add_compile_options(-flto)
+add_link_options(-flto)
 
 # Header-only libraries from the system, without the rest of /usr/include.
 set(_sysinc ${CMAKE_BINARY_DIR}/sysinc)
