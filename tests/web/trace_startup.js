@@ -36,6 +36,18 @@ function hooks() {
   wrap(WebAssembly, 'instantiateStreaming', 'wasm instantiateStreaming');
   wrap(WebAssembly, 'instantiate', 'wasm instantiate');
   wrap(WebAssembly, 'compile', 'wasm compile');
+  wrap(WebAssembly, 'compileStreaming', 'wasm compileStreaming');
+  // The saved data's database: when it is asked for and when it is open.
+  const idb = window.indexedDB;
+  if (idb) {
+    const open = idb.open.bind(idb);
+    idb.open = function () {
+      mark('indexedDB open called');
+      const req = open.apply(null, arguments);
+      req.addEventListener('success', () => mark('indexedDB open done'));
+      return req;
+    };
+  }
   let module;
   Object.defineProperty(window, 'Module', { configurable: true, get: () => module, set: (m) => {
     module = m;
