@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -524,6 +526,54 @@ TEST(FontSet, AStrikeFirstPickedFromSeveralThreadsAtOnceIsReadOnce) {
   EXPECT_EQ(f->pixel_size(), 16);
   EXPECT_TRUE(f->is_bold());
   for (const BitmapFont* p : picked) EXPECT_EQ(p, f) << "one strike, read once, for every thread";
+}
+
+TEST(FontSet, TheShippedStrikeIndexListsEveryStrikeAsItsHeaderGivesIt) {
+  std::ifstream in(FONT_DIR + "/" + FontSet::kStrikeIndex);
+  ASSERT_TRUE(in) << "the game reads the index at start-up instead of 18 headers";
+  std::set<std::string> listed;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string name, weight;
+    int size = 0;
+    ASSERT_TRUE(fields >> name >> size >> weight) << line;
+    const std::optional<BitmapFont::Face> face = BitmapFont::read_face(FONT_DIR + "/" + name);
+    ASSERT_TRUE(face.has_value()) << line;
+    EXPECT_EQ(size, face->pixel_size) << line;
+    EXPECT_EQ(weight, face->bold ? "bold" : "regular") << line;
+    listed.insert(name);
+  }
+  std::set<std::string> strikes;
+  for (const auto& entry : std::filesystem::directory_iterator(FONT_DIR))
+    if (entry.path().extension() == ".pcf") strikes.insert(entry.path().filename().string());
+  EXPECT_EQ(listed, strikes);
+}
+
+TEST(FontSet, AStrikeTheIndexDoesNotListIsKnownByItsHeader) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / format("sillvane_fontindex_%d", ::getpid());
+  std::filesystem::create_directories(dir);
+  std::filesystem::copy_file(strike_path(12, false), dir / "ter-u12n_unicode.pcf");
+  std::filesystem::copy_file(strike_path(14, true), dir / "ter-u14b_unicode.pcf");
+  // Listed: the 12 px one, a line that says nothing readable, and a file that is not there.
+  std::ofstream(dir / FontSet::kStrikeIndex) << "# sizes\nter-u12n_unicode.pcf 12 regular\nter-u14b_unicode.pcf big\n"
+                                             << "ter-u16n_unicode.pcf 16 regular\n";
+  QuietLog quiet;
+  FontSet set;
+  EXPECT_EQ(set.load_directory(dir.string()), 2);
+  EXPECT_EQ(set.sizes(false), std::vector<int>{12});
+  EXPECT_EQ(set.sizes(true), std::vector<int>{14});
+  const BitmapFont* bold = set.pick(14, true);
+  ASSERT_NE(bold, nullptr);
+  EXPECT_EQ(bold->pixel_size(), 14);
+  EXPECT_TRUE(bold->is_bold());
+  const BitmapFont* regular = set.pick(12, false);
+  ASSERT_NE(regular, nullptr);
+  EXPECT_TRUE(regular->is_loaded());
+  EXPECT_EQ(regular->pixel_size(), 12);
+  EXPECT_TRUE(quiet.lines.empty());
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

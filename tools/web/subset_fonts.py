@@ -151,7 +151,7 @@ def main():
         body, kept, total = subset(f)
         (dst / f.name).write_bytes(body)
         print(f'{f.name}: {kept} of {total} glyphs, {len(body)} bytes')
-    for name in ('COPYRIGHT', 'README.md'):
+    for name in ('COPYRIGHT', 'README.md', 'strikes.txt'):
         if (src / name).exists():
             shutil.copy(src / name, dst / name)
 

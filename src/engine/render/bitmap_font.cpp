@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <span>
 
 #include "engine/core/log.h"
@@ -549,6 +550,35 @@ bool FontSet::add_font(const std::string& path) {
   return true;
 }
 
+namespace {
+
+// A folder's strikes.txt: "<file> <nominal size> regular|bold" a line, '#' starts a comment.
+// Reading it spares opening every strike for its header; a line it cannot read is skipped
+// (that strike's header is read instead).
+std::map<std::string, BitmapFont::Face> read_strike_index(const std::string& dir) {
+  std::map<std::string, BitmapFont::Face> faces;
+  const std::optional<std::string> text = read_file((std::filesystem::path(dir) / FontSet::kStrikeIndex).string());
+  if (!text) return faces;
+  std::size_t from = 0;
+  while (from < text->size()) {
+    std::size_t end = text->find('\n', from);
+    if (end == std::string::npos) end = text->size();
+    const std::string line = text->substr(from, end - from);
+    from = end + 1;
+    if (line.empty() || line[0] == '#') continue;
+    char name[256] = {};
+    char weight[16] = {};
+    int size = 0;
+    if (std::sscanf(line.c_str(), "%255s %d %15s", name, &size, weight) != 3 || size <= 0) continue;
+    const std::string w = weight;
+    if (w != "regular" && w != "bold") continue;
+    faces[name] = BitmapFont::Face{size, w == "bold"};
+  }
+  return faces;
+}
+
+}  // namespace
+
 int FontSet::load_directory(const std::string& dir) {
   std::error_code ec;
   std::vector<std::string> paths;
@@ -557,9 +587,15 @@ int FontSet::load_directory(const std::string& dir) {
   }
   if (ec) log_warning(format("FontSet: could not read the font folder %s", dir.c_str()));
   std::sort(paths.begin(), paths.end());
+  const std::map<std::string, BitmapFont::Face> listed = read_strike_index(dir);
   int loaded = 0;
   for (const auto& p : paths) {
-    if (std::optional<BitmapFont::Face> face = BitmapFont::read_face(p)) {
+    const auto known = listed.find(std::filesystem::path(p).filename().string());
+    if (known != listed.end()) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      strikes_.push_back(Strike{p, known->second, nullptr});
+      ++loaded;
+    } else if (std::optional<BitmapFont::Face> face = BitmapFont::read_face(p)) {
       std::lock_guard<std::mutex> lock(mutex_);
       strikes_.push_back(Strike{p, *face, nullptr});
       ++loaded;

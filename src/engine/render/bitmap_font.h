@@ -94,9 +94,12 @@ class FontSet {
   // Adds one strike, read whole now; false (and a warning) when it does not load. The weight
   // comes from the file.
   bool add_font(const std::string& path);
-  // Adds every .pcf strike in `dir` (in name order); returns how many have a readable header.
-  // One whose glyphs then turn out unreadable is left out (with a warning) when first picked.
+  // Adds every .pcf strike in `dir` (in name order); returns how many it knows the size of.
+  // The folder's kStrikeIndex, when there, gives the strikes it lists without opening them; the
+  // others are known by their headers. One whose glyphs then turn out unreadable is left out
+  // (with a warning) when first picked.
   int load_directory(const std::string& dir);
+  static constexpr const char* kStrikeIndex = "strikes.txt";
   // The largest native size not above `pixel_size` in the wanted weight; the smallest one when
   // all are larger; the other weight when the wanted one is missing; nullptr when the set is empty.
   const BitmapFont* pick(int pixel_size, bool bold) const;
