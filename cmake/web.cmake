@@ -8,6 +8,10 @@ set(SILLVANE_WEB_OPT "-Os" CACHE STRING "Optimization of the browser build's rel
 foreach(_flags CMAKE_C_FLAGS_RELEASE CMAKE_CXX_FLAGS_RELEASE)
   string(REGEX REPLACE "-O[0-9s]" "${SILLVANE_WEB_OPT}" ${_flags} "${${_flags}}")
 endforeach()
+# Optimized across files as well: smaller, and the page's start-up runs the first, unoptimized
+# tier of the browser's code, where fewer and larger functions are faster.
+add_compile_options(-flto)
+add_link_options(-flto)
 
 # Header-only libraries from the system, without the rest of /usr/include.
 set(_sysinc ${CMAKE_BINARY_DIR}/sysinc)
@@ -67,7 +71,17 @@ add_custom_command(OUTPUT ${_pack}.stamp
   DEPENDS ${_pack_inputs} ${_sounds} ${_src}/tools/web/subset_fonts.py
   COMMENT "Collecting the web package"
   VERBATIM)
-add_custom_target(web_pack DEPENDS ${_pack}.stamp)
+# The package and its loader script (sillvane_data.js) are made apart from the program, so the
+# page can start the package's download before the program's script has been read.
+find_program(_python python3 REQUIRED)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sillvane.data ${CMAKE_BINARY_DIR}/sillvane_data.js
+  COMMAND ${_python} ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py sillvane.data --preload ${_pack}@/
+          --js-output=sillvane_data.js
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  DEPENDS ${_pack}.stamp
+  COMMENT "Packing the web package"
+  VERBATIM)
+add_custom_target(web_pack DEPENDS ${_pack}.stamp ${CMAKE_BINARY_DIR}/sillvane.data ${CMAKE_BINARY_DIR}/sillvane_data.js)
 
 # The program's own files beside its main (the desktop main.cpp is not one of them).
 file(GLOB _app CONFIGURE_DEPENDS src/app/*.cpp)
@@ -81,10 +95,10 @@ target_link_options(sillvane PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=33554432
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_sv_js_deliver_callback,_sv_web_sync_files_again,_sv_web_ui_dump
+  -sFORCE_FILESYSTEM=1
   -lidbfs.js
-  --pre-js ${_src}/web/pre.js
-  "SHELL:--preload-file ${_pack}@/")
-set_property(TARGET sillvane APPEND PROPERTY LINK_DEPENDS ${_src}/web/pre.js ${_pack}.stamp)
+  --pre-js ${_src}/web/pre.js)
+set_property(TARGET sillvane APPEND PROPERTY LINK_DEPENDS ${_src}/web/pre.js)
 
 # The upload: the page at the root, everything by relative path.
 set(_site ${CMAKE_BINARY_DIR}/site)
@@ -94,11 +108,11 @@ add_custom_target(web_site ALL
   COMMAND ${CMAKE_COMMAND} -E copy ${_src}/web/index.html ${_src}/web/sillvane_yandex_bridge.js ${_site}/
   COMMAND python3 ${_src}/tools/web/page_texts.py ${_src}/localization ${_site}/sillvane_page.js ${_src}/web/sillvane_page.js
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:sillvane>/sillvane.js $<TARGET_FILE_DIR:sillvane>/sillvane.wasm
-          $<TARGET_FILE_DIR:sillvane>/sillvane.data ${_site}/
+          ${CMAKE_BINARY_DIR}/sillvane.data ${CMAKE_BINARY_DIR}/sillvane_data.js ${_site}/
   ${_sound_copies}
   COMMAND ${CMAKE_COMMAND} -E rm -f ${CMAKE_BINARY_DIR}/sillvane-web.zip
   COMMAND sh -c "cd ${_site} && zip -q -r -9 ${CMAKE_BINARY_DIR}/sillvane-web.zip ."
-  DEPENDS sillvane ${_sounds} ${_src}/web/index.html ${_src}/web/sillvane_yandex_bridge.js ${_src}/web/sillvane_page.js
+  DEPENDS sillvane web_pack ${_sounds} ${_src}/web/index.html ${_src}/web/sillvane_yandex_bridge.js ${_src}/web/sillvane_page.js
           ${_src}/tools/web/page_texts.py ${_src}/localization/ui.ru.po ${_src}/localization/ui.en.po
           ${_src}/localization/ui.es.po ${_src}/localization/ui.tr.po
   COMMENT "Writing build-web/site and build-web/sillvane-web.zip"

@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <set>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -456,6 +463,117 @@ TEST(FontSet, FallsBackToTheOtherWeightAndAnswersWhenEmpty) {
   EXPECT_EQ(f->pixel_size(), 14);
   EXPECT_FALSE(f->is_bold());
   EXPECT_TRUE(set.sizes(true).empty());
+}
+
+TEST(FontSet, AStrikeIsKnownByItsHeaderAndOneWhoseGlyphsFailGivesWayToTheNextBest) {
+  // The header alone tells each shipped strike's size and weight as a whole load does.
+  for (int size : NATIVE_SIZES) {
+    for (bool bold : {false, true}) {
+      BitmapFont whole;
+      ASSERT_TRUE(whole.load(strike_path(size, bold)));
+      const std::optional<BitmapFont::Face> face = BitmapFont::read_face(strike_path(size, bold));
+      ASSERT_TRUE(face.has_value()) << strike_path(size, bold);
+      EXPECT_EQ(face->pixel_size, whole.pixel_size());
+      EXPECT_EQ(face->bold, whole.is_bold());
+    }
+  }
+
+  // A 16 px strike with a sound header but a broken bitmap table (its glyph count no longer
+  // matches the metrics), beside a sound 14 px one.
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / format("sillvane_fontset_%d", ::getpid());
+  std::filesystem::create_directories(dir);
+  std::vector<uint8_t> broken = read_bytes(strike_path(16, false));
+  const auto i32 = [&](std::size_t at) {
+    return static_cast<int32_t>(broken[at] | broken[at + 1] << 8 | broken[at + 2] << 16 | broken[at + 3] << 24);
+  };
+  for (int t = 0; t < i32(4); ++t) {
+    const std::size_t entry = 8 + 16 * static_cast<std::size_t>(t);
+    if (i32(entry) != 1 << 3) continue;  // the bitmaps
+    const std::size_t count_at = static_cast<std::size_t>(i32(entry + 12)) + 4;
+    for (int b = 0; b < 4; ++b) broken[count_at + b] ^= 0x55;
+  }
+  std::ofstream(dir / "ter-u16n_unicode.pcf", std::ios::binary).write(reinterpret_cast<const char*>(broken.data()),
+                                                                         static_cast<std::streamsize>(broken.size()));
+  std::filesystem::copy_file(strike_path(14, false), dir / "ter-u14n_unicode.pcf");
+
+  QuietLog quiet;
+  FontSet set;
+  EXPECT_EQ(set.load_directory(dir.string()), 2);
+  EXPECT_EQ(set.sizes(false), (std::vector<int>{14, 16}));
+  EXPECT_TRUE(quiet.lines.empty());
+  const BitmapFont* f = set.pick(16, false);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->pixel_size(), 14);
+  EXPECT_TRUE(f->is_loaded());
+  EXPECT_EQ(set.sizes(false), std::vector<int>{14});
+  EXPECT_EQ(quiet.lines.size(), 1u);
+  EXPECT_EQ(set.pick(16, false), f);  // the same strike, read once
+  std::filesystem::remove_all(dir);
+}
+
+TEST(FontSet, AStrikeFirstPickedFromSeveralThreadsAtOnceIsReadOnce) {
+  FontSet set;
+  ASSERT_EQ(set.load_directory(FONT_DIR), 18);
+  constexpr int kThreads = 6;
+  std::vector<const BitmapFont*> picked(kThreads, nullptr);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i)
+    threads.emplace_back([&, i] { picked[static_cast<std::size_t>(i)] = set.pick(i % 2 ? 16 : 17, true); });
+  for (auto& th : threads) th.join();
+  const BitmapFont* f = set.pick(16, true);
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->is_loaded());
+  EXPECT_EQ(f->pixel_size(), 16);
+  EXPECT_TRUE(f->is_bold());
+  for (const BitmapFont* p : picked) EXPECT_EQ(p, f) << "one strike, read once, for every thread";
+}
+
+TEST(FontSet, TheShippedStrikeIndexListsEveryStrikeAsItsHeaderGivesIt) {
+  std::ifstream in(FONT_DIR + "/" + FontSet::kStrikeIndex);
+  ASSERT_TRUE(in) << "the game reads the index at start-up instead of 18 headers";
+  std::set<std::string> listed;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string name, weight;
+    int size = 0;
+    ASSERT_TRUE(fields >> name >> size >> weight) << line;
+    const std::optional<BitmapFont::Face> face = BitmapFont::read_face(FONT_DIR + "/" + name);
+    ASSERT_TRUE(face.has_value()) << line;
+    EXPECT_EQ(size, face->pixel_size) << line;
+    EXPECT_EQ(weight, face->bold ? "bold" : "regular") << line;
+    listed.insert(name);
+  }
+  std::set<std::string> strikes;
+  for (const auto& entry : std::filesystem::directory_iterator(FONT_DIR))
+    if (entry.path().extension() == ".pcf") strikes.insert(entry.path().filename().string());
+  EXPECT_EQ(listed, strikes);
+}
+
+TEST(FontSet, AStrikeTheIndexDoesNotListIsKnownByItsHeader) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / format("sillvane_fontindex_%d", ::getpid());
+  std::filesystem::create_directories(dir);
+  std::filesystem::copy_file(strike_path(12, false), dir / "ter-u12n_unicode.pcf");
+  std::filesystem::copy_file(strike_path(14, true), dir / "ter-u14b_unicode.pcf");
+  // Listed: the 12 px one, a line that says nothing readable, and a file that is not there.
+  std::ofstream(dir / FontSet::kStrikeIndex) << "# sizes\nter-u12n_unicode.pcf 12 regular\nter-u14b_unicode.pcf big\n"
+                                             << "ter-u16n_unicode.pcf 16 regular\n";
+  QuietLog quiet;
+  FontSet set;
+  EXPECT_EQ(set.load_directory(dir.string()), 2);
+  EXPECT_EQ(set.sizes(false), std::vector<int>{12});
+  EXPECT_EQ(set.sizes(true), std::vector<int>{14});
+  const BitmapFont* bold = set.pick(14, true);
+  ASSERT_NE(bold, nullptr);
+  EXPECT_EQ(bold->pixel_size(), 14);
+  EXPECT_TRUE(bold->is_bold());
+  const BitmapFont* regular = set.pick(12, false);
+  ASSERT_NE(regular, nullptr);
+  EXPECT_TRUE(regular->is_loaded());
+  EXPECT_EQ(regular->pixel_size(), 12);
+  EXPECT_TRUE(quiet.lines.empty());
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

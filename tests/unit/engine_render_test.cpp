@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/render/canvas_item.h"
 #include "engine/render/canvas_layer.h"
@@ -70,8 +73,12 @@ TEST(Image, PixelsRectsFlipAndPngRoundTrip) {
   img.set_pixel(5, 5, Color::white());  // ignored
   EXPECT_EQ(img.get_pixel(-1, 0), Color::transparent());
 
+  EXPECT_EQ(img.get_pixel_rgba8(1, 0), pack(0, 0, 0, 0)) << "a new picture is transparent black";
+
   Image flipped = img;
   flipped.flip_x();
+  EXPECT_NE(flipped, img) << "a copy has pixels of its own";
+  EXPECT_EQ(img.get_pixel_rgba8(0, 0), pack(255, 0, 0));
   EXPECT_EQ(flipped.get_pixel_rgba8(2, 0), pack(255, 0, 0));
   EXPECT_EQ(flipped.get_pixel_rgba8(0, 1), pack(10, 20, 30, 128));
   flipped.flip_x();
@@ -118,6 +125,41 @@ TEST(Texture, RowSpansSeparateOpaqueTranslucentAndEmptyRuns) {
   EXPECT_FALSE(spans[1].opaque);
   EXPECT_EQ(spans[2].x0, 6);
   EXPECT_TRUE(Texture::create_from_image(Image(2, 2))->fully_transparent());
+}
+
+TEST(Texture, APictureDecodedWhenFirstDrawnIsDecodedOnceWhenThreadsAskAtOnce) {
+  // The splash's background load decodes the room's pictures while the frame may draw them.
+  constexpr int kThreads = 6;
+  std::atomic<int> asking{0};
+  std::atomic<int> decodes{0};
+  TextureRef t = Texture::create_deferred({2, 1}, [&] {
+    ++decodes;
+    // Held until every thread is asking, so a second decode would overlap this one.
+    while (asking.load() < kThreads) std::this_thread::yield();
+    Image img(2, 1);
+    img.set_pixel(1, 0, Color::white());
+    return img;
+  }, "two.png");
+  EXPECT_EQ(t->size(), Vec2i(2, 1));
+  EXPECT_EQ(decodes.load(), 0) << "nothing is decoded before the pixels are asked for";
+  std::vector<std::thread> threads;
+  std::vector<const Image*> seen(kThreads, nullptr);
+  std::vector<std::size_t> spans(kThreads, 0);
+  for (int i = 0; i < kThreads; ++i) {
+    threads.emplace_back([&, i] {
+      ++asking;
+      seen[static_cast<std::size_t>(i)] = &t->image();
+      spans[static_cast<std::size_t>(i)] = t->row_spans(0).size();
+    });
+  }
+  for (auto& th : threads) th.join();
+  EXPECT_EQ(decodes.load(), 1);
+  for (int i = 0; i < kThreads; ++i) {
+    EXPECT_EQ(seen[static_cast<std::size_t>(i)], &t->image());
+    EXPECT_EQ(spans[static_cast<std::size_t>(i)], 1u);
+  }
+  EXPECT_EQ(t->image().get_pixel_rgba8(1, 0), pack(255, 255, 255));
+  EXPECT_EQ(t->visible_rect(), Rect2i(1, 0, 1, 1));
 }
 
 TEST(ViewportMapping, LargestWholeScaleCentredAndPointerMapping) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -93,6 +94,41 @@ TEST_F(ResourcesTest, TexturesAreCachedAndFailuresWarnAndGiveNull) {
   EXPECT_EQ(loader().resolve("/abs/x.png"), "/abs/x.png");
   EXPECT_EQ(ResourceLoader((root_ / "ui").string()).load_texture("assets/room/wall.png"), nullptr)
       << "the cache holds a picture for its root, not for every root";
+}
+
+TEST_F(ResourcesTest, ATextureIsDecodedWhenItsPixelsAreFirstAskedForAndABadBodyDrawsNothing) {
+  // A picture whose header is sound but whose pixel data is cut short.
+  Image img(3, 2);
+  img.fill(Color(0, 1, 0));
+  ASSERT_TRUE(img.save_png((root_ / "assets/room/green.png").string()));
+  std::string bytes;
+  {
+    std::ifstream in(root_ / "assets/room/green.png", std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::ofstream(root_ / "assets/room/cut.png", std::ios::binary) << bytes.substr(0, 40);
+
+  struct Case {
+    const char* path;
+    Color pixel;
+    bool warns;
+  };
+  const Case cases[] = {{"assets/room/green.png", Color(0, 1, 0), false}, {"assets/room/cut.png", Color(0, 0, 0, 0), true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    log_.clear();
+    TextureRef t = loader().load_texture(c.path);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->size(), Vec2i(3, 2));
+    EXPECT_EQ(log_, "") << "nothing is decoded before the pixels are asked for";
+    // The file may go: the texture holds what it read.
+    fs::remove(root_ / c.path);
+    EXPECT_EQ(t->image().size(), Vec2i(3, 2));
+    EXPECT_EQ(t->image().get_pixel(2, 1), c.pixel);
+    EXPECT_EQ(t->fully_transparent(), c.warns);
+    EXPECT_EQ(t->row_spans(1).size(), c.warns ? 0u : 1u);
+    EXPECT_EQ(log_.find(c.path) != std::string::npos, c.warns) << log_;
+  }
 }
 
 TEST_F(ResourcesTest, SceneDescriptionBuildsRegisteredTypesPropertiesGroupsAndMeta) {

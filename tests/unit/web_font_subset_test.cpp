@@ -29,6 +29,8 @@ TEST(WebFontSubsetTest, SubsetStrikesDrawTheGameLanguagesExactly) {
       "¿Regar la planta? ¡Sí! Ñandú, acción, pingüino, año…",
       "Bitkiyi sula: çiçek, ğ, ı, İstanbul, ş, ö, ü. Ç Ğ Ö Ş Ü",
       "“quotes” ‘single’ – € № • ←↑→↓ \xEF\xBF\xBD",
+      // Neither strike has these: both draw the replacement character.
+      "一 \xF0\x9F\x8C\xB1 \xC3",
   };
   int strikes = 0;
   for (const auto& entry : std::filesystem::directory_iterator(SOURCE + "/assets/fonts/terminus")) {

@@ -76,8 +76,8 @@ function frames(page, n = 3) {
 }
 
 async function openGame(context, base, { pageObject = null, scripts = {}, now = '2026-07-14T12:00', splash = false,
-                                         wait = true } = {}) {
-  const page = await context.newPage();
+                                         wait = true, page: given = null } = {}) {
+  const page = given || await context.newPage();
   // Only how long a wait may take before it fails: every wait is for a state.
   page.setDefaultTimeout(60000);
   const log = consoleLog(page);

@@ -58,7 +58,7 @@ fs.mkdirSync(out, { recursive: true });
   }
 
   let total = 0;
-  for (const f of ['index.html', 'sillvane_yandex_bridge.js', 'sillvane.js', 'sillvane.wasm', 'sillvane.data',
+  for (const f of ['index.html', 'sillvane_yandex_bridge.js', 'sillvane.js', 'sillvane.wasm', 'sillvane_data.js', 'sillvane.data',
                    'assets/audio/music/main_theme.ogg', 'assets/audio/sfx/water_plant.ogg', 'assets/audio/sfx/wipe_window.ogg']) {
     const bytes = fs.readFileSync(path.join(site, f));
     const gz = zlib.gzipSync(bytes, { level: 9 }).length;

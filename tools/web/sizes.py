@@ -13,7 +13,7 @@ import sys
 
 GOAL_BYTES = 350 * 1024
 PROGRAM = ["sillvane.wasm", "sillvane.js"]
-PAGE = ["index.html", "sillvane_yandex_bridge.js", "sillvane_page.js", "sillvane.data"]
+PAGE = ["index.html", "sillvane_yandex_bridge.js", "sillvane_page.js", "sillvane_data.js", "sillvane.data"]
 
 
 def main():

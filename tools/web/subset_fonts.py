@@ -26,6 +26,7 @@ RANGES = [(0x20, 0x7E), (0xA0, 0xFF), (0x100, 0x17F), (0x400, 0x45F), (0x490, 0x
           (0x2010, 0x2027), (0x2030, 0x203A), (0x20AC, 0x20AC), (0x2116, 0x2116),
           (0x2190, 0x2193), (0x25CF, 0x25CF), (0xFFFD, 0xFFFD)]
 WANTED = {cp for lo, hi in RANGES for cp in range(lo, hi + 1)}
+REPLACEMENT = 0xFFFD
 
 
 class Table:
@@ -88,8 +89,15 @@ def subset(path):
     keep = sorted({g for cp, g in index_of.items() if cp in WANTED or cp == default})
     new_index = {g: i for i, g in enumerate(keep)}
 
-    # Encodings over the smallest byte ranges that hold the kept code points.
+    # Encodings over the smallest byte ranges that hold the kept code points. The replacement
+    # character (what anything missing or malformed draws) moves to code 0 as the font's default
+    # character: the loader falls back to it all the same, the game never draws code 0 (a control
+    # code), and the table ends at row 0x25 instead of 0xFF, a seventh of the bytes.
     kept_cps = sorted(cp for cp, g in index_of.items() if g in new_index)
+    if REPLACEMENT in kept_cps and 0 not in kept_cps:
+        index_of[0] = index_of[REPLACEMENT]
+        kept_cps = [0] + [cp for cp in kept_cps if cp != REPLACEMENT]
+        default = 0
     n_min1, n_max1 = kept_cps[0] >> 8, kept_cps[-1] >> 8
     n_min2, n_max2 = min(cp & 0xFF for cp in kept_cps), max(cp & 0xFF for cp in kept_cps)
     n_cols = n_max2 - n_min2 + 1
@@ -143,7 +151,7 @@ def main():
         body, kept, total = subset(f)
         (dst / f.name).write_bytes(body)
         print(f'{f.name}: {kept} of {total} glyphs, {len(body)} bytes')
-    for name in ('COPYRIGHT', 'README.md'):
+    for name in ('COPYRIGHT', 'README.md', 'strikes.txt'):
         if (src / name).exists():
             shutil.copy(src / name, dst / name)
 

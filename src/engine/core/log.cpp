@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <mutex>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/console.h>
+#endif
+
 namespace sv {
 
 namespace {
@@ -18,8 +22,19 @@ void emit(LogLevel level, const std::string& message) {
   if (g_sink) {
     g_sink(level, line);
   } else {
+#ifdef __EMSCRIPTEN__
+    // Straight to the page's printErr, one call a line as stderr gives: the runtime's stderr
+    // passes each byte through its terminal in JavaScript, a cost at start-up.
+    for (std::size_t from = 0;;) {
+      const std::size_t end = line.find('\n', from);
+      _emscripten_err(line.substr(from, end == std::string::npos ? std::string::npos : end - from).c_str());
+      if (end == std::string::npos) break;
+      from = end + 1;
+    }
+#else
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
+#endif
   }
 }
 }  // namespace

@@ -1,7 +1,9 @@
 #include "engine/render/bitmap_font.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <span>
 
 #include "engine/core/log.h"
@@ -191,7 +193,43 @@ bool BitmapFont::load(const std::string& path) {
   return true;
 }
 
-bool BitmapFont::load_from_memory(const uint8_t* bytes, std::size_t size) {
+bool BitmapFont::load_from_memory(const uint8_t* bytes, std::size_t size) { return parse(bytes, size, true); }
+
+std::optional<BitmapFont::Face> BitmapFont::read_face(const std::string& path) {
+  // The table of contents, then only the tables that name the size and weight; the rest of the
+  // buffer stays zero and is never read. Plain stdio: a folder of strikes is read at start-up.
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!in || std::fseek(in.get(), 0, SEEK_END) != 0) return std::nullopt;
+  const long file_size = std::ftell(in.get());
+  if (file_size < 8 || file_size > (64l << 20)) return std::nullopt;
+  // Zeroed in one memset (a byte vector's fill is a loop in the browser build's start-up code).
+  const std::size_t size = static_cast<std::size_t>(file_size);
+  const std::unique_ptr<uint8_t[]> buffer(new uint8_t[size]());
+  uint8_t* const bytes = buffer.get();
+  const auto fill = [&](std::size_t offset, std::size_t n) {
+    n = std::min<std::size_t>(n, size - std::min(offset, size));
+    if (n == 0) return true;
+    return std::fseek(in.get(), static_cast<long>(offset), SEEK_SET) == 0 &&
+           std::fread(bytes + offset, 1, n, in.get()) == n;
+  };
+  if (!fill(0, 8)) return std::nullopt;
+  TableReader head(bytes + 4, 4);
+  const int32_t count = head.i32();
+  if (count <= 0 || count > 64 || !fill(8, static_cast<std::size_t>(count) * 16)) return std::nullopt;
+  TableReader toc(bytes + 8, size - 8);
+  for (int i = 0; i < count; ++i) {
+    const uint32_t type = static_cast<uint32_t>(toc.i32());
+    toc.i32();
+    const uint32_t tsize = static_cast<uint32_t>(toc.i32());
+    const uint32_t toff = static_cast<uint32_t>(toc.i32());
+    if (type == PCF_PROPERTIES || type == PCF_ACCELERATORS || type == PCF_BDF_ACCELERATORS) fill(toff, tsize);
+  }
+  BitmapFont font;
+  if (toc.failed || !font.parse(bytes, size, false)) return std::nullopt;
+  return Face{font.pixel_size_, font.bold_};
+}
+
+bool BitmapFont::parse(const uint8_t* bytes, std::size_t size, bool glyphs) {
   clear();
   if (bytes == nullptr || size < 8 || bytes[0] != 1 || bytes[1] != 'f' || bytes[2] != 'c' ||
       bytes[3] != 'p')
@@ -229,7 +267,7 @@ bool BitmapFont::load_from_memory(const uint8_t* bytes, std::size_t size) {
 
   // Metrics.
   std::vector<Metric> metrics;
-  {
+  if (glyphs) {
     TableReader r = reader(*metrics_entry);
     const uint32_t fmt = r.read_format();
     const bool compressed = (fmt & PCF_FORMAT_MASK) == PCF_COMPRESSED_METRICS;
@@ -242,7 +280,7 @@ bool BitmapFont::load_from_memory(const uint8_t* bytes, std::size_t size) {
   }
 
   // Bitmaps: rows padded to 1, 2, 4 or 8 bytes; bits and bytes put in a fixed order first.
-  {
+  if (glyphs) {
     TableReader r = reader(*bitmaps_entry);
     const uint32_t fmt = r.read_format();
     const int32_t n = r.i32();
@@ -317,7 +355,7 @@ bool BitmapFont::load_from_memory(const uint8_t* bytes, std::size_t size) {
 
   // Encodings: a two-byte table (byte1 = high byte of the code, byte2 = low byte).
   int default_char = -1;
-  {
+  if (glyphs) {
     TableReader r = reader(*encodings_entry);
     r.read_format();
     const int min2 = r.i16(), max2 = r.i16(), min1 = r.i16(), max1 = r.i16();
@@ -362,6 +400,7 @@ bool BitmapFont::load_from_memory(const uint8_t* bytes, std::size_t size) {
     if (r.failed) ascent_ = descent_ = 0;
   }
   if (ascent_ <= 0 && descent_ <= 0) {
+    if (!glyphs) return false;  // only the glyphs tell
     for (const auto& g : glyphs_) {
       ascent_ = std::max<int>(ascent_, g.ascent);
       descent_ = std::max<int>(descent_, g.descent);
@@ -416,6 +455,7 @@ bool BitmapFont::load_from_memory(const uint8_t* bytes, std::size_t size) {
 
   // The glyph for code points the font lacks: the replacement character (what bad UTF-8 decodes
   // to, so every fault looks the same), else the font's declared default, else '?'.
+  if (!glyphs) return true;
   for (int code : {0xFFFD, default_char, static_cast<int>('?')}) {
     if (code < 0) continue;
     const int index = glyph_index(static_cast<char32_t>(code));
@@ -504,9 +544,40 @@ void BitmapFont::draw(Image& dst, int x, int y, std::string_view utf8_text, cons
 bool FontSet::add_font(const std::string& path) {
   auto font = std::make_unique<BitmapFont>();
   if (!font->load(path)) return false;
-  fonts_.push_back(std::move(font));
+  const BitmapFont::Face face{font->pixel_size(), font->is_bold()};
+  std::lock_guard<std::mutex> lock(mutex_);
+  strikes_.push_back(Strike{path, face, std::move(font)});
   return true;
 }
+
+namespace {
+
+// A folder's strikes.txt: "<file> <nominal size> regular|bold" a line, '#' starts a comment.
+// Reading it spares opening every strike for its header; a line it cannot read is skipped
+// (that strike's header is read instead).
+std::map<std::string, BitmapFont::Face> read_strike_index(const std::string& dir) {
+  std::map<std::string, BitmapFont::Face> faces;
+  const std::optional<std::string> text = read_file((std::filesystem::path(dir) / FontSet::kStrikeIndex).string());
+  if (!text) return faces;
+  std::size_t from = 0;
+  while (from < text->size()) {
+    std::size_t end = text->find('\n', from);
+    if (end == std::string::npos) end = text->size();
+    const std::string line = text->substr(from, end - from);
+    from = end + 1;
+    if (line.empty() || line[0] == '#') continue;
+    char name[256] = {};
+    char weight[16] = {};
+    int size = 0;
+    if (std::sscanf(line.c_str(), "%255s %d %15s", name, &size, weight) != 3 || size <= 0) continue;
+    const std::string w = weight;
+    if (w != "regular" && w != "bold") continue;
+    faces[name] = BitmapFont::Face{size, w == "bold"};
+  }
+  return faces;
+}
+
+}  // namespace
 
 int FontSet::load_directory(const std::string& dir) {
   std::error_code ec;
@@ -516,35 +587,70 @@ int FontSet::load_directory(const std::string& dir) {
   }
   if (ec) log_warning(format("FontSet: could not read the font folder %s", dir.c_str()));
   std::sort(paths.begin(), paths.end());
+  const std::map<std::string, BitmapFont::Face> listed = read_strike_index(dir);
   int loaded = 0;
-  for (const auto& p : paths) loaded += add_font(p) ? 1 : 0;
+  for (const auto& p : paths) {
+    const auto known = listed.find(std::filesystem::path(p).filename().string());
+    if (known != listed.end()) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      strikes_.push_back(Strike{p, known->second, nullptr});
+      ++loaded;
+    } else if (std::optional<BitmapFont::Face> face = BitmapFont::read_face(p)) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      strikes_.push_back(Strike{p, *face, nullptr});
+      ++loaded;
+    } else {
+      loaded += add_font(p) ? 1 : 0;
+    }
+  }
   return loaded;
 }
 
-const BitmapFont* FontSet::pick_weight(int pixel_size, bool bold) const {
-  const BitmapFont* best_fit = nullptr;   // largest not above the request
-  const BitmapFont* smallest = nullptr;
-  for (const auto& f : fonts_) {
-    if (f->is_bold() != bold) continue;
-    if (f->pixel_size() <= pixel_size && (!best_fit || f->pixel_size() > best_fit->pixel_size()))
-      best_fit = f.get();
-    if (!smallest || f->pixel_size() < smallest->pixel_size()) smallest = f.get();
+FontSet::Strike* FontSet::pick_weight(int pixel_size, bool bold) const {
+  Strike* best_fit = nullptr;  // largest not above the request
+  Strike* smallest = nullptr;
+  for (Strike& s : strikes_) {
+    if (s.unreadable || s.face.bold != bold) continue;
+    const int size = s.face.pixel_size;
+    if (size <= pixel_size && (!best_fit || size > best_fit->face.pixel_size)) best_fit = &s;
+    if (!smallest || size < smallest->face.pixel_size) smallest = &s;
   }
   return best_fit ? best_fit : smallest;
 }
 
+FontSet::Strike* FontSet::pick_readable(int pixel_size, bool bold) const {
+  for (;;) {
+    Strike* s = pick_weight(pixel_size, bold);
+    if (!s) s = pick_weight(pixel_size, !bold);
+    if (!s || s->font) return s;
+    auto font = std::make_unique<BitmapFont>();
+    if (font->load(s->path)) {
+      s->font = std::move(font);
+      return s;
+    }
+    s->unreadable = true;  // load() has said why; the next best one stands in
+  }
+}
+
 const BitmapFont* FontSet::pick(int pixel_size, bool bold) const {
-  const BitmapFont* f = pick_weight(pixel_size, bold);
-  return f ? f : pick_weight(pixel_size, !bold);
+  std::lock_guard<std::mutex> lock(mutex_);
+  Strike* s = pick_readable(pixel_size, bold);
+  return s ? s->font.get() : nullptr;
 }
 
 std::vector<int> FontSet::sizes(bool bold) const {
+  std::lock_guard<std::mutex> lock(mutex_);
   std::vector<int> out;
-  for (const auto& f : fonts_)
-    if (f->is_bold() == bold) out.push_back(f->pixel_size());
+  for (const Strike& s : strikes_)
+    if (!s.unreadable && s.face.bold == bold) out.push_back(s.face.pixel_size);
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
+}
+
+bool FontSet::empty() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return std::none_of(strikes_.begin(), strikes_.end(), [](const Strike& s) { return !s.unreadable; });
 }
 
 }  // namespace sv

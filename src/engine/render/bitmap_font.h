@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +26,14 @@ class BitmapFont {
   bool load(const std::string& path);
   bool load_from_memory(const uint8_t* bytes, std::size_t size);
   bool is_loaded() const { return !glyphs_.empty(); }
+
+  // What load() would give as the nominal size and the weight, read from the strike's header
+  // tables alone (no glyphs are read); nullopt when those do not tell (load it whole then).
+  struct Face {
+    int pixel_size = 0;
+    bool bold = false;
+  };
+  static std::optional<Face> read_face(const std::string& path);
 
   // Nominal size (the PIXEL_SIZE property, else ascent + descent).
   int pixel_size() const { return pixel_size_; }
@@ -57,6 +67,8 @@ class BitmapFont {
   int glyph_index(char32_t code_point) const;
   const Glyph* glyph_or_fallback(char32_t code_point) const;
   void clear();
+  // With `glyphs` false, only the size and weight (false when the header does not tell them).
+  bool parse(const uint8_t* bytes, std::size_t size, bool glyphs);
 
   int pixel_size_ = 0;
   int ascent_ = 0;
@@ -74,23 +86,38 @@ class BitmapFont {
   int fallback_ = -1;
 };
 
-// The strikes of one family in their native sizes, regular and bold.
+// The strikes of one family in their native sizes, regular and bold. A folder's strikes are
+// known by their headers at first and read whole when first picked, so a page draws its first
+// frame having read only the strikes it shows. Safe to use from several threads.
 class FontSet {
  public:
-  // Adds one strike; false (and a warning) when it does not load. The weight comes from the file.
+  // Adds one strike, read whole now; false (and a warning) when it does not load. The weight
+  // comes from the file.
   bool add_font(const std::string& path);
-  // Adds every .pcf strike in `dir` (in name order); returns how many loaded.
+  // Adds every .pcf strike in `dir` (in name order); returns how many it knows the size of.
+  // The folder's kStrikeIndex, when there, gives the strikes it lists without opening them; the
+  // others are known by their headers. One whose glyphs then turn out unreadable is left out
+  // (with a warning) when first picked.
   int load_directory(const std::string& dir);
+  static constexpr const char* kStrikeIndex = "strikes.txt";
   // The largest native size not above `pixel_size` in the wanted weight; the smallest one when
   // all are larger; the other weight when the wanted one is missing; nullptr when the set is empty.
   const BitmapFont* pick(int pixel_size, bool bold) const;
   // Native sizes of one weight, ascending.
   std::vector<int> sizes(bool bold) const;
-  bool empty() const { return fonts_.empty(); }
+  bool empty() const;
 
  private:
-  const BitmapFont* pick_weight(int pixel_size, bool bold) const;
-  std::vector<std::unique_ptr<BitmapFont>> fonts_;
+  struct Strike {
+    std::string path;
+    BitmapFont::Face face;
+    std::unique_ptr<BitmapFont> font;  // null until first picked
+    bool unreadable = false;
+  };
+  Strike* pick_weight(int pixel_size, bool bold) const;
+  Strike* pick_readable(int pixel_size, bool bold) const;
+  mutable std::mutex mutex_;
+  mutable std::vector<Strike> strikes_;
 };
 
 }  // namespace sv

@@ -57,10 +57,10 @@ void blend_pixel(uint8_t* d, const uint8_t* s) {
 Image::Image(int width, int height)
     : width_(std::max(0, width)),
       height_(std::max(0, height)),
-      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0) {
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4) {
   if (width_ == 0 || height_ == 0) {
     width_ = height_ = 0;
-    pixels_.clear();
+    pixels_ = PixelBuffer();
   }
 }
 
@@ -191,6 +191,14 @@ bool Image::load_png_from_memory(const uint8_t* bytes, std::size_t size) {
   stbi_image_free(data);
   *this = std::move(img);
   return true;
+}
+
+std::optional<Vec2i> Image::png_size(const uint8_t* bytes, std::size_t size) {
+  if (bytes == nullptr || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
+  int w = 0, h = 0, channels = 0;
+  if (stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &channels) == 0 || w <= 0 || h <= 0)
+    return std::nullopt;
+  return Vec2i{w, h};
 }
 
 bool Image::save_png(const std::string& path) const {

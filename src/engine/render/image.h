@@ -2,6 +2,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,39 @@ namespace sv {
 
 // Straight-alpha "source over" of one RGBA8 pixel `src` onto `dst` (4 bytes each).
 void blend_pixel(uint8_t* dst, const uint8_t* src);
+
+// The bytes of a picture: zeroed and copied whole with memset and memcpy (a byte vector fills and
+// compares byte by byte in a build optimized for size, as the browser's is).
+class PixelBuffer {
+ public:
+  PixelBuffer() = default;
+  explicit PixelBuffer(std::size_t size) : data_(size ? new uint8_t[size]() : nullptr), size_(size) {}
+  PixelBuffer(const PixelBuffer& o) : data_(o.size_ ? new uint8_t[o.size_] : nullptr), size_(o.size_) {
+    if (size_) std::memcpy(data_.get(), o.data_.get(), size_);
+  }
+  PixelBuffer(PixelBuffer&& o) noexcept : data_(std::move(o.data_)), size_(o.size_) { o.size_ = 0; }
+  PixelBuffer& operator=(const PixelBuffer& o) {
+    if (this != &o) *this = PixelBuffer(o);
+    return *this;
+  }
+  PixelBuffer& operator=(PixelBuffer&& o) noexcept {
+    data_ = std::move(o.data_);
+    size_ = o.size_;
+    o.size_ = 0;
+    return *this;
+  }
+  bool operator==(const PixelBuffer& o) const {
+    return size_ == o.size_ && (size_ == 0 || std::memcmp(data_.get(), o.data_.get(), size_) == 0);
+  }
+
+  uint8_t* data() { return data_.get(); }
+  const uint8_t* data() const { return data_.get(); }
+  std::size_t size() const { return size_; }
+
+ private:
+  std::unique_ptr<uint8_t[]> data_;
+  std::size_t size_ = 0;
+};
 
 class Image {
  public:
@@ -51,6 +87,8 @@ class Image {
   // False (and the picture left empty) when the file is missing, unreadable or not a PNG; no log line.
   bool load_png(const std::string& path);
   bool load_png_from_memory(const uint8_t* bytes, std::size_t size);
+  // The size a PNG's header gives, without decoding it; nothing when it is not a PNG.
+  static std::optional<Vec2i> png_size(const uint8_t* bytes, std::size_t size);
   // False when the file cannot be written.
   bool save_png(const std::string& path) const;
 
@@ -61,7 +99,7 @@ class Image {
  private:
   int width_ = 0;
   int height_ = 0;
-  std::vector<uint8_t> pixels_;
+  PixelBuffer pixels_;
 };
 
 }  // namespace sv

@@ -60,7 +60,8 @@ void run_job(const ResourceLoader& loader, const std::string& path, ThreadJob& j
   const float steps = static_cast<float>(textures.size() + 1);
   job.progress = 1.0f / steps;
   for (std::size_t i = 0; i < textures.size(); ++i) {
-    loader.load_texture(textures[i]);
+    // Decoded here, off the frame that shows the scene.
+    if (TextureRef t = loader.load_texture(textures[i])) t->image();
     job.progress = static_cast<float>(i + 2) / steps;
   }
   job.result = scene;
@@ -89,8 +90,21 @@ TextureRef ResourceLoader::load_texture(const std::string& path) const {
     auto it = state().textures.find(key);
     if (it != state().textures.end()) return it->second;
   }
-  std::optional<Image> image = load_image(path);
-  TextureRef texture = image ? Texture::create_from_image(std::move(*image), path) : nullptr;
+  // The file is read and its header checked now; its pixels are decoded when first drawn.
+  std::optional<std::string> bytes = read_file(key);
+  std::optional<Vec2i> size;
+  if (bytes) size = Image::png_size(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
+  TextureRef texture;
+  if (!size) {
+    log_warning(format("ResourceLoader: could not load picture %s", path.c_str()));
+  } else {
+    texture = Texture::create_deferred(*size, [bytes = std::move(*bytes), path] {
+      Image image;
+      if (!image.load_png_from_memory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))
+        log_warning(format("ResourceLoader: could not load picture %s", path.c_str()));
+      return image;
+    }, path);
+  }
   std::lock_guard<std::mutex> lock(state().mutex);
   // Another thread may have won the race; keep one copy.
   auto [it, inserted] = state().textures.emplace(key, texture);
