@@ -11,6 +11,8 @@
 
 namespace sv {
 
+class CanvasItem;
+class CanvasLayer;
 class SceneTree;
 class Tween;
 
@@ -28,6 +30,9 @@ class Node {
   Node();
   explicit Node(std::string name);
   virtual ~Node();
+  // What the compositor draws, without a dynamic_cast on every node of every frame.
+  virtual CanvasItem* as_canvas_item() { return nullptr; }
+  virtual CanvasLayer* as_canvas_layer() { return nullptr; }
   Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;
 
