@@ -54,7 +54,7 @@ struct WebProgram {
   // milliseconds is the timer's too.
   void plan_next_frame() {
     constexpr double kFrameSeconds = 1.0 / 60.0;
-    const double wait = platform.has_pending_events() ? 0.0 : loop->time_to_next_frame();
+    const double wait = platform.has_pending_events() ? 0.0 : loop->wait_after_iteration();
     if (wait <= 0.0 || (!resting && wait < kFrameSeconds)) {
       wake();
       return;
