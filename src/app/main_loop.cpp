@@ -241,6 +241,7 @@ bool MainLoop::iterate() {
     // (a timer, a tween, a node's next step, the script's next event, the time limit) or input.
     const double now = platform_.monotonic_seconds();
     const double wait = time_to_next_frame();
+    wait_after_iteration_ = wait;
     if (wait <= 0.0) {
       planned_sleep_ = std::max(0.0, frame_start + kFrameSeconds - now);
     } else {

@@ -41,6 +41,9 @@ class MainLoop {
   // Seconds until the next frame has work: the tree's next event, the script's next event or
   // the time limit (0 with a frame limit, which counts frames). A window sleeps this long.
   double time_to_next_frame() const;
+  // What time_to_next_frame gave at the end of the last iteration of a real-time loop (the page
+  // plans its next frame from it without working it out again).
+  double wait_after_iteration() const { return wait_after_iteration_; }
   // Seconds of game time to the script's next event or the time limit; infinity for neither.
   double time_to_script_or_limit() const;
 
@@ -64,6 +67,7 @@ class MainLoop {
   double game_time_ = 0.0;
   double last_time_ = -1.0;
   double planned_sleep_ = 0.0;
+  double wait_after_iteration_ = 0.0;
   bool closing_ = false;
   bool finished_ = false;
   int exit_status_ = 0;

@@ -1,6 +1,6 @@
 // sillvane in the browser: the room on the web backend, driven by the page's animation frames
-// while something moves; at rest the animation frames stop and a timer (or an event, or the
-// page's answer) starts them again when the next thing is due.
+// while something moves; at rest the animation frames stop and a timer runs the frame when the
+// next thing is due (an event, or the page's answer, starts the animation frames again).
 // The data folder (/userdata) is already mounted from IndexedDB by the page's pre-run step; the
 // page itself reaches the room's platform module through the services.
 #include <emscripten.h>
@@ -46,16 +46,19 @@ struct WebProgram {
       emscripten_cancel_main_loop();
     }
     in_frame = false;
-    if (!over) rest_if_nothing_due();
+    if (!over) plan_next_frame();
   }
 
-  // A wait shorter than a frame keeps the animation frames going; a longer one stops them
-  // until its timer.
-  void rest_if_nothing_due() {
+  // Running animation frames go on through a wait shorter than a frame; a longer wait stops them
+  // and sets the timer. At rest only work due at once starts them: a step due in a few
+  // milliseconds is the timer's too.
+  void plan_next_frame() {
     constexpr double kFrameSeconds = 1.0 / 60.0;
-    if (platform.has_pending_events()) return;
-    const double wait = loop->time_to_next_frame();
-    if (wait < kFrameSeconds) return;
+    const double wait = platform.has_pending_events() ? 0.0 : loop->wait_after_iteration();
+    if (wait <= 0.0 || (!resting && wait < kFrameSeconds)) {
+      wake();
+      return;
+    }
     if (!resting) {
       emscripten_pause_main_loop();
       resting = true;
@@ -77,10 +80,17 @@ struct WebProgram {
     emscripten_resume_main_loop();
   }
 
+  // A step at rest (the rain's, a tree's) is one frame: run it in the timer's own task rather
+  // than waking the animation frames for it, which costs the page a whole frame of its own work
+  // besides. A hidden tab draws nothing: it waits for its animation frames as before.
   static void on_wake_timer(void* self) {
     auto* p = static_cast<WebProgram*>(self);
     p->wake_timer = 0;
-    p->wake();
+    if (p->resting && p->platform.page_visible()) {
+      p->frame();
+    } else {
+      p->wake();
+    }
   }
 };
 

@@ -216,3 +216,31 @@ TEST(CloudScenario, WeatherCloudsStartOnTheGlassForEitherWind) {
   }
   EXPECT_EQ(clouds.flights_since_big(2), 1);
 }
+
+TEST(CloudScenario, AStepWaitingItsSlackNeverMovesACloudTwoPixelsAtOnce) {
+  struct Case {
+    int strength;
+    bool fast;
+    double slack;
+  };
+  for (const Case& c : {Case{0, false, CloudScenario::STEP_SLACK_SECONDS}, Case{1, false, CloudScenario::STEP_SLACK_SECONDS},
+                        Case{2, false, CloudScenario::STEP_SLACK_SECONDS}, Case{2, true, 0.0}}) {
+    CloudScenario clouds;
+    clouds.setup(nullptr, nullptr, nullptr, 13);
+    clouds.reset_for_day(L2R, c.strength, CloudScenario::WEATHER_STORMY, c.fast);
+    EXPECT_DOUBLE_EQ(clouds.step_slack(), c.slack) << "strength " << c.strength << (c.fast ? " fast" : "");
+    // Every step as late as its slack allows: each frame moves a cloud one pixel at most.
+    double moved_total = 0;
+    for (int frame = 0; frame < 200; ++frame) {
+      int before[3];
+      for (int i = 0; i < 3; ++i) before[i] = clouds.cloud(i + 1).position().x;
+      clouds.update(clouds.time_to_next_step() + clouds.step_slack(), L2R, c.strength, c.fast);
+      for (int i = 0; i < 3; ++i) {
+        const int moved = std::abs(clouds.cloud(i + 1).position().x - before[i]);
+        if (clouds.cloud(i + 1).position().x != clouds.cloud(i + 1).start_x()) EXPECT_LE(moved, 1) << "strength " << c.strength;
+        moved_total += moved;
+      }
+    }
+    EXPECT_GT(moved_total, 0) << "strength " << c.strength;
+  }
+}

@@ -316,3 +316,51 @@ TEST(MainLoop, AWindowWokenLateStillRunsEveryScriptEventAtItsTimeBeforeTheLimit)
   for (double d : stepper->deltas) total += d;
   EXPECT_NEAR(total, 1.5, 1e-6);
 }
+
+namespace {
+
+// Steps every `interval` of the time it is given and keeps its schedule (a late step makes the
+// next one no later); records how late each step came.
+class ScheduledStepper : public Node {
+ public:
+  ScheduledStepper(std::string name, double interval, double slack)
+      : Node(std::move(name)), interval_(interval), slack_(slack), left_(interval) {
+    set_process(true);
+  }
+  void _process(double delta) override {
+    left_ -= delta;
+    if (left_ <= 1e-9) {
+      lateness.push_back(-left_);
+      left_ += interval_;
+    }
+  }
+  double _time_to_next_process() const override { return std::max(0.0, left_); }
+  double _process_slack() const override { return slack_; }
+  std::vector<double> lateness;
+
+ private:
+  double interval_, slack_, left_;
+};
+
+}  // namespace
+
+TEST(MainLoop, AStepWithSlackSharesTheWakeUpOfAnotherStepAndKeepsItsRate) {
+  SceneTree tree;
+  Node* main = tree.set_current_scene(std::make_unique<Node>("Main"));
+  // Rain-like steps every 0.18 s on time; a sway every 0.5 s that may come up to 0.2 s late.
+  auto* rain = static_cast<ScheduledStepper*>(main->add_child(std::make_unique<ScheduledStepper>("Rain", 0.18, 0.0)));
+  auto* sway = static_cast<ScheduledStepper*>(main->add_child(std::make_unique<ScheduledStepper>("Sway", 0.5, 0.2)));
+  SleepyWindow window;
+  MainLoopOptions o;
+  o.seconds = 9.05;
+  MainLoop loop(tree, window, o);
+  EXPECT_EQ(loop.run(), 0);
+
+  // Every wake-up but the limit's is a rain step: the sway wakes nothing of its own, yet keeps
+  // its rate, each step late by no more than its slack.
+  EXPECT_EQ(rain->lateness.size(), 50u);
+  EXPECT_EQ(window.sleeps.size(), rain->lateness.size() + 1);
+  EXPECT_EQ(sway->lateness.size(), 18u);
+  for (double late : sway->lateness) EXPECT_LE(late, 0.2 + 0.01);
+  for (double late : rain->lateness) EXPECT_LE(late, 0.002);
+}

@@ -243,7 +243,9 @@ class Stepper : public Node {
   }
   void _process(double) override { log_->push_back("process:" + get_name()); }
   double _time_to_next_process() const override { return due_; }
+  double _process_slack() const override { return slack_; }
   double due_;
+  double slack_ = 0.0;
 
  private:
   std::vector<std::string>* log_;
@@ -328,6 +330,37 @@ TEST(SceneTree, TheNextEventIsTheEarliestOfTimersAndProcessingNodesThatMayRun) {
   soon->due_ = std::numeric_limits<double>::infinity();
   slow->due_ = -1.0;  // overdue counts as now
   EXPECT_DOUBLE_EQ(tree.time_to_next_event(), 0.0);
+}
+
+TEST(SceneTree, AStepWithSlackWaitsForTheNextDueStepWithinItsSlack) {
+  struct Step {
+    double due, slack;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    double timer;  // < 0: none
+    double wake;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::vector<Case> cases = {
+      {"alone it is on time", {{0.05, 0.2}}, -1.0, 0.05},
+      {"it waits for a step within its slack", {{0.05, 0.2}, {0.15, 0.0}}, -1.0, 0.15},
+      {"and for a timer", {{0.05, 0.2}}, 0.2, 0.2},
+      {"not past its slack", {{0.05, 0.2}, {0.3, 0.0}}, -1.0, 0.05},
+      {"a step before it is not delayed", {{0.05, 0.0}, {0.15, 0.2}}, -1.0, 0.05},
+      {"two with slack meet at the later", {{0.05, 0.2}, {0.2, 0.2}}, -1.0, 0.2},
+      {"the earliest limit bounds both", {{0.05, 0.1}, {0.12, 0.5}, {0.2, 0.0}}, -1.0, 0.12},
+      {"nothing scheduled", {{inf, 0.2}}, -1.0, inf},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> log;
+    SceneTree tree;
+    auto* main = tree.set_current_scene(std::make_unique<Node>("Main"));
+    for (const Step& st : c.steps) main->add_child(std::make_unique<Stepper>("S", &log, st.due))->slack_ = st.slack;
+    if (c.timer >= 0.0) tree.create_timer(c.timer);
+    EXPECT_DOUBLE_EQ(tree.time_to_next_event(), c.wake) << c.name;
+  }
 }
 
 TEST(Signal, SlotsMayDisconnectThemselvesAndOthersDuringEmit) {

@@ -16,6 +16,7 @@ class CanvasLayer;
 class CanvasItem : public Node {
  public:
   using Node::Node;
+  CanvasItem* as_canvas_item() override { return this; }
 
   void set_visible(bool visible);
   bool is_visible() const { return visible_; }

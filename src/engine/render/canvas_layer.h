@@ -8,6 +8,7 @@ namespace sv {
 class CanvasLayer : public Node {
  public:
   using Node::Node;
+  CanvasLayer* as_canvas_layer() override { return this; }
 
   void set_layer(int layer);
   int get_layer() const { return layer_; }

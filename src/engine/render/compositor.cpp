@@ -33,8 +33,8 @@ struct ChainState {
 void collect_items(Node* node, const ChainState& state, std::vector<Entry>& out) {
   for (const auto& child_ptr : node->children()) {
     Node* child = child_ptr.get();
-    if (dynamic_cast<CanvasLayer*>(child) != nullptr) continue;  // its subtree is drawn with the layer
-    if (auto* item = dynamic_cast<CanvasItem*>(child)) {
+    if (child->as_canvas_layer() != nullptr) continue;  // its subtree is drawn with the layer
+    if (auto* item = child->as_canvas_item()) {
       if (!item->is_visible()) continue;
       ChainState next;
       next.position = state.position + item->get_position();
@@ -51,7 +51,7 @@ void collect_items(Node* node, const ChainState& state, std::vector<Entry>& out)
 // Layers nested anywhere (also inside other layers' subtrees, which draw on their own).
 void collect_nested_layers(Node* node, std::vector<CanvasLayer*>& layers) {
   for (const auto& c : node->children()) {
-    if (auto* layer = dynamic_cast<CanvasLayer*>(c.get())) layers.push_back(layer);
+    if (auto* layer = c->as_canvas_layer()) layers.push_back(layer);
     collect_nested_layers(c.get(), layers);
   }
 }
@@ -185,28 +185,33 @@ void draw_texture(Image& dst, const Texture& tex, Rect2i src, Vec2i at, int scal
   }
 }
 
-// Replays one item's commands. `scale` and `origin` place canvas coordinates in `dst`.
-void draw_item(Image& dst, const Entry& e, int scale, Vec2i origin, const Rect2i& clip) {
-  for (const DrawCommand& cmd : e.item->_commands_for(scale)) {
-    Color mod = cmd.color * e.modulate;
-    Vec2i at{e.position.x + cmd.position.x, e.position.y + cmd.position.y};
-    switch (cmd.kind) {
-      case DrawCommand::Kind::RECT: {
-        Rect2i r{origin.x + (e.position.x + cmd.rect.x) * scale, origin.y + (e.position.y + cmd.rect.y) * scale,
-                 cmd.rect.w * scale, cmd.rect.h * scale};
-        fill_rect(dst, r, clip, mod);
-        break;
-      }
-      case DrawCommand::Kind::TEXTURE:
-        draw_texture(dst, *cmd.texture, cmd.rect, {origin.x + at.x * scale, origin.y + at.y * scale}, scale, mod,
-                     cmd.flip_h, clip);
-        break;
-      case DrawCommand::Kind::TEXTURE_PHYSICAL:
-        draw_texture(dst, *cmd.texture, cmd.rect, {origin.x + at.x * scale, origin.y + at.y * scale}, 1, mod, false,
-                     clip);
-        break;
+// Replays one draw of an item at `position` (canvas pixels) with the item's `modulate`. `scale`
+// and `origin` place canvas coordinates in `dst`.
+void draw_command(Image& dst, const DrawCommand& cmd, Vec2i position, const Color& modulate, int scale, Vec2i origin,
+                  const Rect2i& clip) {
+  Color mod = cmd.color * modulate;
+  Vec2i at{position.x + cmd.position.x, position.y + cmd.position.y};
+  switch (cmd.kind) {
+    case DrawCommand::Kind::RECT: {
+      Rect2i r{origin.x + (position.x + cmd.rect.x) * scale, origin.y + (position.y + cmd.rect.y) * scale,
+               cmd.rect.w * scale, cmd.rect.h * scale};
+      fill_rect(dst, r, clip, mod);
+      break;
     }
+    case DrawCommand::Kind::TEXTURE:
+      draw_texture(dst, *cmd.texture, cmd.rect, {origin.x + at.x * scale, origin.y + at.y * scale}, scale, mod,
+                   cmd.flip_h, clip);
+      break;
+    case DrawCommand::Kind::TEXTURE_PHYSICAL:
+      draw_texture(dst, *cmd.texture, cmd.rect, {origin.x + at.x * scale, origin.y + at.y * scale}, 1, mod, false,
+                   clip);
+      break;
   }
+}
+
+// Replays one item's commands.
+void draw_item(Image& dst, const Entry& e, int scale, Vec2i origin, const Rect2i& clip) {
+  for (const DrawCommand& cmd : e.item->_commands_for(scale)) draw_command(dst, cmd, e.position, e.modulate, scale, origin, clip);
 }
 
 void sort_entries(std::vector<Entry>& entries) {
@@ -361,26 +366,48 @@ Rect2i canvas_bounds_of(const Compositor::LayerDraw& d) {
 
 // Joins rectangles while one around a pair costs less than the two: `per_rect` is what one more
 // rectangle costs, in pixels (each walks every item again, and the page puts each on its own).
+// The best pair first (an overlapping pair before any other, then the largest saving, then the
+// first in order); each pair's worth is kept, and only the joined rectangle's pairs are worked out
+// again after a join.
 std::vector<Rect2i> merge_by_cost(std::vector<Rect2i> rects, long per_rect) {
+  const std::size_t n = rects.size();
+  if (n < 2) return rects;
   auto area = [](const Rect2i& r) { return static_cast<long>(r.w) * r.h; };
+  // What joining a pair is worth: LONG_MAX when they overlap (the overlap would be drawn twice),
+  // the pixels saved when that is 0 or more, -1 for a pair not to join.
+  auto worth = [&](const Rect2i& a, const Rect2i& b) -> long {
+    if (!a.intersection(b).empty()) return LONG_MAX;
+    const long saving = area(a) + area(b) + per_rect - area(a.merge(b));
+    return saving >= 0 ? saving : -1;
+  };
+  std::vector<long> pair(n * n, -1);  // [i * n + j] for i < j
+  std::vector<bool> alive(n, true);
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = i + 1; j < n; ++j) pair[i * n + j] = worth(rects[i], rects[j]);
   for (;;) {
-    long best_saving = -1;
+    long best = -1;
     std::size_t bi = 0, bj = 0;
-    for (std::size_t i = 0; i < rects.size(); ++i)
-      for (std::size_t j = i + 1; j < rects.size(); ++j) {
-        const long saving = area(rects[i]) + area(rects[j]) + per_rect - area(rects[i].merge(rects[j]));
-        // Overlapping rectangles are always joined: the overlap would be drawn twice.
-        const bool overlap = !rects[i].intersection(rects[j]).empty();
-        if ((saving >= 0 || overlap) && (overlap ? LONG_MAX : saving) > best_saving) {
-          best_saving = overlap ? LONG_MAX : saving;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (!alive[i]) continue;
+      for (std::size_t j = i + 1; j < n; ++j)
+        if (alive[j] && pair[i * n + j] > best) {
+          best = pair[i * n + j];
           bi = i;
           bj = j;
         }
-      }
-    if (best_saving < 0) return rects;
+    }
+    if (best < 0) break;
     rects[bi] = rects[bi].merge(rects[bj]);
-    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bj));
+    alive[bj] = false;
+    for (std::size_t k = 0; k < n; ++k) {
+      if (!alive[k] || k == bi) continue;
+      pair[std::min(k, bi) * n + std::max(k, bi)] = k < bi ? worth(rects[k], rects[bi]) : worth(rects[bi], rects[k]);
+    }
   }
+  std::vector<Rect2i> out;
+  for (std::size_t i = 0; i < n; ++i)
+    if (alive[i]) out.push_back(rects[i]);
+  return out;
 }
 
 // Past this many rectangles before joining, one around them all: the pairwise join would cost
@@ -395,23 +422,25 @@ Rect2i bounds_of(const std::vector<Rect2i>& rects) {
 
 // Rectangles around the canvas pixels where `marked(x, y)`: runs of marked pixels in each row
 // (short gaps joined), runs that touch from row to row stacked, then joined while that is cheaper.
-// Empty with `overflow` set past kMaxFineRects (then the caller takes something coarser).
+// Empty with `overflow` set past kMaxFineRects (then the caller takes something coarser). Only
+// `area` is looked at: nothing outside it is marked.
 template <class Marked>
-std::vector<Rect2i> rects_around(Marked marked, long per_rect, bool& overflow) {
+std::vector<Rect2i> rects_around(Marked marked, const Rect2i& area, long per_rect, bool& overflow) {
   constexpr int kJoinGap = 2;
   overflow = false;
   std::vector<Rect2i> rects;
   std::vector<std::size_t> open;  // rectangles that reach the row before
   std::vector<std::size_t> next_open;
-  for (int y = 0; y < CANVAS_HEIGHT; ++y) {
+  const int end_x = area.end_x();
+  for (int y = area.y; y < area.end_y(); ++y) {
     next_open.clear();
-    int x = 0;
-    while (x < CANVAS_WIDTH) {
-      while (x < CANVAS_WIDTH && !marked(x, y)) ++x;
-      if (x == CANVAS_WIDTH) break;
+    int x = area.x;
+    while (x < end_x) {
+      while (x < end_x && !marked(x, y)) ++x;
+      if (x == end_x) break;
       const int x0 = x;
       int x1 = x + 1;  // one past the last marked pixel of the run
-      for (int k = x1; k < CANVAS_WIDTH && k <= x1 + kJoinGap; ++k)
+      for (int k = x1; k < end_x && k <= x1 + kJoinGap; ++k)
         if (marked(k, y)) x1 = k + 1;
       x = x1;
       const Rect2i run{x0, y, x1 - x0, 1};
@@ -444,14 +473,15 @@ std::vector<Rect2i> rects_around(Marked marked, long per_rect, bool& overflow) {
 constexpr long kCanvasPerRect = 32;
 constexpr long kFramePerRect = 24;
 
-// The changed canvas pixels as rectangles; many scattered changes as bands of whole rows.
-std::vector<Rect2i> changed_rects(const Image& before, const Image& after) {
+// The changed canvas pixels as rectangles; many scattered changes as bands of whole rows. The
+// images differ only inside `area`.
+std::vector<Rect2i> changed_rects(const Image& before, const Image& after, const Rect2i& area) {
   bool overflow = false;
   std::vector<Rect2i> rects = rects_around(
       [&](int x, int y) {
         return reinterpret_cast<const uint32_t*>(before.row(y))[x] != reinterpret_cast<const uint32_t*>(after.row(y))[x];
       },
-      kFramePerRect, overflow);
+      area, kFramePerRect, overflow);
   return overflow ? changed_bands(before, after) : rects;
 }
 
@@ -465,7 +495,7 @@ std::vector<Rect2i> canvas_clips(const std::vector<Rect2i>& dirty) {
   bool overflow = false;
   std::vector<Rect2i> rects =
       rects_around([&](int x, int y) { return mask[static_cast<std::size_t>(y * CANVAS_WIDTH + x)] != 0; },
-                   kCanvasPerRect, overflow);
+                   bounds_of(dirty), kCanvasPerRect, overflow);
   if (overflow) rects.assign(1, bounds_of(dirty));
   return rects;
 }
@@ -553,9 +583,30 @@ void Compositor::update_canvas(Node* root) {
   } else {
     next_canvas_ = frame_canvas_;
     recomposed_canvas_ = canvas_clips(dirty);
+    // Each clip replays only the draws that can reach it, in order (an item's draws as one
+    // when none of them does).
+    std::vector<Rect2i> item_bounds(entries.size());
+    std::vector<Rect2i> draw_bounds(next_canvas_draws_.size());
+    if (!recomposed_canvas_.empty()) {
+      for (std::size_t i = 0; i < entries.size(); ++i) {
+        const ItemDraws& d = next_canvas_items_[i];
+        for (std::size_t k = d.first; k < d.first + d.count; ++k) {
+          draw_bounds[k] = canvas_bounds_of(next_canvas_draws_[k]);
+          item_bounds[i] = item_bounds[i].merge(draw_bounds[k]);
+        }
+      }
+    }
     for (const Rect2i& clip : recomposed_canvas_) {
       fill_opaque_black(next_canvas_, clip);
-      for (const Entry& e : entries) draw_item(next_canvas_, e, 1, {0, 0}, clip);
+      for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (item_bounds[i].intersection(clip).empty()) continue;
+        const ItemDraws& d = next_canvas_items_[i];
+        for (std::size_t k = d.first; k < d.first + d.count; ++k) {
+          if (draw_bounds[k].intersection(clip).empty()) continue;
+          const LayerDraw& draw = next_canvas_draws_[k];
+          draw_command(next_canvas_, draw.command, draw.position, draw.modulate, 1, {0, 0}, clip);
+        }
+      }
     }
   }
   std::swap(canvas_draws_, next_canvas_draws_);
@@ -577,7 +628,7 @@ std::vector<Rect2i> Compositor::update_frame(Node* root, const ViewportMapping& 
     if (W > 0 && H > 0) changed.push_back({0, 0, W, H});
   } else {
     const Rect2i canvas_rect = canvas_rect_of(mapping);
-    for (const Rect2i& band : changed_rects(frame_canvas_, next_canvas_)) {
+    for (const Rect2i& band : changed_rects(frame_canvas_, next_canvas_, bounds_of(recomposed_canvas_))) {
       const Rect2i region = Rect2i{mapping.offset_x + band.x * S, mapping.offset_y + band.y * S, band.w * S,
                                    band.h * S}
                                 .intersection(canvas_rect);

@@ -11,6 +11,8 @@
 
 namespace sv {
 
+class CanvasItem;
+class CanvasLayer;
 class SceneTree;
 class Tween;
 
@@ -28,6 +30,9 @@ class Node {
   Node();
   explicit Node(std::string name);
   virtual ~Node();
+  // What the compositor draws, without a dynamic_cast on every node of every frame.
+  virtual CanvasItem* as_canvas_item() { return nullptr; }
+  virtual CanvasLayer* as_canvas_layer() { return nullptr; }
   Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;
 
@@ -94,6 +99,9 @@ class Node {
   // frame, infinity when only something else (input, a timer, another node) can give it work.
   // A window sleeps until the earliest of these, the timers and the tweens.
   virtual double _time_to_next_process() const { return 0.0; }
+  // How much later than that its next step may come: a window then wakes once for it and a
+  // step due a little after it (one frame instead of two). 0: on time.
+  virtual double _process_slack() const { return 0.0; }
   void set_process_input(bool enabled) { input_enabled_ = enabled; }
   bool is_processing_input() const { return input_enabled_; }
 

@@ -253,12 +253,23 @@ double SceneTree::time_to_next_event() const {
     next = std::min(next, std::max(0.0, t->time_left_));
   }
   if (!deferred_.empty() || !free_queue_.empty()) next = 0.0;
+  // Each step may come as late as its slack (0 for most, and for timers and tweens): the wake-up
+  // is the latest step due by the earliest of those limits, so every step comes on time or within
+  // its slack, in as few wake-ups as that allows.
+  const auto runs = [](const Node* n) { return !n->is_queued_for_deletion() && n->can_process(); };
+  double limit = next;
   for (const Node* n : processing_) {
-    if (next <= 0.0) break;
-    if (n->is_queued_for_deletion() || !n->can_process()) continue;
-    next = std::min(next, std::max(0.0, n->_time_to_next_process()));
+    if (limit <= 0.0) return 0.0;
+    if (runs(n)) limit = std::min(limit, std::max(0.0, n->_time_to_next_process()) + std::max(0.0, n->_process_slack()));
   }
-  return next;
+  if (limit <= 0.0 || limit == std::numeric_limits<double>::infinity()) return limit;
+  double wake = next <= limit ? next : 0.0;
+  for (const Node* n : processing_) {
+    if (!runs(n)) continue;
+    const double at = std::max(0.0, n->_time_to_next_process());
+    if (at <= limit) wake = std::max(wake, at);
+  }
+  return wake;
 }
 
 const std::vector<Node*>& SceneTree::processing_nodes() {

@@ -79,7 +79,8 @@ class SceneTree {
   void clear_redraw() { redraw_needed_ = false; }
   // Seconds until the next timer fires, tween step is due or processing node has work (its
   // _time_to_next_process): 0 while a tween runs, infinity when nothing is scheduled. A window
-  // sleeps this long at most.
+  // sleeps this long at most. A node with slack (_process_slack) may be passed by up to its
+  // slack so that its step shares the frame of the next due thing.
   double time_to_next_event() const;
   // The nodes whose _process runs, in tree order (the list the frame walks).
   const std::vector<Node*>& processing_nodes();

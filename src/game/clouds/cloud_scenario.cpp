@@ -45,6 +45,12 @@ void CloudScenario::reset_for_day(int wind_direction, int wind_strength, int wea
   if (stormy) movers_[2].place_in_view(WEATHER_POSITIONS[2]);
 }
 
+double CloudScenario::step_slack() const {
+  for (const CloudMover& mover : movers_)
+    if (mover.is_active() && mover.current_step_seconds() < 2.0 * STEP_SLACK_SECONDS) return 0.0;
+  return STEP_SLACK_SECONDS;
+}
+
 double CloudScenario::time_to_next_step() const {
   double next = std::numeric_limits<double>::infinity();
   for (const CloudMover& mover : movers_) next = std::min(next, mover.time_to_next_step());

@@ -47,6 +47,11 @@ class CloudScenario {
   void update(double delta, int wind_direction, int wind_strength, bool debug_fast);
   // The nearest next step of the three clouds (a big cloud starts only when one ends a flight).
   double time_to_next_step() const;
+  // How late a step may come: a cloud moves a pixel every 1.5 s or more, so one may wait 0.2 s
+  // for something else's frame (the rain's) and keep its pace; none on a developer's fast run,
+  // whose steps come closer than that.
+  double step_slack() const;
+  static constexpr double STEP_SLACK_SECONDS = 0.2;
 
   CloudMover& cloud(int index) { return movers_[static_cast<std::size_t>(index - 1)]; }  // 1-3
   const CloudMover& cloud(int index) const { return movers_[static_cast<std::size_t>(index - 1)]; }

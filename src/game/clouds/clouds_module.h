@@ -14,6 +14,7 @@ class CloudsModule : public RoomModule {
   // Moves the clouds; a weather changed within the day (developer) starts the day's clouds again.
   void update(RoomContext& ctx, double delta) override;
   double time_to_next_update(const RoomContext&) const override { return clouds_.time_to_next_step(); }
+  double update_slack(const RoomContext&) const override { return clouds_.step_slack(); }
 
   // A developer cloud run waits here for the day's flights to end; a refresh restarts the clouds.
   void developer_refresh(RoomContext& ctx, const DeveloperRefresh& refresh) override;

@@ -169,13 +169,35 @@ void RoomDirector::_process(double delta) {
 }
 
 double RoomDirector::_time_to_next_process() const {
-  if (!ctx_ || platform_->is_paused()) return std::numeric_limits<double>::infinity();
+  double limit = 0.0;
+  return next_process(limit);
+}
+
+double RoomDirector::_process_slack() const {
+  double limit = 0.0;
+  const double next = next_process(limit);
+  return next < limit ? limit - next : 0.0;
+}
+
+// The earliest next step; `limit`: the earliest time plus slack of them all.
+double RoomDirector::next_process(double& limit) const {
+  limit = std::numeric_limits<double>::infinity();
+  if (!ctx_ || platform_->is_paused()) return limit;
   // The day, its phase, the real date and the clock's text all change on a minute; the clock
   // reads whole seconds, so this never wakes before the minute has turned.
   double next = std::max(0, 60 - ctx_->clock.local_now().second);
-  for (const auto& module : modules_) next = std::min(next, module->time_to_next_update(*ctx_));
+  limit = next;
+  for (const auto& module : modules_) {
+    const double at = module->time_to_next_update(*ctx_);
+    next = std::min(next, at);
+    limit = std::min(limit, at + std::max(0.0, module->update_slack(*ctx_)));
+  }
   // A save that could not be read is tried again once a second.
-  if (save_->is_file_unreadable()) next = std::min(next, std::max(0.0, 1.0 - unreadable_retry_accumulator_));
+  if (save_->is_file_unreadable()) {
+    const double retry = std::max(0.0, 1.0 - unreadable_retry_accumulator_);
+    next = std::min(next, retry);
+    limit = std::min(limit, retry);
+  }
   return next;
 }
 

@@ -33,6 +33,8 @@ class RoomDirector : public Node, public RoomHost {
   void _process(double delta) override;
   // The clock's next minute, or a module's next step when that comes first.
   double _time_to_next_process() const override;
+  // The clouds' steps may wait a little for another step's frame; the rest is on time.
+  double _process_slack() const override;
   void _input(InputEvent& event) override;
   void _notification(int what) override;
   // The exported developer flags (scene description or the command line's --set).
@@ -60,6 +62,7 @@ class RoomDirector : public Node, public RoomHost {
   const std::vector<std::unique_ptr<RoomModule>>& modules() const override { return modules_; }
 
  private:
+  double next_process(double& limit) const;
   void build_context();
   void create_modules();
   void read_game_values();

@@ -71,6 +71,12 @@ class RoomModule {
     (void)ctx;
     return std::numeric_limits<double>::infinity();
   }
+  // How much later than that the update may come (0: on time): a window then wakes once for it
+  // and for something due a little after it (Node::_process_slack).
+  virtual double update_slack(const RoomContext& ctx) const {
+    (void)ctx;
+    return 0.0;
+  }
   virtual bool on_key(RoomContext& ctx, const InputEvent& event) {
     (void)ctx;
     (void)event;

@@ -57,6 +57,10 @@ class TreeWindController : public CanvasItem {
   void _process(double delta) override;
   // The next step of the sway.
   double _time_to_next_process() const override;
+  // Its steps are irregular and 0.45 s or more apart: one may come this much later, in the
+  // frame of something else's step (the rain's), rather than wake a window on its own.
+  double _process_slack() const override { return WAVE_STEP_SLACK_SECONDS; }
+  static constexpr double WAVE_STEP_SLACK_SECONDS = 0.2;
   void _draw(DrawContext& context) override;
 
   // The seeds the room uses: layout = year seed AND 0x7FFFFFFF; timing adds the day and strength.

@@ -49,7 +49,9 @@ EM_JS(void, sv_web_present, (const unsigned char* pixels, int w, int h, const in
     canvas.height = h;
     count = 0;  // a resized canvas is blank: put the whole frame
   }
-  if (!Module.svContext) Module.svContext = canvas.getContext('2d', {alpha: false});
+  // Desynchronized: a put reaches the screen without a paint and commit of the page on the main
+  // thread (most of what a rain step cost the page).
+  if (!Module.svContext) Module.svContext = canvas.getContext('2d', {alpha: false, desynchronized: true});
   var img = Module.svFrameImage;
   if (!img || Module.svFramePtr !== pixels || img.width !== w || img.height !== h ||
       img.data.buffer !== HEAPU8.buffer) {

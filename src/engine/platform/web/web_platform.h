@@ -43,6 +43,7 @@ class WebPlatform : public Platform {
     if (wake) wake();
   }
   bool has_pending_events() const { return !events_.empty(); }
+  bool page_visible() const { return visible_; }
   void set_page_visible(bool visible);
   void set_window_focused(bool focused);
   // The page is being unloaded: a close request, delivered at once.
