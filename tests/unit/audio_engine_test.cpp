@@ -333,5 +333,98 @@ TEST(SdlAudioBackend, TheThemeKeepsItsPlaceAcrossAPauseLoopsAndEndsOnce) {
   sdl.set_post_mix(nullptr, nullptr);
 }
 
+// A stereo 16-bit WAV at the device's rate whose every frame says its own index.
+std::string numbered_frames_wav(uint32_t frames) {
+  const uint32_t rate = 44100;
+  std::string pcm;
+  for (uint32_t i = 0; i < frames; ++i) pcm += test::le16(i & 0x7FFF) + test::le16((i >> 15) + 1);
+  return "RIFF" + test::le32(36 + pcm.size()) + "WAVEfmt " + test::le32(16) + test::le16(1) + test::le16(2) +
+         test::le32(rate) + test::le32(rate * 4) + test::le16(4) + test::le16(16) + "data" +
+         test::le32(pcm.size()) + pcm;
+}
+
+// Reads the mixed buffers of one voice playing that clip: a buffer that is the clip itself
+// (consecutive frames) must end where the voice's position says it is.
+struct FrameCheck {
+  SdlAudioBackend* sdl = nullptr;
+  uint32_t frames = 0;
+  std::atomic<AudioBackend::VoiceId> voice{AudioBackend::INVALID_ID};
+  std::atomic<int> exact{0};     // buffers that were the clip, unscaled, at the right place
+  std::atomic<int> scaled{0};    // buffers that were not the clip as it stands (a ramp, a gain)
+  std::atomic<int> misplaced{0}; // the clip, but the position said another frame
+  static void post_mix(void* user, unsigned char* stream, int len) {
+    auto* check = static_cast<FrameCheck*>(user);
+    const auto id = check->voice.load();
+    if (id == AudioBackend::INVALID_ID) return;
+    const auto* s = reinterpret_cast<const int16_t*>(stream);
+    const int n = len / 4;
+    auto frame_at = [&](int k) {
+      return static_cast<uint32_t>(static_cast<uint16_t>(s[2 * k])) | (static_cast<uint32_t>(s[2 * k + 1] - 1) << 15);
+    };
+    for (int k = 1; k < n; ++k)
+      if (s[2 * k + 1] < 1 || frame_at(k) != (frame_at(k - 1) + 1) % check->frames) {
+        check->scaled.fetch_add(1);
+        return;
+      }
+    const auto at = static_cast<uint32_t>(std::lround(check->sdl->position(id) * 44100.0));
+    (at == (frame_at(n - 1) + 1) % check->frames ? check->exact : check->misplaced).fetch_add(1);
+  }
+  bool exact_buffers_come(int count) {
+    const int before = exact.load();
+    return wait_until([&] { return exact.load() >= before + count; });
+  }
+};
+
+TEST(SdlAudioBackend, AVoiceAtGainOneMixesTheClipItselfAndKeepsItsPlaceThroughRampsAndPauses) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SdlAudioBackend sdl;
+  if (!sdl.open()) GTEST_SKIP() << "no SDL audio driver";
+  AudioTempDir dir;
+  FrameCheck check;
+  check.sdl = &sdl;
+  check.frames = 22050;  // half a second: a dozen buffers between wraps
+  test::write_all(dir.file("frames.wav"), numbered_frames_wav(check.frames));
+  const auto clip = sdl.load_clip(dir.file("frames.wav"));
+  ASSERT_NE(clip, AudioBackend::INVALID_ID);
+  ASSERT_NEAR(sdl.clip_length(clip), 0.5, 1e-6);
+  sdl.set_post_mix(&FrameCheck::post_mix, &check);
+  std::vector<AudioBackend::VoiceId> ended;
+  const auto wait_for_plain_mixing = [&] {
+    return wait_until([&] {
+      sdl.update(0.0, ended);
+      return std::isinf(sdl.time_to_next_update());
+    });
+  };
+
+  const auto voice = sdl.play(clip, 0.0, true, 1.0);
+  ASSERT_NE(voice, AudioBackend::INVALID_ID);
+  check.voice.store(voice);
+  EXPECT_TRUE(std::isinf(sdl.time_to_next_update())) << "nothing to ramp, nothing to poll";
+  EXPECT_TRUE(check.exact_buffers_come(14)) << "through a wrap";
+
+  // A gain ramps through the effect; back at 1 the effect leaves and the position still holds.
+  struct Step { double gain; bool pause; };
+  for (const Step step : {Step{0.5, false}, Step{0.0, true}}) {
+    SCOPED_TRACE(step.pause ? "pause" : "gain");
+    const int scaled_before = check.scaled.load();
+    if (step.pause)
+      sdl.set_paused(voice, true);
+    else
+      sdl.set_gain(voice, step.gain);
+    EXPECT_TRUE(wait_until([&] { return check.scaled.load() > scaled_before; }));
+    sdl.update(0.0, ended);
+    if (step.pause)
+      sdl.set_paused(voice, false);
+    else
+      sdl.set_gain(voice, 1.0);
+    EXPECT_FALSE(std::isinf(sdl.time_to_next_update())) << "the ramp back is watched";
+    ASSERT_TRUE(wait_for_plain_mixing());
+    EXPECT_TRUE(check.exact_buffers_come(14));
+  }
+  EXPECT_TRUE(ended.empty());
+  EXPECT_EQ(check.misplaced.load(), 0);
+  sdl.set_post_mix(nullptr, nullptr);
+}
+
 }  // namespace
 }  // namespace sv

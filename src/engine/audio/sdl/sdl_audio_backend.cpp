@@ -45,10 +45,16 @@ struct Channel {
   std::atomic<bool> finished{false};
   std::atomic<bool> hold{false};    // fade out: a pause or a stop is on its way
   std::atomic<bool> held{false};    // faded out; silent until the hold is lifted
-  std::atomic<bool> snap{false};    // a new voice starts at its gain, without a ramp
+  std::atomic<float> snap{-1.0f};   // when set (>= 0), the gain the effect starts from, without a ramp
+  std::atomic<bool> counted{false}; // the effect counted this buffer's bytes
+  std::atomic<bool> unity{false};   // the effect ended its last buffer steady at gain 1
   float current = 1.0f;             // audio thread only
 };
 std::array<Channel, VOICES> g_channels;
+
+// The hook that records what is heard (tests), called after the bytes are counted.
+std::atomic<void (*)(void*, unsigned char*, int)> g_user_post_mix{nullptr};
+std::atomic<void*> g_user_post_mix_arg{nullptr};
 
 void SDLCALL on_channel_finished(int channel) {
   if (channel >= 0 && channel < VOICES) g_channels[channel].finished.store(true);
@@ -57,7 +63,8 @@ void SDLCALL on_channel_finished(int channel) {
 void SDLCALL channel_effect(int channel, void* stream, int len, void*) {
   if (channel < 0 || channel >= VOICES) return;
   Channel& c = g_channels[channel];
-  if (c.snap.exchange(false)) c.current = c.gain.load();
+  c.counted.store(true);
+  if (const float s = c.snap.exchange(-1.0f); s >= 0.0f) c.current = s;
   const bool hold = c.hold.load();
   auto* s = static_cast<int16_t*>(stream);
   if (c.held.load()) {
@@ -70,7 +77,9 @@ void SDLCALL channel_effect(int channel, void* stream, int len, void*) {
   }
   c.bytes.fetch_add(static_cast<uint64_t>(len));
   const float target = hold ? 0.0f : c.gain.load();
-  if (c.current == target && target == 1.0f) return;
+  const bool unity = c.current == target && target == 1.0f;
+  c.unity.store(unity);
+  if (unity) return;
   for (int i = 0; i + 1 < len / 2; i += CHANNELS) {
     if (c.current < target)
       c.current = std::min(target, c.current + RAMP_STEP);
@@ -82,6 +91,16 @@ void SDLCALL channel_effect(int channel, void* stream, int len, void*) {
     }
   }
   if (hold && c.current == 0.0f) c.held.store(true);
+}
+
+// A channel at a steady gain of 1 plays without the effect: the mixer then copies no buffer
+// for it. Its bytes are counted here instead, after every channel has been mixed.
+void SDLCALL post_mix(void*, Uint8* stream, int len) {
+  for (int ch = 0; ch < VOICES; ++ch) {
+    if (g_channels[ch].counted.exchange(false)) continue;
+    if (Mix_Playing(ch) && !Mix_Paused(ch)) g_channels[ch].bytes.fetch_add(static_cast<uint64_t>(len));
+  }
+  if (auto* fn = g_user_post_mix.load()) fn(g_user_post_mix_arg.load(), stream, len);
 }
 
 // Decodes an Ogg Vorbis file already at the device's rate and layout straight into a buffer of
@@ -150,6 +169,23 @@ struct SdlAudioBackend::Impl {
   // Channels of stopped voices that are still fading out, and the tail chunks they play.
   std::array<bool, VOICES> draining{};
   std::array<Mix_Chunk*, VOICES> draining_tail{};
+  // Whether the channel's gain effect is registered. The mixer drops it when the channel ends.
+  std::array<bool, VOICES> effect_on{};
+
+  // Before a ramp or a fade. A channel without the effect plays at gain 1, so that is where a
+  // newly registered effect starts, unless told otherwise (a negative start keeps its gain).
+  void ensure_effect(int channel, float start = 1.0f) {
+    if (effect_on[channel]) return;
+    g_channels[channel].unity.store(false);
+    if (start >= 0.0f) g_channels[channel].snap.store(start);
+    Mix_RegisterEffect(channel, channel_effect, nullptr, nullptr);
+    effect_on[channel] = true;
+  }
+  // True while the effect is on only because a ramp to gain 1 has yet to be seen ending.
+  bool effect_may_leave(int channel) const {
+    const Channel& c = g_channels[channel];
+    return effect_on[channel] && c.gain.load() == 1.0f && !c.hold.load() && !c.held.load();
+  }
 
   Voice* voice(VoiceId id) {
     if (id < 0 || id >= static_cast<VoiceId>(voices.size())) return nullptr;
@@ -175,6 +211,7 @@ SdlAudioBackend::SdlAudioBackend() : impl_(std::make_unique<Impl>()) {
 SdlAudioBackend::~SdlAudioBackend() {
   if (!impl_->open) return;
   Mix_SetPostMix(nullptr, nullptr);
+  g_user_post_mix.store(nullptr);
   Mix_HaltChannel(-1);
   Mix_ChannelFinished(nullptr);
   for (auto& v : impl_->voices)
@@ -206,6 +243,7 @@ bool SdlAudioBackend::open() {
   }
   Mix_AllocateChannels(VOICES);
   Mix_ChannelFinished(on_channel_finished);
+  Mix_SetPostMix(post_mix, nullptr);
   impl_->open = true;
   return true;
 }
@@ -277,13 +315,18 @@ AudioBackend::VoiceId SdlAudioBackend::play(ClipId clip, double from_seconds, bo
   c.finished.store(false);
   c.hold.store(false);
   c.held.store(false);
-  c.snap.store(true);
-  // The effect goes on while the channel is idle, so no buffer is mixed without it. A looping
-  // voice that starts inside the clip plays its tail once; update() then loops the whole clip.
-  Mix_RegisterEffect(channel, channel_effect, nullptr, nullptr);
+  c.counted.store(false);
+  c.unity.store(false);
+  c.snap.store(static_cast<float>(gain));
+  // The effect goes on while the channel is idle, so no buffer is mixed without it; at gain 1
+  // it is not needed. A looping voice that starts inside the clip plays its tail once; update()
+  // then loops the whole clip.
+  impl_->effect_on[channel] = false;
+  if (c.gain.load() != 1.0f) impl_->ensure_effect(channel, c.gain.load());
   Mix_Volume(channel, MIX_MAX_VOLUME);
   if (Mix_PlayChannel(channel, source, loop && !v.tail ? -1 : 0) < 0) {
     Mix_UnregisterAllEffects(channel);
+    impl_->effect_on[channel] = false;
     if (v.tail) Mix_FreeChunk(v.tail);
     return INVALID_ID;
   }
@@ -298,6 +341,7 @@ void SdlAudioBackend::stop(VoiceId id) {
   if (!v) return;
   // The voice is gone at once; its channel fades out and update() halts it.
   const int c = v->channel;
+  impl_->ensure_effect(c);
   g_channels[c].hold.store(true);
   impl_->draining[c] = true;
   impl_->draining_tail[c] = v->tail;
@@ -311,6 +355,7 @@ void SdlAudioBackend::set_paused(VoiceId id, bool paused) {
   Channel& c = g_channels[v->channel];
   if (paused) {
     if (v->paused || v->pause_pending) return;
+    impl_->ensure_effect(v->channel);
     c.hold.store(true);
     v->pause_pending = true;  // update() pauses the channel once it has faded out
     return;
@@ -328,7 +373,9 @@ void SdlAudioBackend::set_paused(VoiceId id, bool paused) {
 
 void SdlAudioBackend::set_gain(VoiceId id, double gain) {
   Impl::Voice* v = impl_->voice(id);
-  if (v) g_channels[v->channel].gain.store(static_cast<float>(gain));
+  if (!v) return;
+  if (static_cast<float>(gain) != g_channels[v->channel].gain.load()) impl_->ensure_effect(v->channel);
+  g_channels[v->channel].gain.store(static_cast<float>(gain));
 }
 
 double SdlAudioBackend::position(VoiceId id) const {
@@ -351,6 +398,8 @@ double SdlAudioBackend::time_to_next_update() const {
   for (int c = 0; c < VOICES; ++c)
     if (impl_->draining[c]) return kFadePoll;
   for (const Impl::Voice& v : impl_->voices) {
+    // A ramp back to gain 1 lasts a few milliseconds; then update() takes the effect off.
+    if (v.active && !v.paused && impl_->effect_may_leave(v.channel)) return kFadePoll;
     if (!v.active || v.paused) continue;
     if (v.pause_pending) return kFadePoll;
     if (v.loop && !v.tail) continue;
@@ -386,6 +435,12 @@ void SdlAudioBackend::update(double, std::vector<VoiceId>& ended) {
       v->pause_pending = false;
       v->paused = true;
     }
+    // Steady at gain 1 again: the mixer need not copy the channel's buffers for the effect.
+    if (impl_->effect_may_leave(c) && ch.unity.load() && !ch.finished.load()) {
+      Mix_UnregisterEffect(c, channel_effect);
+      impl_->effect_on[c] = false;
+      ch.unity.store(false);
+    }
     if (!ch.finished.exchange(false)) continue;
     const VoiceId id = impl_->channel_voice[c];
     Impl::Voice* v = impl_->voice(id);
@@ -396,7 +451,8 @@ void SdlAudioBackend::update(double, std::vector<VoiceId>& ended) {
       v->tail = nullptr;
       ch.bytes.store(0);
       v->start_byte = 0;
-      Mix_RegisterEffect(c, channel_effect, nullptr, nullptr);
+      impl_->effect_on[c] = false;  // the mixer dropped it when the tail ended
+      if (ch.gain.load() != 1.0f) impl_->ensure_effect(c, -1.0f);  // the tail's ramp goes on
       if (Mix_PlayChannel(c, impl_->clips[v->clip].chunk(), -1) >= 0) continue;
     }
     impl_->release(*v);
@@ -405,8 +461,13 @@ void SdlAudioBackend::update(double, std::vector<VoiceId>& ended) {
 }
 
 void SdlAudioBackend::set_post_mix(PostMixFn fn, void* user) {
-  // The mixer swaps the hook under its own audio lock.
-  if (impl_->open) Mix_SetPostMix(fn, user);
+  if (!impl_->open) return;
+  // Mix_SetPostMix waits for a running mix to end, so no mix sees the old hook with the new
+  // argument.
+  g_user_post_mix.store(nullptr);
+  Mix_SetPostMix(post_mix, nullptr);
+  g_user_post_mix_arg.store(user);
+  g_user_post_mix.store(fn);
 }
 
 }  // namespace sv
