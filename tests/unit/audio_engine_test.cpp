@@ -389,12 +389,6 @@ TEST(SdlAudioBackend, AVoiceAtGainOneMixesTheClipItselfAndKeepsItsPlaceThroughRa
   ASSERT_NEAR(sdl.clip_length(clip), 0.5, 1e-6);
   sdl.set_post_mix(&FrameCheck::post_mix, &check);
   std::vector<AudioBackend::VoiceId> ended;
-  const auto wait_for_plain_mixing = [&] {
-    return wait_until([&] {
-      sdl.update(0.0, ended);
-      return std::isinf(sdl.time_to_next_update());
-    });
-  };
 
   const auto voice = sdl.play(clip, 0.0, true, 1.0);
   ASSERT_NE(voice, AudioBackend::INVALID_ID);
@@ -402,7 +396,8 @@ TEST(SdlAudioBackend, AVoiceAtGainOneMixesTheClipItselfAndKeepsItsPlaceThroughRa
   EXPECT_TRUE(std::isinf(sdl.time_to_next_update())) << "nothing to ramp, nothing to poll";
   EXPECT_TRUE(check.exact_buffers_come(14)) << "through a wrap";
 
-  // A gain ramps through the effect; back at 1 the effect leaves and the position still holds.
+  // A gain and a pause ramp on the audio thread alone (nothing for update() to do, so a resting
+  // room is not woken for them); back at 1 the clip is mixed as it is, at its place.
   struct Step { double gain; bool pause; };
   for (const Step step : {Step{0.5, false}, Step{0.0, true}}) {
     SCOPED_TRACE(step.pause ? "pause" : "gain");
@@ -412,17 +407,41 @@ TEST(SdlAudioBackend, AVoiceAtGainOneMixesTheClipItselfAndKeepsItsPlaceThroughRa
     else
       sdl.set_gain(voice, step.gain);
     EXPECT_TRUE(wait_until([&] { return check.scaled.load() > scaled_before; }));
+    EXPECT_TRUE(std::isinf(sdl.time_to_next_update())) << "a ramp is not polled";
     sdl.update(0.0, ended);
     if (step.pause)
       sdl.set_paused(voice, false);
     else
       sdl.set_gain(voice, 1.0);
-    EXPECT_FALSE(std::isinf(sdl.time_to_next_update())) << "the ramp back is watched";
-    ASSERT_TRUE(wait_for_plain_mixing());
+    EXPECT_TRUE(std::isinf(sdl.time_to_next_update())) << "a ramp is not polled";
     EXPECT_TRUE(check.exact_buffers_come(14));
   }
   EXPECT_TRUE(ended.empty());
   EXPECT_EQ(check.misplaced.load(), 0);
+  sdl.set_post_mix(nullptr, nullptr);
+}
+
+TEST(SdlAudioBackend, ALoopStartedInsideTheClipWrapsInPlaceWithoutTheMainThread) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SdlAudioBackend sdl;
+  if (!sdl.open()) GTEST_SKIP() << "no SDL audio driver";
+  AudioTempDir dir;
+  FrameCheck check;
+  check.sdl = &sdl;
+  check.frames = 22050;
+  test::write_all(dir.file("frames.wav"), numbered_frames_wav(check.frames));
+  const auto clip = sdl.load_clip(dir.file("frames.wav"));
+  ASSERT_NE(clip, AudioBackend::INVALID_ID);
+  sdl.set_post_mix(&FrameCheck::post_mix, &check);
+  // A theme resumed after a pause: from inside the clip, looping. No update() runs here.
+  const auto voice = sdl.play(clip, 0.4, true, 1.0);
+  ASSERT_NE(voice, AudioBackend::INVALID_ID);
+  check.voice.store(voice);
+  EXPECT_TRUE(std::isinf(sdl.time_to_next_update())) << "a loop is never due";
+  EXPECT_TRUE(check.exact_buffers_come(14)) << "through two wraps";
+  EXPECT_EQ(check.scaled.load(), 0) << "no silence at the wrap";
+  EXPECT_EQ(check.misplaced.load(), 0);
+  EXPECT_TRUE(sdl.is_active(voice));
   sdl.set_post_mix(nullptr, nullptr);
 }
 

@@ -1,10 +1,9 @@
 // The desktop backend on SDL2_mixer. Each clip is decoded once into PCM (Ogg, MP3 or WAV), on a
 // worker thread after a quick header check (an Ogg at the device's rate and layout by libvorbisfile
-// into a buffer of its exact size), and every voice is a mixer channel. The mixer runs on the
-// audio thread: a per-channel effect ramps the voice's gain and fades pauses and stops; a voice
-// steady at gain 1 plays without it, so the mixer copies none of its buffers. The post-mix hook
-// counts the bytes those played (the position); the channel-finished hook only raises a flag
-// that update() collects on the main thread.
+// into a buffer of its exact size). SDL_mixer opens the device and decodes; the voices are mixed
+// by our own mixer (voice_mixer.h) in its post-mix hook, on the audio thread: a voice steady at
+// gain 1 costs a copy of its samples, gains ramp, pauses and stops fade, loops wrap in place.
+// The main thread changes the voices under a lock and collects their ends in update().
 #pragma once
 
 #include <memory>
