@@ -53,11 +53,12 @@ TEST(VoiceMixer, SumsVoicesByteForByteAsSdlDoesThroughWrapsEndsAndASteadyGain) {
     bool loop;
     float gain;
   };
-  // Three voices at once, in slot order: a loop shorter than a buffer (it wraps twice in one),
-  // a clip that ends inside the second buffer, a quieter loop.
+  // Voices at once, in slot order: a loop shorter than a buffer (it wraps twice in one), a clip
+  // that ends inside the second buffer, a quieter loop, one above 0 dB (clamped before the sum).
   const std::vector<Case> cases = {{"short loop", 900, 700, true, 1.0f},
                                    {"ends midway", 3000, 0, false, 1.0f},
-                                   {"quiet loop", 5000, 4000, true, 0.4f}};
+                                   {"quiet loop", 5000, 4000, true, 0.4f},
+                                   {"above 0 dB", 2500, 100, true, 1.7f}};
   std::vector<std::vector<int16_t>> pcm;
   VoiceMixer mixer;
   for (std::size_t i = 0; i < cases.size(); ++i) {

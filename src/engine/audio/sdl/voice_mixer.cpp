@@ -18,8 +18,17 @@ void add_plain(int16_t* out, const int16_t* in, int samples, bool onto_silence) 
   for (int i = 0; i < samples; ++i) out[i] = clamp16(out[i] + in[i]);
 }
 
-// Frames whose gain ramps towards `target`, or stays at a gain other than 1: each sample is
-// scaled and clamped on its own, then added.
+// Frames at a steady gain other than 1 (a music volume): each sample scaled and clamped on its
+// own, then added. No ramp to follow from frame to frame, so the compiler can vectorise it.
+void add_scaled(int16_t* out, const int16_t* in, int samples, float gain) {
+  for (int i = 0; i < samples; ++i) {
+    const float v = std::min(std::max(static_cast<float>(in[i]) * gain, -32768.0f), 32767.0f);
+    const int sum = out[i] + static_cast<int>(v);
+    out[i] = static_cast<int16_t>(std::min(std::max(sum, -32768), 32767));
+  }
+}
+
+// Frames whose gain ramps towards `target`: the same sum, the gain stepping every frame.
 void add_ramped(int16_t* out, const int16_t* in, int frames, float& current, float target) {
   for (int f = 0; f < frames; ++f) {
     if (current < target)
@@ -72,10 +81,12 @@ void VoiceMixer::mix(int16_t* out, int frames) {
       const int n = static_cast<int>(std::min<uint32_t>(static_cast<uint32_t>(frames - done), v.frames - v.next));
       const int16_t* in = v.pcm + static_cast<std::size_t>(v.next) * CHANNELS;
       int16_t* to = out + static_cast<std::size_t>(done) * CHANNELS;
-      if (v.current == target && target == 1.0f)
-        add_plain(to, in, n * CHANNELS, silent);
-      else if (v.current != target || target != 0.0f)  // at a steady 0 it adds nothing
+      if (v.current != target)
         add_ramped(to, in, n, v.current, target);
+      else if (target == 1.0f)
+        add_plain(to, in, n * CHANNELS, silent);
+      else if (target != 0.0f)  // at a steady 0 it adds nothing
+        add_scaled(to, in, n * CHANNELS, target);
       done += n;
       v.next += static_cast<uint32_t>(n);
       if (v.next < v.frames) continue;
