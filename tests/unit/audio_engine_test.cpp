@@ -397,7 +397,8 @@ TEST(SdlAudioBackend, AVoiceAtGainOneMixesTheClipItselfAndKeepsItsPlaceThroughRa
   EXPECT_TRUE(check.exact_buffers_come(14)) << "through a wrap";
 
   // A gain and a pause ramp on the audio thread alone (nothing for update() to do, so a resting
-  // room is not woken for them); back at 1 the clip is mixed as it is, at its place.
+  // room is not woken for them, but once to close the device of a paused one); back at 1 the
+  // clip is mixed as it is, at its place.
   struct Step { double gain; bool pause; };
   for (const Step step : {Step{0.5, false}, Step{0.0, true}}) {
     SCOPED_TRACE(step.pause ? "pause" : "gain");
@@ -407,7 +408,10 @@ TEST(SdlAudioBackend, AVoiceAtGainOneMixesTheClipItselfAndKeepsItsPlaceThroughRa
     else
       sdl.set_gain(voice, step.gain);
     EXPECT_TRUE(wait_until([&] { return check.scaled.load() > scaled_before; }));
-    EXPECT_TRUE(std::isinf(sdl.time_to_next_update())) << "a ramp is not polled";
+    if (step.pause)
+      EXPECT_LE(sdl.time_to_next_update(), SdlAudioBackend::CLOSE_AFTER_SILENCE) << "due to close the device";
+    else
+      EXPECT_TRUE(std::isinf(sdl.time_to_next_update())) << "a ramp is not polled";
     sdl.update(0.0, ended);
     if (step.pause)
       sdl.set_paused(voice, false);
@@ -442,6 +446,66 @@ TEST(SdlAudioBackend, ALoopStartedInsideTheClipWrapsInPlaceWithoutTheMainThread)
   EXPECT_EQ(check.scaled.load(), 0) << "no silence at the wrap";
   EXPECT_EQ(check.misplaced.load(), 0);
   EXPECT_TRUE(sdl.is_active(voice));
+  sdl.set_post_mix(nullptr, nullptr);
+}
+
+TEST(SdlAudioBackend, ADeviceWithNothingToSoundClosesAndOpensAgainForAResumeOrANewVoice) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SdlAudioBackend sdl;
+  if (!sdl.open()) GTEST_SKIP() << "no SDL audio driver";
+  AudioTempDir dir;
+  FrameCheck check;
+  check.sdl = &sdl;
+  check.frames = 22050;
+  test::write_all(dir.file("frames.wav"), numbered_frames_wav(check.frames));
+  const auto clip = sdl.load_clip(dir.file("frames.wav"));
+  ASSERT_NE(clip, AudioBackend::INVALID_ID);
+  ASSERT_NEAR(sdl.clip_length(clip), 0.5, 1e-6);  // decoded
+  sdl.set_close_after_silence(0.0);
+  sdl.set_post_mix(&FrameCheck::post_mix, &check);
+  std::vector<AudioBackend::VoiceId> ended;
+
+  // Playing, it stays open.
+  const auto voice = sdl.play(clip, 0.0, true, 1.0);
+  check.voice.store(voice);
+  EXPECT_TRUE(check.exact_buffers_come(3));
+  sdl.update(0.0, ended);
+  EXPECT_TRUE(sdl.is_device_open());
+
+  // Paused (the room lost the focus): once the fade is over, the device closes.
+  sdl.set_paused(voice, true);
+  EXPECT_LE(sdl.time_to_next_update(), 0.05) << "the fade is watched";
+  ASSERT_TRUE(wait_until([&] {
+    sdl.update(0.0, ended);
+    return !sdl.is_device_open();
+  })) << "a paused voice leaves nothing to sound";
+  EXPECT_TRUE(std::isinf(sdl.time_to_next_update())) << "closed, nothing is due";
+  const double held_at = sdl.position(voice);
+  EXPECT_TRUE(sdl.is_active(voice));
+
+  // The resume opens it again and goes on from the held frame.
+  const int exact_before = check.exact.load();
+  sdl.set_paused(voice, false);
+  EXPECT_TRUE(sdl.is_device_open());
+  EXPECT_NEAR(sdl.position(voice), held_at, 1e-9);
+  EXPECT_TRUE(wait_until([&] { return check.exact.load() > exact_before + 2; }));
+  EXPECT_EQ(check.misplaced.load(), 0);
+
+  // Stopped, then a new voice: the same.
+  sdl.stop(voice);
+  check.voice.store(AudioBackend::INVALID_ID);
+  ASSERT_TRUE(wait_until([&] {
+    sdl.update(0.0, ended);
+    return !sdl.is_device_open();
+  }));
+  const auto next = sdl.play(clip, 0.25, false, 1.0);
+  ASSERT_NE(next, AudioBackend::INVALID_ID);
+  EXPECT_TRUE(sdl.is_device_open());
+  ASSERT_TRUE(wait_until([&] {
+    sdl.update(0.0, ended);
+    return !ended.empty();
+  })) << "it plays to its end";
+  EXPECT_EQ(ended, std::vector<AudioBackend::VoiceId>{next});
   sdl.set_post_mix(nullptr, nullptr);
 }
 

@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <future>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "engine/audio/sdl/voice_mixer.h"
@@ -33,6 +35,9 @@ constexpr int VOICES = VoiceMixer::VOICES;
 // 2048 frames are 46 ms: a button's sound starts with no delay one hears, and the mixer wakes
 // half as often as with 1024.
 constexpr int DEVICE_BUFFER_FRAMES = 2048;
+// A fade to a pause lasts 256 frames; how soon update() looks again while one runs, so a device
+// with nothing left to sound is seen.
+constexpr double FADE_POLL = 0.02;
 
 
 // What the audio thread shares with the main thread.
@@ -111,6 +116,10 @@ struct SdlAudioBackend::Impl {
   };
   bool open = false;
   bool subsystem = false;
+  bool device = false;  // SDL_mixer's device is open (it is closed while nothing sounds)
+  double close_after = SdlAudioBackend::CLOSE_AFTER_SILENCE;
+  // When the device was first seen with nothing to sound; reset by anything that sounds.
+  mutable std::optional<std::chrono::steady_clock::time_point> silent_since;
   std::vector<Clip> clips;
   std::vector<Voice> voices;
   std::array<VoiceId, VOICES> slot_voice{};
@@ -127,6 +136,44 @@ struct SdlAudioBackend::Impl {
     v.active = false;
     if (v.slot >= 0) slot_voice[v.slot] = INVALID_ID;
   }
+
+  bool open_device() {
+    silent_since.reset();
+    if (device) return true;
+    // No allowed changes: SDL converts to the device, so the mix is always 16-bit stereo.
+    if (Mix_OpenAudioDevice(RATE, AUDIO_S16SYS, CHANNELS, DEVICE_BUFFER_FRAMES, nullptr, 0) != 0) return false;
+    // The voices are mixed in the post-mix hook; SDL_mixer's channels stay idle.
+    Mix_AllocateChannels(0);
+    Mix_SetPostMix(post_mix, &shared);
+    device = true;
+    return true;
+  }
+  void close_device() {
+    if (!device) return;
+    Mix_SetPostMix(nullptr, nullptr);  // waits for a running mix to end
+    Mix_CloseAudio();
+    device = false;
+    silent_since.reset();
+  }
+  // Caller holds the mixer's lock. Whether any voice can still be heard: playing, fading, or
+  // held but asked to resume.
+  bool sounding() const {
+    for (const VoiceMixer::Voice& m : shared.mixer.voices)
+      if (m.used && !m.finished && !(m.held && m.hold)) return true;
+    return false;
+  }
+  bool fading_to_hold() const {
+    for (const VoiceMixer::Voice& m : shared.mixer.voices)
+      if (m.used && !m.finished && m.hold && !m.held) return true;
+    return false;
+  }
+  // The decodes call the mixer's loader, which needs the device open.
+  bool decoding() const {
+    for (const Clip& c : clips)
+      if (c.decoding.valid() && c.decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return true;
+    return false;
+  }
 };
 
 SdlAudioBackend::SdlAudioBackend() : impl_(std::make_unique<Impl>()) {
@@ -135,11 +182,11 @@ SdlAudioBackend::SdlAudioBackend() : impl_(std::make_unique<Impl>()) {
 
 SdlAudioBackend::~SdlAudioBackend() {
   if (!impl_->open) return;
-  // Waits for a running mix to end; none starts after it.
-  Mix_SetPostMix(nullptr, nullptr);
+  // Waits for a running mix to end; none starts after it. The decodes end first (chunk() waits).
+  if (impl_->device) Mix_SetPostMix(nullptr, nullptr);
   for (auto& c : impl_->clips)
     if (Mix_Chunk* chunk = c.chunk()) Mix_FreeChunk(chunk);
-  Mix_CloseAudio();
+  if (impl_->device) Mix_CloseAudio();
   Mix_Quit();
   if (impl_->subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -152,17 +199,13 @@ bool SdlAudioBackend::open() {
   }
   impl_->subsystem = true;
   Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-  // No allowed changes: SDL converts to the device, so the mix is always 16-bit stereo.
-  if (Mix_OpenAudioDevice(RATE, AUDIO_S16SYS, CHANNELS, DEVICE_BUFFER_FRAMES, nullptr, 0) != 0) {
+  if (!impl_->open_device()) {
     log_warning(format("Audio: could not open the audio device (%s); the game stays silent.",
                        Mix_GetError()));
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     impl_->subsystem = false;
     return false;
   }
-  // The voices are mixed in the post-mix hook; SDL_mixer's channels stay idle.
-  Mix_AllocateChannels(0);
-  Mix_SetPostMix(post_mix, &impl_->shared);
   impl_->open = true;
   return true;
 }
@@ -171,6 +214,7 @@ bool SdlAudioBackend::is_open() const { return impl_->open; }
 
 AudioBackend::ClipId SdlAudioBackend::load_clip(const std::string& path) {
   if (!impl_->open) return INVALID_ID;
+  if (!impl_->open_device()) return INVALID_ID;
   // Opening the file as music reads only its headers: enough to tell a sound from anything
   // else. The whole decode (a tenth of a second and more for the theme) then runs on a worker,
   // so the room's start-up does not stall; the first play waits for it if it has to.
@@ -206,6 +250,7 @@ AudioBackend::VoiceId SdlAudioBackend::play(ClipId clip, double from_seconds, bo
   uint32_t start_frame = 0;
   if (from_seconds > 0.0)
     start_frame = static_cast<uint32_t>(std::min<double>(from_seconds * RATE, frames - 1));
+  if (!impl_->open_device()) return INVALID_ID;
   int slot = -1;
   {
     std::lock_guard lock(impl_->shared.mutex);
@@ -240,7 +285,9 @@ void SdlAudioBackend::stop(VoiceId id) {
 void SdlAudioBackend::set_paused(VoiceId id, bool paused) {
   Impl::Voice* v = impl_->voice(id);
   if (!v) return;
-  // A pause fades out and then holds the voice's place; a resume fades back in from there.
+  // A pause fades out and then holds the voice's place; a resume fades back in from there (on a
+  // device opened again if it was closed meanwhile).
+  if (!paused) impl_->open_device();
   std::lock_guard lock(impl_->shared.mutex);
   impl_->shared.mixer.voices[v->slot].hold = paused;
 }
@@ -263,11 +310,19 @@ double SdlAudioBackend::position(VoiceId id) const {
 bool SdlAudioBackend::is_active(VoiceId id) const { return impl_->voice(id) != nullptr; }
 
 double SdlAudioBackend::time_to_next_update() const {
-  // An end is known from the frames left; a loop, a pause, a fade and a ramp need no update().
+  // An end is known from the frames left; a loop and a ramp need no update(). A device with
+  // nothing to sound is closed once it has been silent for a while.
   constexpr double kLate = 0.005;
   double next = std::numeric_limits<double>::infinity();
   if (!impl_->open) return next;
   std::lock_guard lock(impl_->shared.mutex);
+  if (impl_->device && impl_->fading_to_hold()) next = FADE_POLL;
+  if (impl_->device && !impl_->sounding()) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!impl_->silent_since) impl_->silent_since = now;
+    const double waited = std::chrono::duration<double>(now - *impl_->silent_since).count();
+    next = std::min(next, std::max(0.0, impl_->close_after - waited));
+  }
   for (int slot = 0; slot < VOICES; ++slot) {
     if (impl_->slot_voice[slot] == INVALID_ID) continue;
     const VoiceMixer::Voice& m = impl_->shared.mixer.voices[slot];
@@ -280,16 +335,34 @@ double SdlAudioBackend::time_to_next_update() const {
 
 void SdlAudioBackend::update(double, std::vector<VoiceId>& ended) {
   if (!impl_->open) return;
-  std::lock_guard lock(impl_->shared.mutex);
-  for (int slot = 0; slot < VOICES; ++slot) {
-    const VoiceId id = impl_->slot_voice[slot];
-    VoiceMixer::Voice& m = impl_->shared.mixer.voices[slot];
-    if (id == INVALID_ID || !m.finished) continue;
-    m.used = false;
-    if (Impl::Voice* v = impl_->voice(id)) impl_->release(*v);
-    ended.push_back(id);
+  bool close = false;
+  {
+    std::lock_guard lock(impl_->shared.mutex);
+    for (int slot = 0; slot < VOICES; ++slot) {
+      const VoiceId id = impl_->slot_voice[slot];
+      VoiceMixer::Voice& m = impl_->shared.mixer.voices[slot];
+      if (id == INVALID_ID || !m.finished) continue;
+      m.used = false;
+      if (Impl::Voice* v = impl_->voice(id)) impl_->release(*v);
+      ended.push_back(id);
+    }
+    // Nothing to sound (every voice ended, stopped or paused and faded out): after a while the
+    // device is closed, so its thread stops waking 21 times a second to mix silence. Held
+    // voices keep their place; the next voice or resume opens the device again.
+    if (!impl_->device || impl_->sounding()) {
+      impl_->silent_since.reset();
+    } else {
+      const auto now = std::chrono::steady_clock::now();
+      if (!impl_->silent_since) impl_->silent_since = now;
+      close = std::chrono::duration<double>(now - *impl_->silent_since).count() >= impl_->close_after;
+    }
   }
+  if (close && !impl_->decoding()) impl_->close_device();
 }
+
+bool SdlAudioBackend::is_device_open() const { return impl_->device; }
+
+void SdlAudioBackend::set_close_after_silence(double seconds) { impl_->close_after = seconds; }
 
 void SdlAudioBackend::set_post_mix(PostMixFn fn, void* user) {
   if (!impl_->open) return;
@@ -297,7 +370,7 @@ void SdlAudioBackend::set_post_mix(PostMixFn fn, void* user) {
   // argument.
   Shared& shared = impl_->shared;
   shared.user_post_mix.store(nullptr);
-  Mix_SetPostMix(post_mix, &shared);
+  if (impl_->device) Mix_SetPostMix(post_mix, &shared);
   shared.user_post_mix_arg.store(user);
   shared.user_post_mix.store(fn);
 }

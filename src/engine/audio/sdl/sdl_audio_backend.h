@@ -3,7 +3,9 @@
 // into a buffer of its exact size). SDL_mixer opens the device and decodes; the voices are mixed
 // by our own mixer (voice_mixer.h) in its post-mix hook, on the audio thread: a voice steady at
 // gain 1 costs a copy of its samples, gains ramp, pauses and stops fade, loops wrap in place.
-// The main thread changes the voices under a lock and collects their ends in update().
+// The main thread changes the voices under a lock and collects their ends in update(). While
+// nothing sounds (no voice, or all paused) the device is closed after a few seconds, so a muted
+// or unfocused room costs no audio thread; the next voice or resume opens it again.
 #pragma once
 
 #include <memory>
@@ -32,6 +34,11 @@ class SdlAudioBackend : public AudioBackend {
   bool is_active(VoiceId voice) const override;
   void update(double delta, std::vector<VoiceId>& ended) override;
   double time_to_next_update() const override;
+
+  // How long the device stays open with nothing to sound.
+  static constexpr double CLOSE_AFTER_SILENCE = 5.0;
+  void set_close_after_silence(double seconds);
+  bool is_device_open() const;
 
   // Called on the audio thread with every mixed buffer (signed 16-bit stereo), for recording
   // what is heard. Null removes it.
