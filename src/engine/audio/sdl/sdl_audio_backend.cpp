@@ -321,7 +321,9 @@ double SdlAudioBackend::time_to_next_update() const {
     const auto now = std::chrono::steady_clock::now();
     if (!impl_->silent_since) impl_->silent_since = now;
     const double waited = std::chrono::duration<double>(now - *impl_->silent_since).count();
-    next = std::min(next, std::max(0.0, impl_->close_after - waited));
+    double due = std::max(0.0, impl_->close_after - waited);
+    if (due == 0.0 && impl_->decoding()) due = FADE_POLL;  // it closes once the decodes are done
+    next = std::min(next, due);
   }
   for (int slot = 0; slot < VOICES; ++slot) {
     if (impl_->slot_voice[slot] == INVALID_ID) continue;
