@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <future>
 #include <limits>
 #include <mutex>
@@ -32,15 +33,19 @@ constexpr int RATE = 44100;
 constexpr int CHANNELS = VoiceMixer::CHANNELS;
 constexpr int FRAME_BYTES = 2 * CHANNELS;  // signed 16-bit
 constexpr int VOICES = VoiceMixer::VOICES;
-// 2048 frames are 46 ms: a button's sound starts with no delay one hears, and the mixer wakes
-// half as often as with 1024.
-constexpr int DEVICE_BUFFER_FRAMES = 2048;
+// Loops: 93 ms, so the theme wakes the audio thread about ten times a second; a pause or a
+// volume change heard a buffer late is fine. One-shots: 46 ms, a button's sound with no delay
+// one hears.
+constexpr int LOOP_BUFFER_FRAMES = SdlAudioBackend::LOOP_BUFFER_FRAMES;
+constexpr int ONE_SHOT_BUFFER_FRAMES = SdlAudioBackend::ONE_SHOT_BUFFER_FRAMES;
+constexpr int LOOPS = static_cast<int>(SdlAudioBackend::Output::Loops);
+constexpr int ONE_SHOTS = static_cast<int>(SdlAudioBackend::Output::OneShots);
 // A fade to a pause lasts 256 frames; how soon update() looks again while one runs, so a device
 // with nothing left to sound is seen.
 constexpr double FADE_POLL = 0.02;
 
 
-// What the audio thread shares with the main thread.
+// What an output's audio thread shares with the main thread.
 struct Shared {
   std::mutex mutex;   // guards the mixer
   VoiceMixer mixer;
@@ -59,6 +64,12 @@ void SDLCALL post_mix(void* arg, Uint8* stream, int len) {
     shared->mixer.mix(reinterpret_cast<int16_t*>(stream), len / FRAME_BYTES);
   }
   if (auto* fn = shared->user_post_mix.load()) fn(shared->user_post_mix_arg.load(), stream, len);
+}
+
+// The one-shots' device: plain SDL, the same spec, the same mix onto silence.
+void SDLCALL one_shot_callback(void* arg, Uint8* stream, int len) {
+  std::memset(stream, 0, static_cast<std::size_t>(len));  // signed 16-bit silence
+  post_mix(arg, stream, len);
 }
 
 // Decodes an Ogg Vorbis file already at the device's rate and layout straight into a buffer of
@@ -111,19 +122,41 @@ struct SdlAudioBackend::Impl {
   };
   struct Voice {
     ClipId clip = INVALID_ID;
+    int output = LOOPS;
     int slot = -1;
     bool active = false;
   };
+  // One device and its voices.
+  struct Output {
+    Shared shared;
+    bool device = false;  // open (it is closed while nothing sounds)
+    SDL_AudioDeviceID id = 0;  // the one-shots' device (the loops' is SDL_mixer's)
+    // When the device was first seen with nothing to sound; reset by anything that sounds.
+    mutable std::optional<std::chrono::steady_clock::time_point> silent_since;
+    std::array<VoiceId, VOICES> slot_voice{};
+
+    // Caller holds the mixer's lock. Whether any voice can still be heard: playing, fading, or
+    // held but asked to resume.
+    bool sounding() const {
+      for (const VoiceMixer::Voice& m : shared.mixer.voices)
+        if (m.used && !m.finished && !(m.held && m.hold)) return true;
+      return false;
+    }
+    bool fading_to_hold() const {
+      for (const VoiceMixer::Voice& m : shared.mixer.voices)
+        if (m.used && !m.finished && m.hold && !m.held) return true;
+      return false;
+    }
+  };
   bool open = false;
   bool subsystem = false;
-  bool device = false;  // SDL_mixer's device is open (it is closed while nothing sounds)
+  // A driver that opens one device only (SDL's dummy driver): every voice plays on the loops'
+  // output, with the short buffer.
+  bool single = false;
   double close_after = SdlAudioBackend::CLOSE_AFTER_SILENCE;
-  // When the device was first seen with nothing to sound; reset by anything that sounds.
-  mutable std::optional<std::chrono::steady_clock::time_point> silent_since;
   std::vector<Clip> clips;
   std::vector<Voice> voices;
-  std::array<VoiceId, VOICES> slot_voice{};
-  Shared shared;
+  std::array<Output, 2> outputs;
 
   Voice* voice(VoiceId id) {
     if (id < 0 || id >= static_cast<VoiceId>(voices.size())) return nullptr;
@@ -131,43 +164,61 @@ struct SdlAudioBackend::Impl {
     return v.active ? &v : nullptr;
   }
   const Voice* voice(VoiceId id) const { return const_cast<Impl*>(this)->voice(id); }
+  VoiceMixer::Voice& slot_of(const Voice& v) { return outputs[v.output].shared.mixer.voices[v.slot]; }
+  std::mutex& mutex_of(const Voice& v) { return outputs[v.output].shared.mutex; }
 
   void release(Voice& v) {
     v.active = false;
-    if (v.slot >= 0) slot_voice[v.slot] = INVALID_ID;
+    if (v.slot >= 0) outputs[v.output].slot_voice[v.slot] = INVALID_ID;
   }
 
-  bool open_device() {
-    silent_since.reset();
-    if (device) return true;
-    // No allowed changes: SDL converts to the device, so the mix is always 16-bit stereo.
-    if (Mix_OpenAudioDevice(RATE, AUDIO_S16SYS, CHANNELS, DEVICE_BUFFER_FRAMES, nullptr, 0) != 0) return false;
-    // The voices are mixed in the post-mix hook; SDL_mixer's channels stay idle.
-    Mix_AllocateChannels(0);
-    Mix_SetPostMix(post_mix, &shared);
-    device = true;
+  // The one-shots' device opens paused; start() lets it run once its voice is in the mixer, so
+  // its first buffer already carries the sound.
+  bool open_device(int which) {
+    Output& out = outputs[which];
+    out.silent_since.reset();
+    if (out.device) return true;
+    if (which == LOOPS) {
+      // No allowed changes: SDL converts to the device, so the mix is always 16-bit stereo.
+      const int frames = single ? ONE_SHOT_BUFFER_FRAMES : LOOP_BUFFER_FRAMES;
+      if (Mix_OpenAudioDevice(RATE, AUDIO_S16SYS, CHANNELS, frames, nullptr, 0) != 0) return false;
+      // The voices are mixed in the post-mix hook; SDL_mixer's channels stay idle.
+      Mix_AllocateChannels(0);
+      Mix_SetPostMix(post_mix, &out.shared);
+    } else {
+      SDL_AudioSpec want{};
+      want.freq = RATE;
+      want.format = AUDIO_S16SYS;
+      want.channels = CHANNELS;
+      want.samples = ONE_SHOT_BUFFER_FRAMES;
+      want.callback = one_shot_callback;
+      want.userdata = &out.shared;
+      SDL_AudioSpec have{};
+      out.id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+      if (out.id == 0) return false;
+    }
+    out.device = true;
     return true;
   }
-  void close_device() {
-    if (!device) return;
-    Mix_SetPostMix(nullptr, nullptr);  // waits for a running mix to end
-    Mix_CloseAudio();
-    device = false;
-    silent_since.reset();
+  int output_for(bool loop) const { return loop || single ? LOOPS : ONE_SHOTS; }
+  void start(int which) {
+    Output& out = outputs[which];
+    if (which == ONE_SHOTS && out.device) SDL_PauseAudioDevice(out.id, 0);
   }
-  // Caller holds the mixer's lock. Whether any voice can still be heard: playing, fading, or
-  // held but asked to resume.
-  bool sounding() const {
-    for (const VoiceMixer::Voice& m : shared.mixer.voices)
-      if (m.used && !m.finished && !(m.held && m.hold)) return true;
-    return false;
+  void close_device(int which) {
+    Output& out = outputs[which];
+    if (!out.device) return;
+    if (which == LOOPS) {
+      Mix_SetPostMix(nullptr, nullptr);  // waits for a running mix to end
+      Mix_CloseAudio();
+    } else {
+      SDL_CloseAudioDevice(out.id);  // waits for a running mix to end
+      out.id = 0;
+    }
+    out.device = false;
+    out.silent_since.reset();
   }
-  bool fading_to_hold() const {
-    for (const VoiceMixer::Voice& m : shared.mixer.voices)
-      if (m.used && !m.finished && m.hold && !m.held) return true;
-    return false;
-  }
-  // The decodes call the mixer's loader, which needs the device open.
+  // The decodes call the mixer's loader, which needs the loops' device open.
   bool decoding() const {
     for (const Clip& c : clips)
       if (c.decoding.valid() && c.decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
@@ -177,16 +228,17 @@ struct SdlAudioBackend::Impl {
 };
 
 SdlAudioBackend::SdlAudioBackend() : impl_(std::make_unique<Impl>()) {
-  impl_->slot_voice.fill(INVALID_ID);
+  for (auto& out : impl_->outputs) out.slot_voice.fill(INVALID_ID);
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
   if (!impl_->open) return;
   // Waits for a running mix to end; none starts after it. The decodes end first (chunk() waits).
-  if (impl_->device) Mix_SetPostMix(nullptr, nullptr);
+  impl_->close_device(ONE_SHOTS);
+  if (impl_->outputs[LOOPS].device) Mix_SetPostMix(nullptr, nullptr);
   for (auto& c : impl_->clips)
     if (Mix_Chunk* chunk = c.chunk()) Mix_FreeChunk(chunk);
-  if (impl_->device) Mix_CloseAudio();
+  if (impl_->outputs[LOOPS].device) Mix_CloseAudio();
   Mix_Quit();
   if (impl_->subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -199,7 +251,17 @@ bool SdlAudioBackend::open() {
   }
   impl_->subsystem = true;
   Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-  if (!impl_->open_device()) {
+  // Both devices at once, to learn whether the driver has room for two. The one-shots' one stays
+  // open (paused) for the first few seconds, then closes with nothing to sound.
+  const bool one_shots = impl_->open_device(ONE_SHOTS);
+  bool loops = impl_->open_device(LOOPS);
+  if (!(one_shots && loops)) {
+    impl_->close_device(ONE_SHOTS);
+    impl_->close_device(LOOPS);
+    impl_->single = true;
+    loops = impl_->open_device(LOOPS);
+  }
+  if (!loops) {
     log_warning(format("Audio: could not open the audio device (%s); the game stays silent.",
                        Mix_GetError()));
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -214,7 +276,7 @@ bool SdlAudioBackend::is_open() const { return impl_->open; }
 
 AudioBackend::ClipId SdlAudioBackend::load_clip(const std::string& path) {
   if (!impl_->open) return INVALID_ID;
-  if (!impl_->open_device()) return INVALID_ID;
+  if (!impl_->open_device(LOOPS)) return INVALID_ID;
   // Opening the file as music reads only its headers: enough to tell a sound from anything
   // else. The whole decode (a tenth of a second and more for the theme) then runs on a worker,
   // so the room's start-up does not stall; the first play waits for it if it has to.
@@ -250,21 +312,25 @@ AudioBackend::VoiceId SdlAudioBackend::play(ClipId clip, double from_seconds, bo
   uint32_t start_frame = 0;
   if (from_seconds > 0.0)
     start_frame = static_cast<uint32_t>(std::min<double>(from_seconds * RATE, frames - 1));
-  if (!impl_->open_device()) return INVALID_ID;
+  const int which = impl_->output_for(loop);
+  if (!impl_->open_device(which)) return INVALID_ID;
+  Impl::Output& out = impl_->outputs[which];
   int slot = -1;
   {
-    std::lock_guard lock(impl_->shared.mutex);
-    slot = impl_->shared.mixer.start(reinterpret_cast<const int16_t*>(chunk->abuf), frames,
-                                     start_frame, loop, static_cast<float>(gain));
+    std::lock_guard lock(out.shared.mutex);
+    slot = out.shared.mixer.start(reinterpret_cast<const int16_t*>(chunk->abuf), frames,
+                                  start_frame, loop, static_cast<float>(gain));
   }
+  impl_->start(which);
   if (slot < 0) return INVALID_ID;
   Impl::Voice v;
   v.clip = clip;
+  v.output = which;
   v.slot = slot;
   v.active = true;
   impl_->voices.push_back(v);
   const auto id = static_cast<VoiceId>(impl_->voices.size() - 1);
-  impl_->slot_voice[slot] = id;
+  out.slot_voice[slot] = id;
   return id;
 }
 
@@ -273,8 +339,8 @@ void SdlAudioBackend::stop(VoiceId id) {
   if (!v) return;
   // The voice is gone at once; its slot fades out and frees itself.
   {
-    std::lock_guard lock(impl_->shared.mutex);
-    VoiceMixer::Voice& m = impl_->shared.mixer.voices[v->slot];
+    std::lock_guard lock(impl_->mutex_of(*v));
+    VoiceMixer::Voice& m = impl_->slot_of(*v);
     m.hold = true;
     m.stopping = true;
     if (m.finished) m.used = false;
@@ -287,23 +353,26 @@ void SdlAudioBackend::set_paused(VoiceId id, bool paused) {
   if (!v) return;
   // A pause fades out and then holds the voice's place; a resume fades back in from there (on a
   // device opened again if it was closed meanwhile).
-  if (!paused) impl_->open_device();
-  std::lock_guard lock(impl_->shared.mutex);
-  impl_->shared.mixer.voices[v->slot].hold = paused;
+  if (!paused) impl_->open_device(v->output);
+  {
+    std::lock_guard lock(impl_->mutex_of(*v));
+    impl_->slot_of(*v).hold = paused;
+  }
+  if (!paused) impl_->start(v->output);
 }
 
 void SdlAudioBackend::set_gain(VoiceId id, double gain) {
   Impl::Voice* v = impl_->voice(id);
   if (!v) return;
-  std::lock_guard lock(impl_->shared.mutex);
-  impl_->shared.mixer.voices[v->slot].gain = static_cast<float>(gain);
+  std::lock_guard lock(impl_->mutex_of(*v));
+  impl_->slot_of(*v).gain = static_cast<float>(gain);
 }
 
 double SdlAudioBackend::position(VoiceId id) const {
   const Impl::Voice* v = impl_->voice(id);
   if (!v) return 0.0;
-  std::lock_guard lock(impl_->shared.mutex);
-  const VoiceMixer::Voice& m = impl_->shared.mixer.voices[v->slot];
+  std::lock_guard lock(impl_->mutex_of(*v));
+  const VoiceMixer::Voice& m = impl_->slot_of(*v);
   return static_cast<double>(m.next) / RATE;  // a voice at its end is at its length
 }
 
@@ -315,66 +384,92 @@ double SdlAudioBackend::time_to_next_update() const {
   constexpr double kLate = 0.005;
   double next = std::numeric_limits<double>::infinity();
   if (!impl_->open) return next;
-  std::lock_guard lock(impl_->shared.mutex);
-  if (impl_->device && impl_->fading_to_hold()) next = FADE_POLL;
-  if (impl_->device && !impl_->sounding()) {
-    const auto now = std::chrono::steady_clock::now();
-    if (!impl_->silent_since) impl_->silent_since = now;
-    const double waited = std::chrono::duration<double>(now - *impl_->silent_since).count();
-    double due = std::max(0.0, impl_->close_after - waited);
-    if (due == 0.0 && impl_->decoding()) due = FADE_POLL;  // it closes once the decodes are done
-    next = std::min(next, due);
-  }
-  for (int slot = 0; slot < VOICES; ++slot) {
-    if (impl_->slot_voice[slot] == INVALID_ID) continue;
-    const VoiceMixer::Voice& m = impl_->shared.mixer.voices[slot];
-    if (m.finished) return 0.0;
-    if (m.loop || m.held) continue;
-    next = std::min(next, static_cast<double>(m.frames - m.next) / RATE + kLate);
+  for (int which : {LOOPS, ONE_SHOTS}) {
+    Impl::Output& out = impl_->outputs[which];
+    std::lock_guard lock(out.shared.mutex);
+    if (out.device && out.fading_to_hold()) next = std::min(next, FADE_POLL);
+    if (out.device && !out.sounding()) {
+      const auto now = std::chrono::steady_clock::now();
+      if (!out.silent_since) out.silent_since = now;
+      const double waited = std::chrono::duration<double>(now - *out.silent_since).count();
+      double due = std::max(0.0, impl_->close_after - waited);
+      // The loops' device closes once the decodes are done.
+      if (due == 0.0 && which == LOOPS && impl_->decoding()) due = FADE_POLL;
+      next = std::min(next, due);
+    }
+    for (int slot = 0; slot < VOICES; ++slot) {
+      if (out.slot_voice[slot] == INVALID_ID) continue;
+      const VoiceMixer::Voice& m = out.shared.mixer.voices[slot];
+      if (m.finished) return 0.0;
+      if (m.loop || m.held) continue;
+      next = std::min(next, static_cast<double>(m.frames - m.next) / RATE + kLate);
+    }
   }
   return next;
 }
 
 void SdlAudioBackend::update(double, std::vector<VoiceId>& ended) {
   if (!impl_->open) return;
-  bool close = false;
-  {
-    std::lock_guard lock(impl_->shared.mutex);
-    for (int slot = 0; slot < VOICES; ++slot) {
-      const VoiceId id = impl_->slot_voice[slot];
-      VoiceMixer::Voice& m = impl_->shared.mixer.voices[slot];
-      if (id == INVALID_ID || !m.finished) continue;
-      m.used = false;
-      if (Impl::Voice* v = impl_->voice(id)) impl_->release(*v);
-      ended.push_back(id);
+  for (int which : {LOOPS, ONE_SHOTS}) {
+    Impl::Output& out = impl_->outputs[which];
+    bool close = false;
+    {
+      std::lock_guard lock(out.shared.mutex);
+      for (int slot = 0; slot < VOICES; ++slot) {
+        const VoiceId id = out.slot_voice[slot];
+        VoiceMixer::Voice& m = out.shared.mixer.voices[slot];
+        if (id == INVALID_ID || !m.finished) continue;
+        m.used = false;
+        if (Impl::Voice* v = impl_->voice(id)) impl_->release(*v);
+        ended.push_back(id);
+      }
+      // Nothing to sound (every voice ended, stopped or paused and faded out): after a while the
+      // device is closed, so its thread stops waking to mix silence. Held voices keep their
+      // place; the next voice or resume opens the device again.
+      if (!out.device || out.sounding()) {
+        out.silent_since.reset();
+      } else {
+        const auto now = std::chrono::steady_clock::now();
+        if (!out.silent_since) out.silent_since = now;
+        close = std::chrono::duration<double>(now - *out.silent_since).count() >= impl_->close_after;
+      }
     }
-    // Nothing to sound (every voice ended, stopped or paused and faded out): after a while the
-    // device is closed, so its thread stops waking 21 times a second to mix silence. Held
-    // voices keep their place; the next voice or resume opens the device again.
-    if (!impl_->device || impl_->sounding()) {
-      impl_->silent_since.reset();
-    } else {
-      const auto now = std::chrono::steady_clock::now();
-      if (!impl_->silent_since) impl_->silent_since = now;
-      close = std::chrono::duration<double>(now - *impl_->silent_since).count() >= impl_->close_after;
-    }
+    if (close && !(which == LOOPS && impl_->decoding())) impl_->close_device(which);
   }
-  if (close && !impl_->decoding()) impl_->close_device();
 }
 
-bool SdlAudioBackend::is_device_open() const { return impl_->device; }
+bool SdlAudioBackend::is_device_open() const {
+  return impl_->outputs[LOOPS].device || impl_->outputs[ONE_SHOTS].device;
+}
+
+bool SdlAudioBackend::is_device_open(Output output) const {
+  return impl_->outputs[static_cast<int>(output)].device;
+}
+
+SdlAudioBackend::Output SdlAudioBackend::output_of(VoiceId id) const {
+  const Impl::Voice* v = impl_->voice(id);
+  return v ? static_cast<Output>(v->output) : Output::Loops;
+}
 
 void SdlAudioBackend::set_close_after_silence(double seconds) { impl_->close_after = seconds; }
 
 void SdlAudioBackend::set_post_mix(PostMixFn fn, void* user) {
+  set_post_mix(Output::Loops, fn, user);
+  set_post_mix(Output::OneShots, fn, user);
+}
+
+void SdlAudioBackend::set_post_mix(Output output, PostMixFn fn, void* user) {
   if (!impl_->open) return;
-  // Mix_SetPostMix waits for a running mix to end, so no mix sees the old hook with the new
-  // argument.
-  Shared& shared = impl_->shared;
+  // Changed with the device's mix held off, so no mix sees the old hook with the new argument.
+  const int which = static_cast<int>(output);
+  Impl::Output& out = impl_->outputs[which];
+  Shared& shared = out.shared;
+  if (which == ONE_SHOTS && out.device) SDL_LockAudioDevice(out.id);
   shared.user_post_mix.store(nullptr);
-  if (impl_->device) Mix_SetPostMix(post_mix, &shared);
+  if (which == LOOPS && out.device) Mix_SetPostMix(post_mix, &shared);  // waits for a running mix
   shared.user_post_mix_arg.store(user);
   shared.user_post_mix.store(fn);
+  if (which == ONE_SHOTS && out.device) SDL_UnlockAudioDevice(out.id);
 }
 
 }  // namespace sv
