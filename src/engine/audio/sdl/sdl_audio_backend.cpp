@@ -134,6 +134,7 @@ struct SdlAudioBackend::Impl {
     // When the device was first seen with nothing to sound; reset by anything that sounds.
     mutable std::optional<std::chrono::steady_clock::time_point> silent_since;
     std::array<VoiceId, VOICES> slot_voice{};
+    double close_after = SdlAudioBackend::CLOSE_AFTER_SILENCE;
 
     // Caller holds the mixer's lock. Whether any voice can still be heard: playing, fading, or
     // held but asked to resume.
@@ -153,7 +154,6 @@ struct SdlAudioBackend::Impl {
   // A driver that opens one device only (SDL's dummy driver): every voice plays on the loops'
   // output, with the short buffer.
   bool single = false;
-  double close_after = SdlAudioBackend::CLOSE_AFTER_SILENCE;
   std::vector<Clip> clips;
   std::vector<Voice> voices;
   std::array<Output, 2> outputs;
@@ -392,7 +392,7 @@ double SdlAudioBackend::time_to_next_update() const {
       const auto now = std::chrono::steady_clock::now();
       if (!out.silent_since) out.silent_since = now;
       const double waited = std::chrono::duration<double>(now - *out.silent_since).count();
-      double due = std::max(0.0, impl_->close_after - waited);
+      double due = std::max(0.0, out.close_after - waited);
       // The loops' device closes once the decodes are done.
       if (due == 0.0 && which == LOOPS && impl_->decoding()) due = FADE_POLL;
       next = std::min(next, due);
@@ -431,7 +431,7 @@ void SdlAudioBackend::update(double, std::vector<VoiceId>& ended) {
       } else {
         const auto now = std::chrono::steady_clock::now();
         if (!out.silent_since) out.silent_since = now;
-        close = std::chrono::duration<double>(now - *out.silent_since).count() >= impl_->close_after;
+        close = std::chrono::duration<double>(now - *out.silent_since).count() >= out.close_after;
       }
     }
     if (close && !(which == LOOPS && impl_->decoding())) impl_->close_device(which);
@@ -451,7 +451,13 @@ SdlAudioBackend::Output SdlAudioBackend::output_of(VoiceId id) const {
   return v ? static_cast<Output>(v->output) : Output::Loops;
 }
 
-void SdlAudioBackend::set_close_after_silence(double seconds) { impl_->close_after = seconds; }
+void SdlAudioBackend::set_close_after_silence(double seconds) {
+  for (auto& out : impl_->outputs) out.close_after = seconds;
+}
+
+void SdlAudioBackend::set_close_after_silence(Output output, double seconds) {
+  impl_->outputs[static_cast<int>(output)].close_after = seconds;
+}
 
 void SdlAudioBackend::set_post_mix(PostMixFn fn, void* user) {
   set_post_mix(Output::Loops, fn, user);

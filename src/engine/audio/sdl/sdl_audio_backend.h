@@ -57,7 +57,8 @@ class SdlAudioBackend : public AudioBackend {
   bool is_device_open(Output output) const;
   // The output a voice plays on (Loops for a voice that is gone).
   Output output_of(VoiceId voice) const;
-  // The same hook for one output only.
+  // The same for one output only.
+  void set_close_after_silence(Output output, double seconds);
   void set_post_mix(Output output, PostMixFn fn, void* user);
 
   struct Impl;
