@@ -251,12 +251,13 @@ bool SdlAudioBackend::open() {
   }
   impl_->subsystem = true;
   Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-  // Both devices at once, to learn whether the driver has room for two. The one-shots' one stays
-  // open (paused) for the first few seconds, then closes with nothing to sound.
+  // Both devices at once, to learn whether the driver has room for two. The one-shots' one
+  // closes again at once: a paused SDL device still wakes for every buffer, and the first sound
+  // opens it in a millisecond or two.
   const bool one_shots = impl_->open_device(ONE_SHOTS);
   bool loops = impl_->open_device(LOOPS);
+  impl_->close_device(ONE_SHOTS);
   if (!(one_shots && loops)) {
-    impl_->close_device(ONE_SHOTS);
     impl_->close_device(LOOPS);
     impl_->single = true;
     loops = impl_->open_device(LOOPS);
