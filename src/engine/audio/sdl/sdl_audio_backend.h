@@ -8,7 +8,8 @@
 // Two outputs: looping voices (the theme, an ambience) play on SDL_mixer's device with a large
 // buffer, so a room at rest wakes the audio thread about ten times a second; voices that do not
 // loop (a button, a care sound) play on a second device with a short buffer, so they start with
-// no delay one hears. The system sums the two. While an output has nothing to sound (no voice,
+// no delay one hears. The system sums the two (a driver with room for one device, SDL's dummy,
+// plays them all on one with the short buffer). While an output has nothing to sound (no voice,
 // or all paused) its device is closed after a few seconds, so a muted or unfocused room costs no
 // audio thread and nobody clicking costs no second one; the next voice or resume opens it again.
 #pragma once
