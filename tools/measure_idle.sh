@@ -3,7 +3,10 @@
 # against the wall time (an idle room should stay well under 1 %), and the wake-ups per second of
 # each thread (its voluntary and involuntary context switches, from /proc/PID/task/*/status).
 # usage: tools/measure_idle.sh [path/to/sillvane] [seconds]  (extra arguments go to the game)
-# MEASURE_SAVE=file starts from that save file; MEASURE_SCREEN=WxHxD sets the X screen (1280x720x24).
+# MEASURE_SAVE=file starts from that save file; MEASURE_SCREEN=WxHxD sets the X screen (1280x720x24);
+# MEASURE_AUDIODRIVER=name picks SDL's audio driver (disk, writing to /dev/null: no sound card
+# needed, and unlike dummy it opens the two devices the game asks for; pulseaudio, alsa to see
+# what a player's machine does).
 set -euo pipefail
 bin="${1:-build/sillvane}"
 seconds="${2:-30}"
@@ -21,7 +24,7 @@ cat >"$work/run.sh" <<'INNER'
 #!/usr/bin/env bash
 set -eu
 bin="$1"; seconds="$2"; work="$3"; shift 3
-SDL_AUDIODRIVER=dummy "$bin" --no-splash --data-dir "$work/data" "$@" 2>"$work/game.log" &
+SDL_AUDIODRIVER="${MEASURE_AUDIODRIVER:-disk}" SDL_DISKAUDIOFILE="${SDL_DISKAUDIOFILE:-/dev/null}" "$bin" --no-splash --data-dir "$work/data" "$@" 2>"$work/game.log" &
 pid=$!
 tick="$(getconf CLK_TCK)"
 cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }

@@ -333,5 +333,361 @@ TEST(SdlAudioBackend, TheThemeKeepsItsPlaceAcrossAPauseLoopsAndEndsOnce) {
   sdl.set_post_mix(nullptr, nullptr);
 }
 
+// A stereo 16-bit WAV at the device's rate whose every frame says its own index.
+std::string numbered_frames_wav(uint32_t frames) {
+  const uint32_t rate = 44100;
+  std::string pcm;
+  for (uint32_t i = 0; i < frames; ++i) pcm += test::le16(i & 0x7FFF) + test::le16((i >> 15) + 1);
+  return "RIFF" + test::le32(36 + pcm.size()) + "WAVEfmt " + test::le32(16) + test::le16(1) + test::le16(2) +
+         test::le32(rate) + test::le32(rate * 4) + test::le16(4) + test::le16(16) + "data" +
+         test::le32(pcm.size()) + pcm;
+}
+
+// Reads the mixed buffers of one voice playing that clip: a buffer that is the clip itself
+// (consecutive frames) must end where the voice's position says it is.
+struct FrameCheck {
+  SdlAudioBackend* sdl = nullptr;
+  uint32_t frames = 0;
+  std::atomic<AudioBackend::VoiceId> voice{AudioBackend::INVALID_ID};
+  std::atomic<int> exact{0};     // buffers that were the clip, unscaled, at the right place
+  std::atomic<int> scaled{0};    // buffers that were not the clip as it stands (a ramp, a gain)
+  std::atomic<int> misplaced{0}; // the clip, but the position said another frame
+  static void post_mix(void* user, unsigned char* stream, int len) {
+    auto* check = static_cast<FrameCheck*>(user);
+    const auto id = check->voice.load();
+    if (id == AudioBackend::INVALID_ID) return;
+    const auto* s = reinterpret_cast<const int16_t*>(stream);
+    const int n = len / 4;
+    auto frame_at = [&](int k) {
+      return static_cast<uint32_t>(static_cast<uint16_t>(s[2 * k])) | (static_cast<uint32_t>(s[2 * k + 1] - 1) << 15);
+    };
+    for (int k = 1; k < n; ++k)
+      if (s[2 * k + 1] < 1 || frame_at(k) != (frame_at(k - 1) + 1) % check->frames) {
+        check->scaled.fetch_add(1);
+        return;
+      }
+    const auto at = static_cast<uint32_t>(std::lround(check->sdl->position(id) * 44100.0));
+    (at == (frame_at(n - 1) + 1) % check->frames ? check->exact : check->misplaced).fetch_add(1);
+  }
+  bool exact_buffers_come(int count) {
+    const int before = exact.load();
+    return wait_until([&] { return exact.load() >= before + count; });
+  }
+};
+
+TEST(SdlAudioBackend, AVoiceAtGainOneMixesTheClipItselfAndKeepsItsPlaceThroughRampsAndPauses) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SdlAudioBackend sdl;
+  if (!sdl.open()) GTEST_SKIP() << "no SDL audio driver";
+  AudioTempDir dir;
+  FrameCheck check;
+  check.sdl = &sdl;
+  check.frames = 22050;  // half a second: a dozen buffers between wraps
+  test::write_all(dir.file("frames.wav"), numbered_frames_wav(check.frames));
+  const auto clip = sdl.load_clip(dir.file("frames.wav"));
+  ASSERT_NE(clip, AudioBackend::INVALID_ID);
+  ASSERT_NEAR(sdl.clip_length(clip), 0.5, 1e-6);
+  sdl.set_post_mix(&FrameCheck::post_mix, &check);
+  std::vector<AudioBackend::VoiceId> ended;
+
+  const auto voice = sdl.play(clip, 0.0, true, 1.0);
+  ASSERT_NE(voice, AudioBackend::INVALID_ID);
+  check.voice.store(voice);
+  EXPECT_TRUE(std::isinf(sdl.time_to_next_update())) << "nothing to ramp, nothing to poll";
+  EXPECT_TRUE(check.exact_buffers_come(14)) << "through a wrap";
+
+  // A gain and a pause ramp on the audio thread alone (nothing for update() to do, so a resting
+  // room is not woken for them, but once to close the device of a paused one); back at 1 the
+  // clip is mixed as it is, at its place.
+  struct Step { double gain; bool pause; };
+  for (const Step step : {Step{0.5, false}, Step{0.0, true}}) {
+    SCOPED_TRACE(step.pause ? "pause" : "gain");
+    const int scaled_before = check.scaled.load();
+    if (step.pause)
+      sdl.set_paused(voice, true);
+    else
+      sdl.set_gain(voice, step.gain);
+    EXPECT_TRUE(wait_until([&] { return check.scaled.load() > scaled_before; }));
+    if (step.pause)
+      EXPECT_LE(sdl.time_to_next_update(), SdlAudioBackend::CLOSE_AFTER_SILENCE) << "due to close the device";
+    else
+      EXPECT_TRUE(std::isinf(sdl.time_to_next_update())) << "a ramp is not polled";
+    sdl.update(0.0, ended);
+    if (step.pause)
+      sdl.set_paused(voice, false);
+    else
+      sdl.set_gain(voice, 1.0);
+    EXPECT_TRUE(std::isinf(sdl.time_to_next_update())) << "a ramp is not polled";
+    EXPECT_TRUE(check.exact_buffers_come(14));
+  }
+  EXPECT_TRUE(ended.empty());
+  EXPECT_EQ(check.misplaced.load(), 0);
+  sdl.set_post_mix(nullptr, nullptr);
+}
+
+TEST(SdlAudioBackend, ALoopStartedInsideTheClipWrapsInPlaceWithoutTheMainThread) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SdlAudioBackend sdl;
+  if (!sdl.open()) GTEST_SKIP() << "no SDL audio driver";
+  AudioTempDir dir;
+  FrameCheck check;
+  check.sdl = &sdl;
+  check.frames = 22050;
+  test::write_all(dir.file("frames.wav"), numbered_frames_wav(check.frames));
+  const auto clip = sdl.load_clip(dir.file("frames.wav"));
+  ASSERT_NE(clip, AudioBackend::INVALID_ID);
+  sdl.set_post_mix(&FrameCheck::post_mix, &check);
+  // A theme resumed after a pause: from inside the clip, looping. No update() runs here.
+  const auto voice = sdl.play(clip, 0.4, true, 1.0);
+  ASSERT_NE(voice, AudioBackend::INVALID_ID);
+  check.voice.store(voice);
+  EXPECT_TRUE(std::isinf(sdl.time_to_next_update())) << "a loop is never due";
+  EXPECT_TRUE(check.exact_buffers_come(14)) << "through two wraps";
+  EXPECT_EQ(check.scaled.load(), 0) << "no silence at the wrap";
+  EXPECT_EQ(check.misplaced.load(), 0);
+  EXPECT_TRUE(sdl.is_active(voice));
+  sdl.set_post_mix(nullptr, nullptr);
+}
+
+TEST(SdlAudioBackend, ADeviceWithNothingToSoundClosesAndOpensAgainForAResumeOrANewVoice) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SdlAudioBackend sdl;
+  if (!sdl.open()) GTEST_SKIP() << "no SDL audio driver";
+  AudioTempDir dir;
+  FrameCheck check;
+  check.sdl = &sdl;
+  check.frames = 22050;
+  test::write_all(dir.file("frames.wav"), numbered_frames_wav(check.frames));
+  const auto clip = sdl.load_clip(dir.file("frames.wav"));
+  ASSERT_NE(clip, AudioBackend::INVALID_ID);
+  ASSERT_NEAR(sdl.clip_length(clip), 0.5, 1e-6);  // decoded
+  sdl.set_close_after_silence(0.0);
+  sdl.set_post_mix(&FrameCheck::post_mix, &check);
+  std::vector<AudioBackend::VoiceId> ended;
+
+  // Playing, it stays open.
+  const auto voice = sdl.play(clip, 0.0, true, 1.0);
+  check.voice.store(voice);
+  EXPECT_TRUE(check.exact_buffers_come(3));
+  sdl.update(0.0, ended);
+  EXPECT_TRUE(sdl.is_device_open());
+
+  // Paused (the room lost the focus): once the fade is over, the device closes.
+  sdl.set_paused(voice, true);
+  EXPECT_LE(sdl.time_to_next_update(), 0.05) << "the fade is watched";
+  ASSERT_TRUE(wait_until([&] {
+    sdl.update(0.0, ended);
+    return !sdl.is_device_open();
+  })) << "a paused voice leaves nothing to sound";
+  EXPECT_TRUE(std::isinf(sdl.time_to_next_update())) << "closed, nothing is due";
+  const double held_at = sdl.position(voice);
+  EXPECT_TRUE(sdl.is_active(voice));
+
+  // The resume opens it again and goes on from the held frame.
+  const int exact_before = check.exact.load();
+  sdl.set_paused(voice, false);
+  EXPECT_TRUE(sdl.is_device_open());
+  EXPECT_NEAR(sdl.position(voice), held_at, 1e-9);
+  EXPECT_TRUE(wait_until([&] { return check.exact.load() > exact_before + 2; }));
+  EXPECT_EQ(check.misplaced.load(), 0);
+
+  // Stopped, then a new voice: the same.
+  sdl.stop(voice);
+  check.voice.store(AudioBackend::INVALID_ID);
+  ASSERT_TRUE(wait_until([&] {
+    sdl.update(0.0, ended);
+    return !sdl.is_device_open();
+  }));
+  const auto next = sdl.play(clip, 0.25, false, 1.0);
+  ASSERT_NE(next, AudioBackend::INVALID_ID);
+  EXPECT_TRUE(sdl.is_device_open());
+  ASSERT_TRUE(wait_until([&] {
+    sdl.update(0.0, ended);
+    return !ended.empty();
+  })) << "it plays to its end";
+  EXPECT_EQ(ended, std::vector<AudioBackend::VoiceId>{next});
+  sdl.set_post_mix(nullptr, nullptr);
+}
+
+
+// What one output's device mixed: how many buffers, their size, and where a numbered clip's
+// sound first came (the buffer, and the frame inside it).
+struct OutputLog {
+  std::atomic<int> buffers{0};
+  std::atomic<int> frames{0};            // of the last buffer
+  std::atomic<int> first_loud{0};        // the buffer's number, counted from 1; 0 while silent
+  std::atomic<int> first_loud_frame{-1}; // the frame inside it where the sound starts
+  std::atomic<int> first_loud_clip_frame{-1};  // the clip's frame there
+  static void post_mix(void* user, unsigned char* stream, int len) {
+    auto* log = static_cast<OutputLog*>(user);
+    const int n = len / 4;
+    const auto* s = reinterpret_cast<const int16_t*>(stream);
+    const int number = log->buffers.load() + 1;
+    log->frames.store(n);
+    if (log->first_loud.load() == 0)
+      for (int k = 0; k < n; ++k)
+        if (s[2 * k] != 0 || s[2 * k + 1] != 0) {
+          log->first_loud_frame.store(k);
+          log->first_loud_clip_frame.store(static_cast<uint16_t>(s[2 * k]) | ((s[2 * k + 1] - 1) << 15));
+          log->first_loud.store(number);
+          break;
+        }
+    log->buffers.store(number);
+  }
+  void reset_loud() {
+    first_loud_frame.store(-1);
+    first_loud_clip_frame.store(-1);
+    first_loud.store(0);
+  }
+};
+
+// Two devices need a driver with room for two: SDL's disk driver, writing to nowhere, in real
+// time.
+bool open_on_the_disk_driver(SdlAudioBackend& sdl) {
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+  unsetenv("SDL_DISKAUDIODELAY");
+  return sdl.open();
+}
+
+TEST(SdlAudioBackend, LoopsPlayOnTheLongBufferAndOneShotsOnTheShortOneFromItsNextBuffer) {
+  using Output = SdlAudioBackend::Output;
+  SdlAudioBackend sdl;
+  if (!open_on_the_disk_driver(sdl)) GTEST_SKIP() << "no SDL disk audio driver";
+  AudioTempDir dir;
+  test::write_all(dir.file("frames.wav"), numbered_frames_wav(22050));
+  const auto clip = sdl.load_clip(dir.file("frames.wav"));
+  ASSERT_NEAR(sdl.clip_length(clip), 0.5, 1e-6);
+  OutputLog loops, one_shots;
+  sdl.set_post_mix(Output::Loops, &OutputLog::post_mix, &loops);
+  sdl.set_post_mix(Output::OneShots, &OutputLog::post_mix, &one_shots);
+  sdl.set_close_after_silence(0.0);
+  std::vector<AudioBackend::VoiceId> ended;
+  sdl.update(0.0, ended);
+  EXPECT_FALSE(sdl.is_device_open(Output::OneShots)) << "nothing to sound, nothing open";
+
+  // The theme: on the loops' device, 4096 frames a buffer; the one-shots' stays closed.
+  const auto theme = sdl.play(clip, 0.0, true, 1.0);
+  ASSERT_NE(theme, AudioBackend::INVALID_ID);
+  EXPECT_EQ(sdl.output_of(theme), Output::Loops);
+  ASSERT_TRUE(wait_until([&] { return loops.first_loud.load() > 0 && loops.buffers.load() > 3; }));
+  EXPECT_EQ(loops.frames.load(), SdlAudioBackend::LOOP_BUFFER_FRAMES);
+  sdl.update(0.0, ended);
+  EXPECT_FALSE(sdl.is_device_open(Output::OneShots));
+  EXPECT_EQ(one_shots.buffers.load(), 0);
+
+  // A button: its own device opens for it, and the sound is the first frame of the first
+  // buffer. Once more while that device is open: it comes in the buffer after the one being
+  // mixed as play() asks, so a button waits at most one short buffer.
+  for (const bool device_was_open : {false, true}) {
+    SCOPED_TRACE(device_was_open ? "device open" : "device closed");
+    one_shots.reset_loud();
+    const int before = one_shots.buffers.load();
+    const auto button = sdl.play(clip, 0.0, false, 1.0);
+    ASSERT_NE(button, AudioBackend::INVALID_ID);
+    EXPECT_EQ(sdl.output_of(button), Output::OneShots);
+    EXPECT_TRUE(sdl.is_device_open(Output::OneShots));
+    ASSERT_TRUE(wait_until([&] { return one_shots.first_loud.load() > 0; }));
+    EXPECT_EQ(one_shots.frames.load(), SdlAudioBackend::ONE_SHOT_BUFFER_FRAMES);
+    EXPECT_EQ(one_shots.first_loud_clip_frame.load(), 0) << "from its start";
+    if (!device_was_open) {
+      EXPECT_EQ(one_shots.first_loud.load(), before + 1);
+      EXPECT_EQ(one_shots.first_loud_frame.load(), 0);
+    } else {
+      EXPECT_LE(one_shots.first_loud.load(), before + 2);
+    }
+    // The theme plays on, on its own device.
+    EXPECT_TRUE(sdl.is_active(theme));
+    EXPECT_TRUE(sdl.is_device_open(Output::Loops));
+    if (!device_was_open) {
+      sdl.stop(button);
+      // A silent buffer after the stop's fade, and the device still there (no update() ran).
+      const int later = one_shots.buffers.load() + 2;
+      ASSERT_TRUE(wait_until([&] { return one_shots.buffers.load() > later; }));
+    }
+  }
+  ASSERT_TRUE(wait_until([&] {
+    sdl.update(0.0, ended);
+    return !ended.empty();
+  }));
+  EXPECT_EQ(ended.size(), 1u);
+  sdl.set_post_mix(nullptr, nullptr);
+}
+
+TEST(SdlAudioBackend, TheOneShotsDeviceClosesAfterItsLastVoiceAndOpensAgainForTheNext) {
+  using Output = SdlAudioBackend::Output;
+  SdlAudioBackend sdl;
+  if (!open_on_the_disk_driver(sdl)) GTEST_SKIP() << "no SDL disk audio driver";
+  AudioTempDir dir;
+  test::write_all(dir.file("frames.wav"), numbered_frames_wav(22050));
+  const auto clip = sdl.load_clip(dir.file("frames.wav"));
+  ASSERT_NEAR(sdl.clip_length(clip), 0.5, 1e-6);
+  OutputLog one_shots;
+  sdl.set_post_mix(Output::OneShots, &OutputLog::post_mix, &one_shots);
+  std::vector<AudioBackend::VoiceId> ended;
+  const auto theme = sdl.play(clip, 0.0, true, 1.0);
+  sdl.set_close_after_silence(0.3);
+
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    one_shots.reset_loud();
+    const int before = one_shots.buffers.load();
+    const auto click = sdl.play(clip, 0.4, false, 1.0);  // a tenth of a second
+    ASSERT_NE(click, AudioBackend::INVALID_ID);
+    ASSERT_TRUE(wait_until([&] { return one_shots.first_loud.load() > 0; }));
+    EXPECT_EQ(one_shots.first_loud.load(), before + 1) << "a device opened for it";
+    EXPECT_EQ(one_shots.first_loud_clip_frame.load(), 17640);
+    ASSERT_TRUE(wait_until([&] {
+      sdl.update(0.0, ended);
+      return !ended.empty();
+    }));
+    EXPECT_EQ(ended, std::vector<AudioBackend::VoiceId>{click});
+    ended.clear();
+    // Open a while with nothing to sound (a next click is quick), then closed; the update that
+    // closes it is due, not polled.
+    EXPECT_TRUE(sdl.is_device_open(Output::OneShots));
+    const double due = sdl.time_to_next_update();
+    EXPECT_GT(due, 0.1);
+    EXPECT_LE(due, 0.3);
+    ASSERT_TRUE(wait_until([&] {
+      sdl.update(0.0, ended);
+      return !sdl.is_device_open(Output::OneShots);
+    }));
+    EXPECT_TRUE(std::isinf(sdl.time_to_next_update())) << "only the theme is left";
+    EXPECT_TRUE(sdl.is_device_open(Output::Loops)) << "the theme's device stays";
+    EXPECT_TRUE(sdl.is_active(theme));
+  }
+  EXPECT_TRUE(ended.empty());
+  sdl.set_post_mix(nullptr, nullptr);
+}
+
+TEST(SdlAudioBackend, ADriverWithRoomForOneDevicePlaysEveryVoiceOnItWithTheShortBuffer) {
+  using Output = SdlAudioBackend::Output;
+  setenv("SDL_AUDIODRIVER", "dummy", 1);  // opens one device only
+  SdlAudioBackend sdl;
+  if (!sdl.open()) GTEST_SKIP() << "no SDL audio driver";
+  AudioTempDir dir;
+  test::write_all(dir.file("frames.wav"), numbered_frames_wav(22050));
+  const auto clip = sdl.load_clip(dir.file("frames.wav"));
+  ASSERT_NEAR(sdl.clip_length(clip), 0.5, 1e-6);
+  OutputLog loops;
+  sdl.set_post_mix(Output::Loops, &OutputLog::post_mix, &loops);
+  const auto theme = sdl.play(clip, 0.0, true, 1.0);
+  const auto button = sdl.play(clip, 0.0, false, 1.0);
+  ASSERT_NE(button, AudioBackend::INVALID_ID);
+  EXPECT_EQ(sdl.output_of(theme), Output::Loops);
+  EXPECT_EQ(sdl.output_of(button), Output::Loops);
+  EXPECT_FALSE(sdl.is_device_open(Output::OneShots));
+  ASSERT_TRUE(wait_until([&] { return loops.first_loud.load() > 0; }));
+  EXPECT_EQ(loops.frames.load(), SdlAudioBackend::ONE_SHOT_BUFFER_FRAMES);
+  std::vector<AudioBackend::VoiceId> ended;
+  ASSERT_TRUE(wait_until([&] {
+    sdl.update(0.0, ended);
+    return !ended.empty();
+  }));
+  EXPECT_EQ(ended, std::vector<AudioBackend::VoiceId>{button});
+  sdl.set_post_mix(nullptr, nullptr);
+}
+
 }  // namespace
 }  // namespace sv

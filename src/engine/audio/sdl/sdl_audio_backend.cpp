@@ -9,12 +9,15 @@
 #include <array>
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <future>
 #include <limits>
+#include <mutex>
+#include <optional>
 #include <vector>
 
+#include "engine/audio/sdl/voice_mixer.h"
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
 
@@ -27,61 +30,46 @@ namespace sv {
 namespace {
 
 constexpr int RATE = 44100;
-constexpr int CHANNELS = 2;
+constexpr int CHANNELS = VoiceMixer::CHANNELS;
 constexpr int FRAME_BYTES = 2 * CHANNELS;  // signed 16-bit
-constexpr int VOICES = 8;
-// 2048 frames are 46 ms: a button's sound starts with no delay one hears, and the mixer wakes
-// half as often as with 1024.
-constexpr int DEVICE_BUFFER_FRAMES = 2048;
+constexpr int VOICES = VoiceMixer::VOICES;
+// Loops: 93 ms, so the theme wakes the audio thread about ten times a second; a pause or a
+// volume change heard a buffer late is fine. One-shots: 46 ms, a button's sound with no delay
+// one hears.
+constexpr int LOOP_BUFFER_FRAMES = SdlAudioBackend::LOOP_BUFFER_FRAMES;
+constexpr int ONE_SHOT_BUFFER_FRAMES = SdlAudioBackend::ONE_SHOT_BUFFER_FRAMES;
+constexpr int LOOPS = static_cast<int>(SdlAudioBackend::Output::Loops);
+constexpr int ONE_SHOTS = static_cast<int>(SdlAudioBackend::Output::OneShots);
+// A fade to a pause lasts 256 frames; how soon update() looks again while one runs, so a device
+// with nothing left to sound is seen.
+constexpr double FADE_POLL = 0.02;
 
-// A gain change, a pause and a stop ramp over about 6 ms instead of jumping: a cut in the
-// middle of a wave is a click.
-constexpr float RAMP_STEP = 1.0f / 256.0f;
 
-// Shared with the audio thread. Only atomics cross between the threads.
-struct Channel {
-  std::atomic<float> gain{1.0f};    // the gain to ramp to
-  std::atomic<uint64_t> bytes{0};   // bytes played since the voice started
-  std::atomic<bool> finished{false};
-  std::atomic<bool> hold{false};    // fade out: a pause or a stop is on its way
-  std::atomic<bool> held{false};    // faded out; silent until the hold is lifted
-  std::atomic<bool> snap{false};    // a new voice starts at its gain, without a ramp
-  float current = 1.0f;             // audio thread only
+// What an output's audio thread shares with the main thread.
+struct Shared {
+  std::mutex mutex;   // guards the mixer
+  VoiceMixer mixer;
+  // The hook that records what is heard (tests), called after the mix, outside the lock.
+  std::atomic<SdlAudioBackend::PostMixFn> user_post_mix{nullptr};
+  std::atomic<void*> user_post_mix_arg{nullptr};
 };
-std::array<Channel, VOICES> g_channels;
 
-void SDLCALL on_channel_finished(int channel) {
-  if (channel >= 0 && channel < VOICES) g_channels[channel].finished.store(true);
+// SDL_mixer's post-mix hook. No channel of SDL_mixer ever plays, so the buffer is silence and
+// the voices are mixed here: SDL_mixer's own channels would copy every buffer of a voice with
+// an effect, then scale and add it sample by sample even at full volume.
+void SDLCALL post_mix(void* arg, Uint8* stream, int len) {
+  auto* shared = static_cast<Shared*>(arg);
+  {
+    std::lock_guard lock(shared->mutex);
+    shared->mixer.mix(reinterpret_cast<int16_t*>(stream), len / FRAME_BYTES);
+  }
+  if (auto* fn = shared->user_post_mix.load()) fn(shared->user_post_mix_arg.load(), stream, len);
 }
 
-void SDLCALL channel_effect(int channel, void* stream, int len, void*) {
-  if (channel < 0 || channel >= VOICES) return;
-  Channel& c = g_channels[channel];
-  if (c.snap.exchange(false)) c.current = c.gain.load();
-  const bool hold = c.hold.load();
-  auto* s = static_cast<int16_t*>(stream);
-  if (c.held.load()) {
-    if (hold) {
-      // Waiting for the main thread to pause or halt the channel.
-      std::fill(s, s + len / 2, int16_t{0});
-      return;
-    }
-    c.held.store(false);
-  }
-  c.bytes.fetch_add(static_cast<uint64_t>(len));
-  const float target = hold ? 0.0f : c.gain.load();
-  if (c.current == target && target == 1.0f) return;
-  for (int i = 0; i + 1 < len / 2; i += CHANNELS) {
-    if (c.current < target)
-      c.current = std::min(target, c.current + RAMP_STEP);
-    else if (c.current > target)
-      c.current = std::max(target, c.current - RAMP_STEP);
-    for (int k = 0; k < CHANNELS; ++k) {
-      const float v = static_cast<float>(s[i + k]) * c.current;
-      s[i + k] = static_cast<int16_t>(std::clamp(v, -32768.0f, 32767.0f));
-    }
-  }
-  if (hold && c.current == 0.0f) c.held.store(true);
+// The one-shots' device: plain SDL, the same spec, the same mix onto silence.
+void SDLCALL one_shot_callback(void* arg, Uint8* stream, int len) {
+  std::memset(stream, 0, static_cast<std::size_t>(len));  // signed 16-bit silence
+  post_mix(arg, stream, len);
 }
 
 // Decodes an Ogg Vorbis file already at the device's rate and layout straight into a buffer of
@@ -134,22 +122,41 @@ struct SdlAudioBackend::Impl {
   };
   struct Voice {
     ClipId clip = INVALID_ID;
-    int channel = -1;
-    uint32_t start_byte = 0;  // where in the clip this voice began
-    bool loop = false;
+    int output = LOOPS;
+    int slot = -1;
     bool active = false;
-    bool pause_pending = false;  // fading out before Mix_Pause
-    bool paused = false;
-    Mix_Chunk* tail = nullptr;  // the part from start_byte on, when it did not start at 0
+  };
+  // One device and its voices.
+  struct Output {
+    Shared shared;
+    bool device = false;  // open (it is closed while nothing sounds)
+    SDL_AudioDeviceID id = 0;  // the one-shots' device (the loops' is SDL_mixer's)
+    // When the device was first seen with nothing to sound; reset by anything that sounds.
+    mutable std::optional<std::chrono::steady_clock::time_point> silent_since;
+    std::array<VoiceId, VOICES> slot_voice{};
+    double close_after = SdlAudioBackend::CLOSE_AFTER_SILENCE;
+
+    // Caller holds the mixer's lock. Whether any voice can still be heard: playing, fading, or
+    // held but asked to resume.
+    bool sounding() const {
+      for (const VoiceMixer::Voice& m : shared.mixer.voices)
+        if (m.used && !m.finished && !(m.held && m.hold)) return true;
+      return false;
+    }
+    bool fading_to_hold() const {
+      for (const VoiceMixer::Voice& m : shared.mixer.voices)
+        if (m.used && !m.finished && m.hold && !m.held) return true;
+      return false;
+    }
   };
   bool open = false;
   bool subsystem = false;
+  // A driver that opens one device only (SDL's dummy driver): every voice plays on the loops'
+  // output, with the short buffer.
+  bool single = false;
   std::vector<Clip> clips;
   std::vector<Voice> voices;
-  std::array<VoiceId, VOICES> channel_voice{};
-  // Channels of stopped voices that are still fading out, and the tail chunks they play.
-  std::array<bool, VOICES> draining{};
-  std::array<Mix_Chunk*, VOICES> draining_tail{};
+  std::array<Output, 2> outputs;
 
   Voice* voice(VoiceId id) {
     if (id < 0 || id >= static_cast<VoiceId>(voices.size())) return nullptr;
@@ -157,33 +164,81 @@ struct SdlAudioBackend::Impl {
     return v.active ? &v : nullptr;
   }
   const Voice* voice(VoiceId id) const { return const_cast<Impl*>(this)->voice(id); }
+  VoiceMixer::Voice& slot_of(const Voice& v) { return outputs[v.output].shared.mixer.voices[v.slot]; }
+  std::mutex& mutex_of(const Voice& v) { return outputs[v.output].shared.mutex; }
 
   void release(Voice& v) {
     v.active = false;
-    if (v.channel >= 0) channel_voice[v.channel] = INVALID_ID;
-    if (v.tail) {
-      Mix_FreeChunk(v.tail);
-      v.tail = nullptr;
+    if (v.slot >= 0) outputs[v.output].slot_voice[v.slot] = INVALID_ID;
+  }
+
+  // The one-shots' device opens paused; start() lets it run once its voice is in the mixer, so
+  // its first buffer already carries the sound.
+  bool open_device(int which) {
+    Output& out = outputs[which];
+    out.silent_since.reset();
+    if (out.device) return true;
+    if (which == LOOPS) {
+      // No allowed changes: SDL converts to the device, so the mix is always 16-bit stereo.
+      const int frames = single ? ONE_SHOT_BUFFER_FRAMES : LOOP_BUFFER_FRAMES;
+      if (Mix_OpenAudioDevice(RATE, AUDIO_S16SYS, CHANNELS, frames, nullptr, 0) != 0) return false;
+      // The voices are mixed in the post-mix hook; SDL_mixer's channels stay idle.
+      Mix_AllocateChannels(0);
+      Mix_SetPostMix(post_mix, &out.shared);
+    } else {
+      SDL_AudioSpec want{};
+      want.freq = RATE;
+      want.format = AUDIO_S16SYS;
+      want.channels = CHANNELS;
+      want.samples = ONE_SHOT_BUFFER_FRAMES;
+      want.callback = one_shot_callback;
+      want.userdata = &out.shared;
+      SDL_AudioSpec have{};
+      out.id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+      if (out.id == 0) return false;
     }
+    out.device = true;
+    return true;
+  }
+  int output_for(bool loop) const { return loop || single ? LOOPS : ONE_SHOTS; }
+  void start(int which) {
+    Output& out = outputs[which];
+    if (which == ONE_SHOTS && out.device) SDL_PauseAudioDevice(out.id, 0);
+  }
+  void close_device(int which) {
+    Output& out = outputs[which];
+    if (!out.device) return;
+    if (which == LOOPS) {
+      Mix_SetPostMix(nullptr, nullptr);  // waits for a running mix to end
+      Mix_CloseAudio();
+    } else {
+      SDL_CloseAudioDevice(out.id);  // waits for a running mix to end
+      out.id = 0;
+    }
+    out.device = false;
+    out.silent_since.reset();
+  }
+  // The decodes call the mixer's loader, which needs the loops' device open.
+  bool decoding() const {
+    for (const Clip& c : clips)
+      if (c.decoding.valid() && c.decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return true;
+    return false;
   }
 };
 
 SdlAudioBackend::SdlAudioBackend() : impl_(std::make_unique<Impl>()) {
-  impl_->channel_voice.fill(INVALID_ID);
+  for (auto& out : impl_->outputs) out.slot_voice.fill(INVALID_ID);
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
   if (!impl_->open) return;
-  Mix_SetPostMix(nullptr, nullptr);
-  Mix_HaltChannel(-1);
-  Mix_ChannelFinished(nullptr);
-  for (auto& v : impl_->voices)
-    if (v.tail) Mix_FreeChunk(v.tail);
-  for (Mix_Chunk* tail : impl_->draining_tail)
-    if (tail) Mix_FreeChunk(tail);
+  // Waits for a running mix to end; none starts after it. The decodes end first (chunk() waits).
+  impl_->close_device(ONE_SHOTS);
+  if (impl_->outputs[LOOPS].device) Mix_SetPostMix(nullptr, nullptr);
   for (auto& c : impl_->clips)
     if (Mix_Chunk* chunk = c.chunk()) Mix_FreeChunk(chunk);
-  Mix_CloseAudio();
+  if (impl_->outputs[LOOPS].device) Mix_CloseAudio();
   Mix_Quit();
   if (impl_->subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -196,16 +251,24 @@ bool SdlAudioBackend::open() {
   }
   impl_->subsystem = true;
   Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-  // No allowed changes: SDL converts to the device, so the effect always sees 16-bit stereo.
-  if (Mix_OpenAudioDevice(RATE, AUDIO_S16SYS, CHANNELS, DEVICE_BUFFER_FRAMES, nullptr, 0) != 0) {
+  // Both devices at once, to learn whether the driver has room for two. The one-shots' one
+  // closes again at once: a paused SDL device still wakes for every buffer, and the first sound
+  // opens it in a millisecond or two.
+  const bool one_shots = impl_->open_device(ONE_SHOTS);
+  bool loops = impl_->open_device(LOOPS);
+  impl_->close_device(ONE_SHOTS);
+  if (!(one_shots && loops)) {
+    impl_->close_device(LOOPS);
+    impl_->single = true;
+    loops = impl_->open_device(LOOPS);
+  }
+  if (!loops) {
     log_warning(format("Audio: could not open the audio device (%s); the game stays silent.",
                        Mix_GetError()));
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     impl_->subsystem = false;
     return false;
   }
-  Mix_AllocateChannels(VOICES);
-  Mix_ChannelFinished(on_channel_finished);
   impl_->open = true;
   return true;
 }
@@ -214,6 +277,7 @@ bool SdlAudioBackend::is_open() const { return impl_->open; }
 
 AudioBackend::ClipId SdlAudioBackend::load_clip(const std::string& path) {
   if (!impl_->open) return INVALID_ID;
+  if (!impl_->open_device(LOOPS)) return INVALID_ID;
   // Opening the file as music reads only its headers: enough to tell a sound from anything
   // else. The whole decode (a tenth of a second and more for the theme) then runs on a worker,
   // so the room's start-up does not stall; the first play waits for it if it has to.
@@ -249,164 +313,170 @@ AudioBackend::VoiceId SdlAudioBackend::play(ClipId clip, double from_seconds, bo
   uint32_t start_frame = 0;
   if (from_seconds > 0.0)
     start_frame = static_cast<uint32_t>(std::min<double>(from_seconds * RATE, frames - 1));
-
-  int channel = -1;
-  for (int c = 0; c < VOICES; ++c)
-    if (impl_->channel_voice[c] == INVALID_ID && !impl_->draining[c] && !Mix_Playing(c)) {
-      channel = c;
-      break;
-    }
-  if (channel < 0) return INVALID_ID;
-
+  const int which = impl_->output_for(loop);
+  if (!impl_->open_device(which)) return INVALID_ID;
+  Impl::Output& out = impl_->outputs[which];
+  int slot = -1;
+  {
+    std::lock_guard lock(out.shared.mutex);
+    slot = out.shared.mixer.start(reinterpret_cast<const int16_t*>(chunk->abuf), frames,
+                                  start_frame, loop, static_cast<float>(gain));
+  }
+  impl_->start(which);
+  if (slot < 0) return INVALID_ID;
   Impl::Voice v;
   v.clip = clip;
-  v.channel = channel;
-  v.start_byte = start_frame * FRAME_BYTES;
-  v.loop = loop;
+  v.output = which;
+  v.slot = slot;
   v.active = true;
-  Mix_Chunk* source = chunk;
-  if (v.start_byte > 0) {
-    // A chunk over the same samples from the offset on; it owns no memory of its own.
-    v.tail = Mix_QuickLoad_RAW(chunk->abuf + v.start_byte, chunk->alen - v.start_byte);
-    if (!v.tail) return INVALID_ID;
-    source = v.tail;
-  }
-  Channel& c = g_channels[channel];
-  c.gain.store(static_cast<float>(gain));
-  c.bytes.store(0);
-  c.finished.store(false);
-  c.hold.store(false);
-  c.held.store(false);
-  c.snap.store(true);
-  // The effect goes on while the channel is idle, so no buffer is mixed without it. A looping
-  // voice that starts inside the clip plays its tail once; update() then loops the whole clip.
-  Mix_RegisterEffect(channel, channel_effect, nullptr, nullptr);
-  Mix_Volume(channel, MIX_MAX_VOLUME);
-  if (Mix_PlayChannel(channel, source, loop && !v.tail ? -1 : 0) < 0) {
-    Mix_UnregisterAllEffects(channel);
-    if (v.tail) Mix_FreeChunk(v.tail);
-    return INVALID_ID;
-  }
   impl_->voices.push_back(v);
   const auto id = static_cast<VoiceId>(impl_->voices.size() - 1);
-  impl_->channel_voice[channel] = id;
+  out.slot_voice[slot] = id;
   return id;
 }
 
 void SdlAudioBackend::stop(VoiceId id) {
   Impl::Voice* v = impl_->voice(id);
   if (!v) return;
-  // The voice is gone at once; its channel fades out and update() halts it.
-  const int c = v->channel;
-  g_channels[c].hold.store(true);
-  impl_->draining[c] = true;
-  impl_->draining_tail[c] = v->tail;
-  v->tail = nullptr;
+  // The voice is gone at once; its slot fades out and frees itself.
+  {
+    std::lock_guard lock(impl_->mutex_of(*v));
+    VoiceMixer::Voice& m = impl_->slot_of(*v);
+    m.hold = true;
+    m.stopping = true;
+    if (m.finished) m.used = false;
+  }
   impl_->release(*v);
 }
 
 void SdlAudioBackend::set_paused(VoiceId id, bool paused) {
   Impl::Voice* v = impl_->voice(id);
   if (!v) return;
-  Channel& c = g_channels[v->channel];
-  if (paused) {
-    if (v->paused || v->pause_pending) return;
-    c.hold.store(true);
-    v->pause_pending = true;  // update() pauses the channel once it has faded out
-    return;
+  // A pause fades out and then holds the voice's place; a resume fades back in from there (on a
+  // device opened again if it was closed meanwhile).
+  if (!paused) impl_->open_device(v->output);
+  {
+    std::lock_guard lock(impl_->mutex_of(*v));
+    impl_->slot_of(*v).hold = paused;
   }
-  if (v->pause_pending) {
-    v->pause_pending = false;
-    c.hold.store(false);
-  } else if (v->paused) {
-    v->paused = false;
-    c.held.store(false);
-    c.hold.store(false);
-    Mix_Resume(v->channel);
-  }
+  if (!paused) impl_->start(v->output);
 }
 
 void SdlAudioBackend::set_gain(VoiceId id, double gain) {
   Impl::Voice* v = impl_->voice(id);
-  if (v) g_channels[v->channel].gain.store(static_cast<float>(gain));
+  if (!v) return;
+  std::lock_guard lock(impl_->mutex_of(*v));
+  impl_->slot_of(*v).gain = static_cast<float>(gain);
 }
 
 double SdlAudioBackend::position(VoiceId id) const {
   const Impl::Voice* v = impl_->voice(id);
   if (!v) return 0.0;
-  const uint64_t alen = impl_->clips[v->clip].chunk()->alen;
-  uint64_t byte = v->start_byte + g_channels[v->channel].bytes.load();
-  byte = v->loop ? byte % alen : std::min(byte, alen);
-  return static_cast<double>(byte / FRAME_BYTES) / RATE;
+  std::lock_guard lock(impl_->mutex_of(*v));
+  const VoiceMixer::Voice& m = impl_->slot_of(*v);
+  return static_cast<double>(m.next) / RATE;  // a voice at its end is at its length
 }
 
 bool SdlAudioBackend::is_active(VoiceId id) const { return impl_->voice(id) != nullptr; }
 
 double SdlAudioBackend::time_to_next_update() const {
-  // A fade lasts a few milliseconds; the end of a first pass is known from the bytes played.
-  constexpr double kFadePoll = 0.02;
+  // An end is known from the frames left; a loop and a ramp need no update(). A device with
+  // nothing to sound is closed once it has been silent for a while.
   constexpr double kLate = 0.005;
   double next = std::numeric_limits<double>::infinity();
   if (!impl_->open) return next;
-  for (int c = 0; c < VOICES; ++c)
-    if (impl_->draining[c]) return kFadePoll;
-  for (const Impl::Voice& v : impl_->voices) {
-    if (!v.active || v.paused) continue;
-    if (v.pause_pending) return kFadePoll;
-    if (v.loop && !v.tail) continue;
-    Impl::Clip& clip = impl_->clips[v.clip];
-    // A voice plays a decoded clip, so this never waits; checked all the same.
-    if (!clip.decoding.valid() || clip.decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-      return kFadePoll;
-    const Mix_Chunk* chunk = clip.chunk();
-    if (chunk == nullptr) return kFadePoll;
-    const double played = static_cast<double>(v.start_byte) + static_cast<double>(g_channels[v.channel].bytes.load());
-    const double left = (static_cast<double>(chunk->alen) - played) / (FRAME_BYTES * RATE);
-    next = std::min(next, std::max(0.0, left) + kLate);
+  for (int which : {LOOPS, ONE_SHOTS}) {
+    Impl::Output& out = impl_->outputs[which];
+    std::lock_guard lock(out.shared.mutex);
+    if (out.device && out.fading_to_hold()) next = std::min(next, FADE_POLL);
+    if (out.device && !out.sounding()) {
+      const auto now = std::chrono::steady_clock::now();
+      if (!out.silent_since) out.silent_since = now;
+      const double waited = std::chrono::duration<double>(now - *out.silent_since).count();
+      double due = std::max(0.0, out.close_after - waited);
+      // The loops' device closes once the decodes are done.
+      if (due == 0.0 && which == LOOPS && impl_->decoding()) due = FADE_POLL;
+      next = std::min(next, due);
+    }
+    for (int slot = 0; slot < VOICES; ++slot) {
+      if (out.slot_voice[slot] == INVALID_ID) continue;
+      const VoiceMixer::Voice& m = out.shared.mixer.voices[slot];
+      if (m.finished) return 0.0;
+      if (m.loop || m.held) continue;
+      next = std::min(next, static_cast<double>(m.frames - m.next) / RATE + kLate);
+    }
   }
   return next;
 }
 
 void SdlAudioBackend::update(double, std::vector<VoiceId>& ended) {
   if (!impl_->open) return;
-  for (int c = 0; c < VOICES; ++c) {
-    Channel& ch = g_channels[c];
-    if (impl_->draining[c]) {
-      if (ch.finished.load() || ch.held.load() || Mix_Paused(c) || !Mix_Playing(c)) {
-        Mix_HaltChannel(c);  // runs the finished hook; a stop is not an end
-        ch.finished.store(false);
-        impl_->draining[c] = false;
-        if (impl_->draining_tail[c]) Mix_FreeChunk(impl_->draining_tail[c]);
-        impl_->draining_tail[c] = nullptr;
+  for (int which : {LOOPS, ONE_SHOTS}) {
+    Impl::Output& out = impl_->outputs[which];
+    bool close = false;
+    {
+      std::lock_guard lock(out.shared.mutex);
+      for (int slot = 0; slot < VOICES; ++slot) {
+        const VoiceId id = out.slot_voice[slot];
+        VoiceMixer::Voice& m = out.shared.mixer.voices[slot];
+        if (id == INVALID_ID || !m.finished) continue;
+        m.used = false;
+        if (Impl::Voice* v = impl_->voice(id)) impl_->release(*v);
+        ended.push_back(id);
       }
-      continue;
+      // Nothing to sound (every voice ended, stopped or paused and faded out): after a while the
+      // device is closed, so its thread stops waking to mix silence. Held voices keep their
+      // place; the next voice or resume opens the device again.
+      if (!out.device || out.sounding()) {
+        out.silent_since.reset();
+      } else {
+        const auto now = std::chrono::steady_clock::now();
+        if (!out.silent_since) out.silent_since = now;
+        close = std::chrono::duration<double>(now - *out.silent_since).count() >= out.close_after;
+      }
     }
-    if (Impl::Voice* v = impl_->voice(impl_->channel_voice[c]); v && v->pause_pending && ch.held.load()) {
-      Mix_Pause(c);
-      v->pause_pending = false;
-      v->paused = true;
-    }
-    if (!ch.finished.exchange(false)) continue;
-    const VoiceId id = impl_->channel_voice[c];
-    Impl::Voice* v = impl_->voice(id);
-    if (!v) continue;
-    if (v->loop && v->tail) {
-      // The tail of a looping voice is over: go on with the whole clip, looping.
-      Mix_FreeChunk(v->tail);
-      v->tail = nullptr;
-      ch.bytes.store(0);
-      v->start_byte = 0;
-      Mix_RegisterEffect(c, channel_effect, nullptr, nullptr);
-      if (Mix_PlayChannel(c, impl_->clips[v->clip].chunk(), -1) >= 0) continue;
-    }
-    impl_->release(*v);
-    ended.push_back(id);
+    if (close && !(which == LOOPS && impl_->decoding())) impl_->close_device(which);
   }
 }
 
+bool SdlAudioBackend::is_device_open() const {
+  return impl_->outputs[LOOPS].device || impl_->outputs[ONE_SHOTS].device;
+}
+
+bool SdlAudioBackend::is_device_open(Output output) const {
+  return impl_->outputs[static_cast<int>(output)].device;
+}
+
+SdlAudioBackend::Output SdlAudioBackend::output_of(VoiceId id) const {
+  const Impl::Voice* v = impl_->voice(id);
+  return v ? static_cast<Output>(v->output) : Output::Loops;
+}
+
+void SdlAudioBackend::set_close_after_silence(double seconds) {
+  for (auto& out : impl_->outputs) out.close_after = seconds;
+}
+
+void SdlAudioBackend::set_close_after_silence(Output output, double seconds) {
+  impl_->outputs[static_cast<int>(output)].close_after = seconds;
+}
+
 void SdlAudioBackend::set_post_mix(PostMixFn fn, void* user) {
-  // The mixer swaps the hook under its own audio lock.
-  if (impl_->open) Mix_SetPostMix(fn, user);
+  set_post_mix(Output::Loops, fn, user);
+  set_post_mix(Output::OneShots, fn, user);
+}
+
+void SdlAudioBackend::set_post_mix(Output output, PostMixFn fn, void* user) {
+  if (!impl_->open) return;
+  // Changed with the device's mix held off, so no mix sees the old hook with the new argument.
+  const int which = static_cast<int>(output);
+  Impl::Output& out = impl_->outputs[which];
+  Shared& shared = out.shared;
+  if (which == ONE_SHOTS && out.device) SDL_LockAudioDevice(out.id);
+  shared.user_post_mix.store(nullptr);
+  if (which == LOOPS && out.device) Mix_SetPostMix(post_mix, &shared);  // waits for a running mix
+  shared.user_post_mix_arg.store(user);
+  shared.user_post_mix.store(fn);
+  if (which == ONE_SHOTS && out.device) SDL_UnlockAudioDevice(out.id);
 }
 
 }  // namespace sv

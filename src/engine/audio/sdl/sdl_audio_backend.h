@@ -1,8 +1,17 @@
 // The desktop backend on SDL2_mixer. Each clip is decoded once into PCM (Ogg, MP3 or WAV), on a
 // worker thread after a quick header check (an Ogg at the device's rate and layout by libvorbisfile
-// into a buffer of its exact size), and every voice is a mixer channel. The mixer runs on the audio thread: the per-channel effect
-// there scales the samples by the voice's gain and counts the bytes played (the position), and
-// the channel-finished hook only raises a flag that update() collects on the main thread.
+// into a buffer of its exact size). SDL_mixer opens the device and decodes; the voices are mixed
+// by our own mixer (voice_mixer.h) in its post-mix hook, on the audio thread: a voice steady at
+// gain 1 costs a copy of its samples, gains ramp, pauses and stops fade, loops wrap in place.
+// The main thread changes the voices under a lock and collects their ends in update().
+//
+// Two outputs: looping voices (the theme, an ambience) play on SDL_mixer's device with a large
+// buffer, so a room at rest wakes the audio thread about ten times a second; voices that do not
+// loop (a button, a care sound) play on a second device with a short buffer, so they start with
+// no delay one hears. The system sums the two (a driver with room for one device, SDL's dummy,
+// plays them all on one with the short buffer). While an output has nothing to sound (no voice,
+// or all paused) its device is closed after a few seconds, so a muted or unfocused room costs no
+// audio thread and nobody clicking costs no second one; the next voice or resume opens it again.
 #pragma once
 
 #include <memory>
@@ -32,10 +41,26 @@ class SdlAudioBackend : public AudioBackend {
   void update(double delta, std::vector<VoiceId>& ended) override;
   double time_to_next_update() const override;
 
-  // Called on the audio thread with every mixed buffer (signed 16-bit stereo), for recording
-  // what is heard. Null removes it.
+  // How long a device stays open with nothing to sound.
+  static constexpr double CLOSE_AFTER_SILENCE = 5.0;
+  void set_close_after_silence(double seconds);
+  bool is_device_open() const;  // either output's
+
+  // Called on the audio threads with every mixed buffer of both outputs (signed 16-bit stereo),
+  // for recording what is heard. Null removes it.
   using PostMixFn = void (*)(void* user, unsigned char* stream, int len);
   void set_post_mix(PostMixFn fn, void* user);
+
+  // Where a voice plays: loops on the long buffer, the others on the short one.
+  enum class Output { Loops = 0, OneShots = 1 };
+  static constexpr int LOOP_BUFFER_FRAMES = 4096;     // 93 ms
+  static constexpr int ONE_SHOT_BUFFER_FRAMES = 2048; // 46 ms
+  bool is_device_open(Output output) const;
+  // The output a voice plays on (Loops for a voice that is gone).
+  Output output_of(VoiceId voice) const;
+  // The same for one output only.
+  void set_close_after_silence(Output output, double seconds);
+  void set_post_mix(Output output, PostMixFn fn, void* user);
 
   struct Impl;
 
