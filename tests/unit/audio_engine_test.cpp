@@ -375,16 +375,30 @@ struct FrameCheck {
   }
 };
 
-TEST(SdlAudioBackend, AVoiceAtGainOneMixesTheClipItselfAndKeepsItsPlaceThroughRampsAndPauses) {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+// A backend on the dummy driver with the numbered clip (half a second: a dozen buffers between
+// wraps) loaded and `check` watching what is mixed; the tests name the voice it follows.
+struct NumberedClipRig {
   SdlAudioBackend sdl;
-  if (!sdl.open()) GTEST_SKIP() << "no SDL audio driver";
   AudioTempDir dir;
   FrameCheck check;
-  check.sdl = &sdl;
-  check.frames = 22050;  // half a second: a dozen buffers between wraps
-  test::write_all(dir.file("frames.wav"), numbered_frames_wav(check.frames));
-  const auto clip = sdl.load_clip(dir.file("frames.wav"));
+  AudioBackend::ClipId clip = AudioBackend::INVALID_ID;
+  bool open() {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!sdl.open()) return false;
+    check.sdl = &sdl;
+    check.frames = 22050;
+    test::write_all(dir.file("frames.wav"), numbered_frames_wav(check.frames));
+    clip = sdl.load_clip(dir.file("frames.wav"));
+    return true;
+  }
+};
+
+TEST(SdlAudioBackend, AVoiceAtGainOneMixesTheClipItselfAndKeepsItsPlaceThroughRampsAndPauses) {
+  NumberedClipRig rig;
+  if (!rig.open()) GTEST_SKIP() << "no SDL audio driver";
+  SdlAudioBackend& sdl = rig.sdl;
+  FrameCheck& check = rig.check;
+  const auto clip = rig.clip;
   ASSERT_NE(clip, AudioBackend::INVALID_ID);
   ASSERT_NEAR(sdl.clip_length(clip), 0.5, 1e-6);
   sdl.set_post_mix(&FrameCheck::post_mix, &check);
@@ -426,15 +440,11 @@ TEST(SdlAudioBackend, AVoiceAtGainOneMixesTheClipItselfAndKeepsItsPlaceThroughRa
 }
 
 TEST(SdlAudioBackend, ALoopStartedInsideTheClipWrapsInPlaceWithoutTheMainThread) {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  SdlAudioBackend sdl;
-  if (!sdl.open()) GTEST_SKIP() << "no SDL audio driver";
-  AudioTempDir dir;
-  FrameCheck check;
-  check.sdl = &sdl;
-  check.frames = 22050;
-  test::write_all(dir.file("frames.wav"), numbered_frames_wav(check.frames));
-  const auto clip = sdl.load_clip(dir.file("frames.wav"));
+  NumberedClipRig rig;
+  if (!rig.open()) GTEST_SKIP() << "no SDL audio driver";
+  SdlAudioBackend& sdl = rig.sdl;
+  FrameCheck& check = rig.check;
+  const auto clip = rig.clip;
   ASSERT_NE(clip, AudioBackend::INVALID_ID);
   sdl.set_post_mix(&FrameCheck::post_mix, &check);
   // A theme resumed after a pause: from inside the clip, looping. No update() runs here.
@@ -450,15 +460,11 @@ TEST(SdlAudioBackend, ALoopStartedInsideTheClipWrapsInPlaceWithoutTheMainThread)
 }
 
 TEST(SdlAudioBackend, ADeviceWithNothingToSoundClosesAndOpensAgainForAResumeOrANewVoice) {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  SdlAudioBackend sdl;
-  if (!sdl.open()) GTEST_SKIP() << "no SDL audio driver";
-  AudioTempDir dir;
-  FrameCheck check;
-  check.sdl = &sdl;
-  check.frames = 22050;
-  test::write_all(dir.file("frames.wav"), numbered_frames_wav(check.frames));
-  const auto clip = sdl.load_clip(dir.file("frames.wav"));
+  NumberedClipRig rig;
+  if (!rig.open()) GTEST_SKIP() << "no SDL audio driver";
+  SdlAudioBackend& sdl = rig.sdl;
+  FrameCheck& check = rig.check;
+  const auto clip = rig.clip;
   ASSERT_NE(clip, AudioBackend::INVALID_ID);
   ASSERT_NEAR(sdl.clip_length(clip), 0.5, 1e-6);  // decoded
   sdl.set_close_after_silence(0.0);
