@@ -572,7 +572,7 @@ TEST(SdlAudioBackend, LoopsPlayOnTheLongBufferAndOneShotsOnTheShortOneFromItsNex
   sdl.update(0.0, ended);
   EXPECT_FALSE(sdl.is_device_open(Output::OneShots)) << "nothing to sound, nothing open";
 
-  // The theme: on the loops' device, 4096 frames a buffer; the one-shots' stays closed.
+  // The theme: on the loops' device, with its long buffer; the one-shots' stays closed.
   const auto theme = sdl.play(clip, 0.0, true, 1.0);
   ASSERT_NE(theme, AudioBackend::INVALID_ID);
   EXPECT_EQ(sdl.output_of(theme), Output::Loops);

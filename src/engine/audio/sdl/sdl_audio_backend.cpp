@@ -33,8 +33,8 @@ constexpr int RATE = 44100;
 constexpr int CHANNELS = VoiceMixer::CHANNELS;
 constexpr int FRAME_BYTES = 2 * CHANNELS;  // signed 16-bit
 constexpr int VOICES = VoiceMixer::VOICES;
-// Loops: 93 ms, so the theme wakes the audio thread about ten times a second; a pause or a
-// volume change heard a buffer late is fine. One-shots: 46 ms, a button's sound with no delay
+// Loops: 186 ms, so the theme wakes the audio thread five or six times a second (each wake-up
+// costs about as much as the mixing); a pause or a volume change heard a buffer late is fine. One-shots: 46 ms, a button's sound with no delay
 // one hears.
 constexpr int LOOP_BUFFER_FRAMES = SdlAudioBackend::LOOP_BUFFER_FRAMES;
 constexpr int ONE_SHOT_BUFFER_FRAMES = SdlAudioBackend::ONE_SHOT_BUFFER_FRAMES;

@@ -53,7 +53,7 @@ class SdlAudioBackend : public AudioBackend {
 
   // Where a voice plays: loops on the long buffer, the others on the short one.
   enum class Output { Loops = 0, OneShots = 1 };
-  static constexpr int LOOP_BUFFER_FRAMES = 4096;     // 93 ms
+  static constexpr int LOOP_BUFFER_FRAMES = 8192;     // 186 ms
   static constexpr int ONE_SHOT_BUFFER_FRAMES = 2048; // 46 ms
   bool is_device_open(Output output) const;
   // The output a voice plays on (Loops for a voice that is gone).
