@@ -343,6 +343,12 @@ std::string numbered_frames_wav(uint32_t frames) {
          test::le32(pcm.size()) + pcm;
 }
 
+// That clip, `frames` long, written to `dir` and loaded.
+AudioBackend::ClipId load_numbered_clip(SdlAudioBackend& sdl, AudioTempDir& dir, uint32_t frames) {
+  test::write_all(dir.file("frames.wav"), numbered_frames_wav(frames));
+  return sdl.load_clip(dir.file("frames.wav"));
+}
+
 // Reads the mixed buffers of one voice playing that clip: a buffer that is the clip itself
 // (consecutive frames) must end where the voice's position says it is.
 struct FrameCheck {
@@ -377,29 +383,23 @@ struct FrameCheck {
 
 // A backend on the dummy driver with the numbered clip (half a second: a dozen buffers between
 // wraps) loaded and `check` watching what is mixed; the tests name the voice it follows.
-struct NumberedClipRig {
-  SdlAudioBackend sdl;
+class SdlAudioBackendNumberedClip : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!sdl.open()) GTEST_SKIP() << "no SDL audio driver";
+    check.sdl = &sdl;
+    check.frames = 22050;
+    clip = load_numbered_clip(sdl, dir, check.frames);
+    ASSERT_NE(clip, AudioBackend::INVALID_ID);
+  }
   AudioTempDir dir;
   FrameCheck check;
   AudioBackend::ClipId clip = AudioBackend::INVALID_ID;
-  bool open() {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (!sdl.open()) return false;
-    check.sdl = &sdl;
-    check.frames = 22050;
-    test::write_all(dir.file("frames.wav"), numbered_frames_wav(check.frames));
-    clip = sdl.load_clip(dir.file("frames.wav"));
-    return true;
-  }
+  SdlAudioBackend sdl;  // last: closed first, so no mix reaches `check` once it is gone
 };
 
-TEST(SdlAudioBackend, AVoiceAtGainOneMixesTheClipItselfAndKeepsItsPlaceThroughRampsAndPauses) {
-  NumberedClipRig rig;
-  if (!rig.open()) GTEST_SKIP() << "no SDL audio driver";
-  SdlAudioBackend& sdl = rig.sdl;
-  FrameCheck& check = rig.check;
-  const auto clip = rig.clip;
-  ASSERT_NE(clip, AudioBackend::INVALID_ID);
+TEST_F(SdlAudioBackendNumberedClip, AVoiceAtGainOneMixesTheClipItselfAndKeepsItsPlaceThroughRampsAndPauses) {
   ASSERT_NEAR(sdl.clip_length(clip), 0.5, 1e-6);
   sdl.set_post_mix(&FrameCheck::post_mix, &check);
   std::vector<AudioBackend::VoiceId> ended;
@@ -439,13 +439,7 @@ TEST(SdlAudioBackend, AVoiceAtGainOneMixesTheClipItselfAndKeepsItsPlaceThroughRa
   sdl.set_post_mix(nullptr, nullptr);
 }
 
-TEST(SdlAudioBackend, ALoopStartedInsideTheClipWrapsInPlaceWithoutTheMainThread) {
-  NumberedClipRig rig;
-  if (!rig.open()) GTEST_SKIP() << "no SDL audio driver";
-  SdlAudioBackend& sdl = rig.sdl;
-  FrameCheck& check = rig.check;
-  const auto clip = rig.clip;
-  ASSERT_NE(clip, AudioBackend::INVALID_ID);
+TEST_F(SdlAudioBackendNumberedClip, ALoopStartedInsideTheClipWrapsInPlaceWithoutTheMainThread) {
   sdl.set_post_mix(&FrameCheck::post_mix, &check);
   // A theme resumed after a pause: from inside the clip, looping. No update() runs here.
   const auto voice = sdl.play(clip, 0.4, true, 1.0);
@@ -459,13 +453,7 @@ TEST(SdlAudioBackend, ALoopStartedInsideTheClipWrapsInPlaceWithoutTheMainThread)
   sdl.set_post_mix(nullptr, nullptr);
 }
 
-TEST(SdlAudioBackend, ADeviceWithNothingToSoundClosesAndOpensAgainForAResumeOrANewVoice) {
-  NumberedClipRig rig;
-  if (!rig.open()) GTEST_SKIP() << "no SDL audio driver";
-  SdlAudioBackend& sdl = rig.sdl;
-  FrameCheck& check = rig.check;
-  const auto clip = rig.clip;
-  ASSERT_NE(clip, AudioBackend::INVALID_ID);
+TEST_F(SdlAudioBackendNumberedClip, ADeviceWithNothingToSoundClosesAndOpensAgainForAResumeOrANewVoice) {
   ASSERT_NEAR(sdl.clip_length(clip), 0.5, 1e-6);  // decoded
   sdl.set_close_after_silence(0.0);
   sdl.set_post_mix(&FrameCheck::post_mix, &check);
@@ -561,8 +549,7 @@ TEST(SdlAudioBackend, LoopsPlayOnTheLongBufferAndOneShotsOnTheShortOneFromItsNex
   SdlAudioBackend sdl;
   if (!open_on_the_disk_driver(sdl)) GTEST_SKIP() << "no SDL disk audio driver";
   AudioTempDir dir;
-  test::write_all(dir.file("frames.wav"), numbered_frames_wav(22050));
-  const auto clip = sdl.load_clip(dir.file("frames.wav"));
+  const auto clip = load_numbered_clip(sdl, dir, 22050);
   ASSERT_NEAR(sdl.clip_length(clip), 0.5, 1e-6);
   OutputLog loops, one_shots;
   sdl.set_post_mix(Output::Loops, &OutputLog::post_mix, &loops);
@@ -625,8 +612,7 @@ TEST(SdlAudioBackend, TheOneShotsDeviceClosesAfterItsLastVoiceAndOpensAgainForTh
   SdlAudioBackend sdl;
   if (!open_on_the_disk_driver(sdl)) GTEST_SKIP() << "no SDL disk audio driver";
   AudioTempDir dir;
-  test::write_all(dir.file("frames.wav"), numbered_frames_wav(22050));
-  const auto clip = sdl.load_clip(dir.file("frames.wav"));
+  const auto clip = load_numbered_clip(sdl, dir, 22050);
   ASSERT_NEAR(sdl.clip_length(clip), 0.5, 1e-6);
   OutputLog one_shots;
   sdl.set_post_mix(Output::OneShots, &OutputLog::post_mix, &one_shots);
@@ -673,8 +659,7 @@ TEST(SdlAudioBackend, ADriverWithRoomForOneDevicePlaysEveryVoiceOnItWithTheShort
   SdlAudioBackend sdl;
   if (!sdl.open()) GTEST_SKIP() << "no SDL audio driver";
   AudioTempDir dir;
-  test::write_all(dir.file("frames.wav"), numbered_frames_wav(22050));
-  const auto clip = sdl.load_clip(dir.file("frames.wav"));
+  const auto clip = load_numbered_clip(sdl, dir, 22050);
   ASSERT_NEAR(sdl.clip_length(clip), 0.5, 1e-6);
   OutputLog loops;
   sdl.set_post_mix(Output::Loops, &OutputLog::post_mix, &loops);

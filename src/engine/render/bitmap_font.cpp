@@ -559,12 +559,7 @@ std::map<std::string, BitmapFont::Face> read_strike_index(const std::string& dir
   std::map<std::string, BitmapFont::Face> faces;
   const std::optional<std::string> text = read_file((std::filesystem::path(dir) / FontSet::kStrikeIndex).string());
   if (!text) return faces;
-  std::size_t from = 0;
-  while (from < text->size()) {
-    std::size_t end = text->find('\n', from);
-    if (end == std::string::npos) end = text->size();
-    const std::string line = text->substr(from, end - from);
-    from = end + 1;
+  for (const std::string& line : split(*text, '\n')) {
     if (line.empty() || line[0] == '#') continue;
     char name[256] = {};
     char weight[16] = {};

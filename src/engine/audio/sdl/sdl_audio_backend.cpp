@@ -34,8 +34,8 @@ constexpr int CHANNELS = VoiceMixer::CHANNELS;
 constexpr int FRAME_BYTES = 2 * CHANNELS;  // signed 16-bit
 constexpr int VOICES = VoiceMixer::VOICES;
 // Loops: 186 ms, so the theme wakes the audio thread five or six times a second (each wake-up
-// costs about as much as the mixing); a pause or a volume change heard a buffer late is fine. One-shots: 46 ms, a button's sound with no delay
-// one hears.
+// costs about as much as the mixing); a pause or a volume change heard a buffer late is fine.
+// One-shots: 46 ms, a button's sound with no delay one hears.
 constexpr int LOOP_BUFFER_FRAMES = SdlAudioBackend::LOOP_BUFFER_FRAMES;
 constexpr int ONE_SHOT_BUFFER_FRAMES = SdlAudioBackend::ONE_SHOT_BUFFER_FRAMES;
 constexpr int LOOPS = static_cast<int>(SdlAudioBackend::Output::Loops);
@@ -66,7 +66,7 @@ void SDLCALL post_mix(void* arg, Uint8* stream, int len) {
   if (auto* fn = shared->user_post_mix.load()) fn(shared->user_post_mix_arg.load(), stream, len);
 }
 
-// The one-shots' device: plain SDL, the same spec, the same mix onto silence.
+// The one-shots' device: plain SDL, the same format, the same mix onto silence.
 void SDLCALL one_shot_callback(void* arg, Uint8* stream, int len) {
   std::memset(stream, 0, static_cast<std::size_t>(len));  // signed 16-bit silence
   post_mix(arg, stream, len);
@@ -142,6 +142,17 @@ struct SdlAudioBackend::Impl {
       for (const VoiceMixer::Voice& m : shared.mixer.voices)
         if (m.used && !m.finished && !(m.held && m.hold)) return true;
       return false;
+    }
+    // Caller holds the mixer's lock. Seconds the open device has had nothing to sound (0 when it
+    // sounds, or is closed); the count starts the first time it is asked.
+    double seconds_silent() const {
+      if (!device || sounding()) {
+        silent_since.reset();
+        return 0.0;
+      }
+      const auto now = std::chrono::steady_clock::now();
+      if (!silent_since) silent_since = now;
+      return std::chrono::duration<double>(now - *silent_since).count();
     }
     bool fading_to_hold() const {
       for (const VoiceMixer::Voice& m : shared.mixer.voices)
@@ -390,10 +401,7 @@ double SdlAudioBackend::time_to_next_update() const {
     std::lock_guard lock(out.shared.mutex);
     if (out.device && out.fading_to_hold()) next = std::min(next, FADE_POLL);
     if (out.device && !out.sounding()) {
-      const auto now = std::chrono::steady_clock::now();
-      if (!out.silent_since) out.silent_since = now;
-      const double waited = std::chrono::duration<double>(now - *out.silent_since).count();
-      double due = std::max(0.0, out.close_after - waited);
+      double due = std::max(0.0, out.close_after - out.seconds_silent());
       // The loops' device closes once the decodes are done.
       if (due == 0.0 && which == LOOPS && impl_->decoding()) due = FADE_POLL;
       next = std::min(next, due);
@@ -427,13 +435,8 @@ void SdlAudioBackend::update(double, std::vector<VoiceId>& ended) {
       // Nothing to sound (every voice ended, stopped or paused and faded out): after a while the
       // device is closed, so its thread stops waking to mix silence. Held voices keep their
       // place; the next voice or resume opens the device again.
-      if (!out.device || out.sounding()) {
-        out.silent_since.reset();
-      } else {
-        const auto now = std::chrono::steady_clock::now();
-        if (!out.silent_since) out.silent_since = now;
-        close = std::chrono::duration<double>(now - *out.silent_since).count() >= out.close_after;
-      }
+      const double silent = out.seconds_silent();
+      close = out.device && !out.sounding() && silent >= out.close_after;
     }
     if (close && !(which == LOOPS && impl_->decoding())) impl_->close_device(which);
   }
